@@ -1,0 +1,53 @@
+# Compiler settings shared by every target of the project.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+if(TESSARA_SANITIZE_ADDRESS AND TESSARA_SANITIZE_THREAD)
+    message(FATAL_ERROR "AddressSanitizer and ThreadSanitizer cannot be combined")
+endif()
+if(TESSARA_SANITIZE_ADDRESS)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+if(TESSARA_SANITIZE_THREAD)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
+# Everything is laid out as it runs: the program folder and the data folder beside it.
+set(TESSARA_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(TESSARA_DATA_DIR ${CMAKE_BINARY_DIR}/Corvex/data)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${TESSARA_BIN_DIR})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TESSARA_BIN_DIR})
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+# Libraries beside the program are found through the run path, never through LD_LIBRARY_PATH.
+set(CMAKE_BUILD_RPATH "\$ORIGIN;\$ORIGIN/..")
+set(CMAKE_BUILD_WITH_INSTALL_RPATH OFF)
+
+# Warnings on, for the project's own targets only.
+function(tessara_target_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    target_compile_definitions(${target} PRIVATE
+        QT_NO_CAST_FROM_BYTEARRAY QT_DEPRECATED_WARNINGS_SINCE=0x050F00)
+endfunction()
+
+# The sources of a folder. A folder whose code has not been written yet still
+# yields a target, built from one empty file.
+function(tessara_folder_sources out)
+    file(GLOB _sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
+    if(NOT _sources)
+        set(_empty ${CMAKE_CURRENT_BINARY_DIR}/empty_folder.cpp)
+        if(NOT EXISTS ${_empty})
+            file(WRITE ${_empty} "// This folder has no sources yet.\n")
+        endif()
+        set(_sources ${_empty})
+    endif()
+    set(${out} ${_sources} PARENT_SCOPE)
+endfunction()
