@@ -1,0 +1,484 @@
+#include "VNAPlot.h"
+
+#include "VNAMath.h"
+
+#include <QDebug>
+
+#include <limits>
+
+namespace {
+
+const QString kFreqL = QStringLiteral("freq_l");
+const QString kFreqR = QStringLiteral("freq_r");
+const QString kFrequency = QStringLiteral("frequency");
+const QString kValue = QStringLiteral("value");
+const QString kReference = QStringLiteral("reference");
+const QString kError = QStringLiteral("error");
+const QString kLimit = QStringLiteral("limit");
+const QString kHi = QStringLiteral("hi");
+const QString kRef = QStringLiteral("ref");
+const QString kLow = QStringLiteral("low");
+
+QVariantMap resetRecord()
+{
+    return QVariantMap{{kFreqL, -1}, {kFreqR, -1}, {kFrequency, -1}, {kValue, -1},
+                       {kReference, -1}, {kError, -1}, {kLimit, -1}};
+}
+
+bool isOff(const QVariantMap& marker)
+{
+    return marker.value(kFreqL).toDouble() == -1;
+}
+
+bool hasResult(const QVariantMap& marker)
+{
+    return marker.value(kFrequency) != QVariant(-1);
+}
+
+// Blanks the result of a marker; its band or requested frequency stays.
+void blankResult(QVariantMap& marker)
+{
+    for (const QString& key : {kFrequency, kValue, kReference, kError, kLimit})
+        marker[key] = -1;
+}
+
+QVariantMap numberedMap(const QMap<int, QVariantList>& lists)
+{
+    QVariantMap result;
+    for (auto it = lists.cbegin(); it != lists.cend(); ++it)
+        result.insert(QString::number(it.key()), it.value());
+    return result;
+}
+
+QVariantMap numberedMap(const QMap<int, QVariantMap>& records)
+{
+    QVariantMap result;
+    for (auto it = records.cbegin(); it != records.cend(); ++it)
+        result.insert(QString::number(it.key()), it.value());
+    return result;
+}
+
+// The axis of one marker pass, converted once.
+struct Axis
+{
+    explicit Axis(const QVariantList& frequency)
+        : values(VNAMath::VariantListToVector(frequency))
+    {
+        for (int i = 0; i + 1 < values.size(); ++i) {
+            if (!(values[i] <= values[i + 1])) {
+                ascending = false;
+                break;
+            }
+        }
+    }
+
+    QVector<double> values;
+    bool ascending = true;
+};
+
+// One line read along the axis exactly as VNAMath::valueAtFrequency reads the point
+// list pairsToVariant(axis, line): a line without one value per axis point has no
+// points and reads as 0. Converted once per pass; on an ascending axis, queries that
+// do not decrease (the points of one band) resume the segment search where the
+// previous one ended, which finds the same segment as a search from the start.
+class AxisLine
+{
+public:
+    AxisLine(const Axis& axis, const QVariantList& line)
+        : m_axis(axis)
+        , m_values(line.size() == axis.values.size() ? VNAMath::VariantListToVector(line)
+                                                      : QVector<double>())
+    {
+    }
+
+    double at(double f) const
+    {
+        int searchStart = 0;
+        return lookUp(f, searchStart);
+    }
+
+    double atAscending(double f, int& searchStart) const
+    {
+        if (!m_axis.ascending)
+            return at(f);
+        return lookUp(f, searchStart);
+    }
+
+private:
+    double lookUp(double f, int& searchStart) const
+    {
+        if (m_values.isEmpty())
+            return 0.0;
+        return VNAMath::gridValue(m_axis.values.constData(), m_values.constData(),
+                                  m_values.size(), f, searchStart,
+                                  VNAMath::EqualSegments::Skipped);
+    }
+
+    const Axis& m_axis;
+    QVector<double> m_values;
+};
+
+} // namespace
+
+VNAPlot::VNAPlot()
+{
+    limits.insert(kHi, QVariantList());
+    limits.insert(kRef, QVariantList());
+    limits.insert(kLow, QVariantList());
+    for (int i = 0; i < SeriesCount; ++i) {
+        data.insert(i, QVariantList());
+        data_turn_ph_load.insert(i, QVariantList());
+        data_turn_ph_meas.insert(i, QVariantList());
+    }
+    for (int i = 0; i < MarkerCount; ++i) {
+        max_markers.insert(i, resetRecord());
+        user_markers.insert(i, resetRecord());
+    }
+}
+
+VNAPlot::~VNAPlot() = default;
+
+QVariantMap VNAPlot::Get()
+{
+    updated = false;
+    QVariantMap result;
+    result.insert(QStringLiteral("limits"),
+                  QVariantMap{{QStringLiteral("0"), limits.value(kHi)},
+                              {QStringLiteral("1"), limits.value(kRef)},
+                              {QStringLiteral("2"), limits.value(kLow)}});
+    result.insert(QStringLiteral("data"), numberedMap(data));
+    result.insert(QStringLiteral("data_turn_ph_load"), numberedMap(data_turn_ph_load));
+    result.insert(QStringLiteral("data_turn_ph_meas"), numberedMap(data_turn_ph_meas));
+    result.insert(QStringLiteral("freq"), frequency);
+    result.insert(QStringLiteral("info"), descriptions.toStringList());
+    result.insert(QStringLiteral("max_markers"), numberedMap(max_markers));
+    result.insert(QStringLiteral("user_markers"), numberedMap(user_markers));
+    return result;
+}
+
+void VNAPlot::Set(const QString& key, const QVariantMap& map)
+{
+    if (key == QLatin1String("frequency"))
+        setFrequency(map.value(QStringLiteral("frequency")).toList());
+    if (key == QLatin1String("limit")) {
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            setLimit(it.key(), it.value().toList());
+    }
+    if (key == QLatin1String("plot")) {
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            bool ok = false;
+            const int index = it.key().toInt(&ok, 10);
+            if (ok)
+                setData(index, it.value().toList());
+        }
+    }
+}
+
+void VNAPlot::storeIfDifferent(QVariantList& target, const QVariantList& values)
+{
+    if (target == values)
+        return;
+    target = values;
+    updateMarkers();
+    updated = true;
+}
+
+void VNAPlot::setFrequency(const QVariantList& values)
+{
+    storeIfDifferent(frequency, values);
+}
+
+void VNAPlot::setLimit(const QString& name, const QVariantList& values)
+{
+    storeIfDifferent(limits[name], values);
+}
+
+void VNAPlot::setData(int index, const QVariantList& values)
+{
+    if (index >= 0)
+        storeIfDifferent(data[index], values);
+    else if (index == -1)
+        storeIfDifferent(data_turn_ph_meas[0], values);
+    else if (index == -2)
+        storeIfDifferent(data_turn_ph_load[0], values);
+}
+
+void VNAPlot::setDataTurnPhLoad(int index, const QVariantList& values)
+{
+    storeIfDifferent(data_turn_ph_load[index], values);
+}
+
+void VNAPlot::setDataTurnPhMeas(int index, const QVariantList& values)
+{
+    storeIfDifferent(data_turn_ph_meas[index], values);
+}
+
+bool VNAPlot::isValidMarkerNumber(int number, const char* operation) const
+{
+    if (number >= 0 && number < MarkerCount)
+        return true;
+    qWarning().noquote() << QStringLiteral("VNAPlot: %1(): marker number %2 out of range 0..%3!")
+                                .arg(QLatin1String(operation))
+                                .arg(number)
+                                .arg(MarkerCount - 1);
+    return false;
+}
+
+bool VNAPlot::SetMarker(int number, double frequency_l, double frequency_r)
+{
+    if (!isValidMarkerNumber(number, "SetMarker"))
+        return false;
+    if (frequency_l == -1) {
+        user_markers[number] = resetRecord();
+        updated = true;
+        return true;
+    }
+    if (frequency_r > frequency_l) {
+        QVariantMap& marker = max_markers[number];
+        marker[kFreqL] = frequency_l;
+        marker[kFreqR] = frequency_r;
+    } else {
+        QVariantMap& marker = user_markers[number];
+        marker[kFreqL] = frequency_l;
+        qDebug() << "VNAPlot: SetMarker() Find user_markers: " << marker;
+    }
+    const bool changed = updateMarkers();
+    // A pending data update must survive a marker move that changes nothing.
+    updated = updated || changed;
+    return changed;
+}
+
+void VNAPlot::setMaxMarker(int number, int series, int point, double frequency, int mode)
+{
+    if (!isValidMarkerNumber(number, "setMaxMarker"))
+        return;
+    updated = true;
+    QVariantMap& marker = max_markers[number];
+    marker[kFrequency] = frequency;
+
+    const QVariantList values = data.value(series);
+    const QVariantList hi = limits.value(kHi);
+    const QVariantList low = limits.value(kLow);
+    const QVariantList ref = limits.value(kRef);
+    const QVariantList meas = data_turn_ph_meas.value(series);
+    const QVariantList load = data_turn_ph_load.value(series);
+    auto holds = [point](const QVariantList& list) { return point >= 0 && point < list.size(); };
+    if (!holds(values) || !holds(hi) || !holds(low))
+        return;
+
+    if (mode == 1) {
+        if (!holds(ref))
+            return;
+        const double v = values.at(point).toDouble();
+        const double r = ref.at(point).toDouble();
+        const double error = v - r;
+        marker[kError] = error;
+        marker[kValue] = v;
+        marker[kReference] = r;
+        marker[kLimit] = (error < 0 ? low.at(point).toDouble() : hi.at(point).toDouble()) - r;
+    } else {
+        if (!holds(meas) || !holds(load))
+            return;
+        const double error = values.at(point).toDouble();
+        marker[kError] = error;
+        marker[kValue] = meas.at(point).toDouble();
+        marker[kReference] = load.at(point).toDouble();
+        marker[kLimit] = error < 0 ? low.at(point).toDouble() : hi.at(point).toDouble();
+    }
+}
+
+void VNAPlot::resetMarkers()
+{
+    for (int i = 0; i < MarkerCount; ++i) {
+        blankResult(max_markers[i]);
+        user_markers[i] = resetRecord();
+    }
+}
+
+void VNAPlot::resetSeries(int index)
+{
+    updated = true;
+    if (index == -1) {
+        for (auto it = data.begin(); it != data.end(); ++it)
+            it.value().clear();
+        resetMarkers();
+        return;
+    }
+    auto it = data.find(index);
+    if (it == data.end())
+        return;
+    if (!it.value().isEmpty())
+        resetMarkers();
+    it.value().clear();
+}
+
+void VNAPlot::clear()
+{
+    updated = true;
+    limits[kLow].clear();
+    limits[kRef].clear();
+    limits[kHi].clear();
+    for (auto it = data.begin(); it != data.end(); ++it)
+        it.value().clear();
+    resetMarkers();
+}
+
+bool VNAPlot::blankMarkersWithResult()
+{
+    bool changed = false;
+    for (QMap<int, QVariantMap>* markers : {&max_markers, &user_markers}) {
+        for (auto it = markers->begin(); it != markers->end(); ++it) {
+            if (hasResult(it.value())) {
+                blankResult(it.value());
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+bool VNAPlot::updateMarkers()
+{
+    const QVariantList measured = data_turn_ph_meas.value(0);
+    const QVariantList load = data_turn_ph_load.value(0);
+    if (measured.isEmpty() != load.isEmpty())
+        return blankMarkersWithResult();
+    const bool turnPhase = !measured.isEmpty();
+
+    const QVariantList series = data.value(0);
+    const QVariantList hiLine = limits.value(kHi);
+    const QVariantList lowLine = limits.value(kLow);
+    const QVariantList refLine = limits.value(kRef);
+    if (frequency.isEmpty() || series.isEmpty() || hiLine.isEmpty() || lowLine.isEmpty()
+        || (!turnPhase && refLine.isEmpty()))
+        return blankMarkersWithResult();
+
+    const Axis axis(frequency);
+    const AxisLine hi(axis, hiLine);
+    const AxisLine low(axis, lowLine);
+    bool changed = false;
+
+    for (auto it = max_markers.begin(); it != max_markers.end(); ++it) {
+        QVariantMap& marker = it.value();
+        if (isOff(marker))
+            continue;
+
+        QVariantList bandFrequency;
+        QVariantList bandValues;
+        const int count = VNAMath::FindPointsInBand(marker.value(kFreqL).toDouble(),
+                                                    marker.value(kFreqR).toDouble(), frequency,
+                                                    series, bandFrequency, bandValues);
+        if (count == 0) {
+            // A band off the axis has no worst point: blank it and go on with the others.
+            if (hasResult(marker)) {
+                blankResult(marker);
+                changed = true;
+            }
+            continue;
+        }
+
+        QVector<double> reference(count, 0.0);
+        if (!turnPhase)
+            reference = VNAMath::VariantListToVector(
+                VNAMath::VecotForNewFreq(frequency, refLine, bandFrequency));
+
+        int best = 0;
+        double bestMargin = -std::numeric_limits<double>::max();
+        double bestHi = 0.0;
+        double bestLow = 0.0;
+        int hiStart = 0;
+        int lowStart = 0;
+        for (int k = 0; k < count; ++k) {
+            const double f = bandFrequency.at(k).toDouble();
+            const double v = bandValues.at(k).toDouble();
+            const double hiK = hi.atAscending(f, hiStart);
+            const double lowK = low.atAscending(f, lowStart);
+            // Positive outside the limits, negative inside.
+            const double margin = v > reference[k] ? v - hiK : lowK - v;
+            if (k == 0) {
+                bestHi = hiK;
+                bestLow = lowK;
+            }
+            // Of equal margins the first wins; a NaN margin never does.
+            if (margin > bestMargin) {
+                bestMargin = margin;
+                best = k;
+                bestHi = hiK;
+                bestLow = lowK;
+            }
+        }
+
+        const double f = bandFrequency.at(best).toDouble();
+        const double r = reference[best];
+        const double error = bandValues.at(best).toDouble() - r;
+        marker[kFrequency] = f;
+        marker[kError] = error;
+        if (turnPhase) {
+            marker[kValue] = AxisLine(axis, measured).at(f);
+            marker[kReference] = AxisLine(axis, load).at(f);
+            marker[kLimit] = error < 0 ? bestLow : bestHi;
+        } else {
+            marker[kValue] = bandValues.at(best).toDouble();
+            marker[kReference] = r;
+            marker[kLimit] = (error < 0 ? bestLow : bestHi) - r;
+        }
+        changed = true;
+    }
+
+    const double first = axis.values.first();
+    const double last = axis.values.last();
+    const AxisLine seriesLine(axis, series);
+    const AxisLine refAxisLine(axis, refLine);
+    const AxisLine measuredLine(axis, measured);
+    const AxisLine loadLine(axis, load);
+    for (auto it = user_markers.begin(); it != user_markers.end(); ++it) {
+        QVariantMap& marker = it.value();
+        if (isOff(marker))
+            continue;
+        double f = marker.value(kFreqL).toDouble();
+        if (f > last)
+            f = last;
+        if (f < first)
+            f = first;
+        const double value = turnPhase ? measuredLine.at(f) : seriesLine.at(f);
+        const double reference = turnPhase ? loadLine.at(f) : refAxisLine.at(f);
+        const double error = value - reference;
+        double limit;
+        if (turnPhase)
+            limit = seriesLine.at(f) >= 0 ? hi.at(f) : low.at(f);
+        else
+            limit = (error < 0 ? low.at(f) : hi.at(f)) - reference;
+        marker[kFrequency] = f;
+        marker[kValue] = value;
+        marker[kReference] = reference;
+        marker[kError] = error;
+        marker[kLimit] = limit;
+        changed = true;
+    }
+    return changed;
+}
+
+std::string VNAPlot::debugString()
+{
+    QString text;
+    for (int i = 0; i < 10; ++i) {
+        const QVariantList values = data.value(i);
+        if (values.isEmpty())
+            continue;
+        text += QStringLiteral("\n data[ %1 ]: ").arg(i);
+        for (const QVariant& v : values)
+            text += QString::number(v.toDouble(), 'f', 8) + QStringLiteral(", ");
+    }
+    const std::pair<QString, QString> lines[] = {{kHi, QStringLiteral("\n hi_limit: ")},
+                                                 {kRef, QStringLiteral("\n ref_limit: ")},
+                                                 {kLow, QStringLiteral("\n low_limit: ")}};
+    for (const auto& line : lines) {
+        const QVariantList values = limits.value(line.first);
+        if (values.isEmpty())
+            continue;
+        text += line.second;
+        for (const QVariant& v : values)
+            text += QString::number(v.toDouble(), 'f', 3) + QStringLiteral(", ");
+    }
+    return text.toStdString();
+}

@@ -1,0 +1,65 @@
+#include "VNAViewer.h"
+
+#include <QDebug>
+
+QVariantMap VNAViewer::Get()
+{
+    return QVariantMap();
+}
+
+void VNAViewer::Set(const QString& key, const QVariantMap& data)
+{
+    qDebug() << "VNAViewer::Set(): " << key << data;
+}
+
+void VNAViewer::setFrequency(const QVariantList&)
+{
+}
+
+void VNAViewer::setLimit(const QString&, const QVariantList&)
+{
+}
+
+void VNAViewer::setData(int, const QVariantList&)
+{
+}
+
+bool VNAViewer::SetMarker(int, double, double)
+{
+    return false;
+}
+
+void VNAViewer::setArguments(const QVariantMap&)
+{
+    qDebug() << "VNAViewer: FAIL!!!";
+}
+
+void VNAViewer::clear()
+{
+    updated = false;
+}
+
+bool VNAViewer::isUpdated()
+{
+    return updated;
+}
+
+bool VNAViewer::isChanged()
+{
+    return updated;
+}
+
+void VNAViewer::setDataTurnPhLoad(int, const QVariantList&)
+{
+}
+
+void VNAViewer::setDataTurnPhMeas(int, const QVariantList&)
+{
+}
+
+std::string VNAViewer::debugString()
+{
+    return std::string();
+}
+
+VNAViewer::~VNAViewer() = default;
