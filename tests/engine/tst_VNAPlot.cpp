@@ -59,6 +59,15 @@ void fillTurnPhaseFixture(VNAPlot& plot)
     plot.setData(0, list({1, -5, 1}));
 }
 
+// Max marker 0 over the whole axis and user marker 1 at 2, then the flag lowered.
+void placeMarkers(VNAPlot& plot)
+{
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^VNAPlot: SetMarker\\(\\) Find user_markers: "));
+    plot.SetMarker(0, 1, 3);
+    plot.SetMarker(1, 2, -1);
+    plot.Get();
+}
+
 bool fuzzyEqual(double a, double b)
 {
     return std::abs(a - b) <= 1e-9 * std::max(1.0, std::max(std::abs(a), std::abs(b)));
@@ -272,12 +281,9 @@ private slots:
 
     void oneTurnPhaseSeriesBlanksEveryMarker()
     {
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^VNAPlot: SetMarker\\(\\) Find user_markers: "));
         VNAPlot plot;
         fillReferenceFixture(plot);
-        plot.SetMarker(0, 1, 3);
-        plot.SetMarker(1, 2, -1);
-        plot.Get();
+        placeMarkers(plot);
 
         plot.setData(-1, list({10, 20, 30}));
         QVERIFY(plot.isUpdated());
@@ -295,13 +301,10 @@ private slots:
 
     void clearKeepsAxisTurnPhaseAndBands()
     {
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^VNAPlot: SetMarker\\(\\) Find user_markers: "));
         VNAPlot plot;
         fillReferenceFixture(plot);
         plot.setDataTurnPhMeas(3, list({1, 2, 3}));
-        plot.SetMarker(0, 1, 3);
-        plot.SetMarker(1, 2, -1);
-        plot.Get();
+        placeMarkers(plot);
 
         plot.clear();
         QVERIFY(plot.isUpdated());
@@ -360,13 +363,10 @@ private slots:
 
     void resetSeries()
     {
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^VNAPlot: SetMarker\\(\\) Find user_markers: "));
         VNAPlot plot;
         fillReferenceFixture(plot);
         plot.setData(5, list({1, 2, 3}));
-        plot.SetMarker(0, 1, 3);
-        plot.SetMarker(1, 2, -1);
-        plot.Get();
+        placeMarkers(plot);
 
         plot.resetSeries(7); // already empty: markers stay
         QVERIFY(plot.isUpdated());
