@@ -1,13 +1,12 @@
+#include "NumericLocale.h"
+
 #include <QApplication>
 #include <QMainWindow>
-
-#include <clocale>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // QApplication takes LC_NUMERIC from the environment; C number formatting must use ".".
-    std::setlocale(LC_NUMERIC, "C");
+    Os::resetNumericLocale();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Tessara"));

@@ -49,5 +49,18 @@ function(tessara_folder_sources out)
         endif()
         set(_sources ${_empty})
     endif()
+    # The code generators (moc, uic, rcc) run again only when a file they already know
+    # changes, or a list file of the folder. Recording the source list in a list file of the
+    # folder, rewritten only when a file is added or removed, makes them see new files.
+    string(REPLACE ";" "\n#   " _listing "${_sources}")
+    set(_record ${CMAKE_CURRENT_BINARY_DIR}/folder_sources.cmake)
+    set(_text "# Sources of this folder, seen by the code generators:\n#   ${_listing}\n")
+    if(EXISTS ${_record})
+        file(READ ${_record} _old)
+    endif()
+    if(NOT "${_old}" STREQUAL "${_text}")
+        file(WRITE ${_record} "${_text}")
+    endif()
+    include(${_record})
     set(${out} ${_sources} PARENT_SCOPE)
 endfunction()
