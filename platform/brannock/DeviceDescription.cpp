@@ -145,7 +145,8 @@ bool DeviceDescription::read(QIODevice& device, const QString& folder, DeviceDes
     r.dataFolder = cleanFolder + QLatin1Char('/');
     r.configFolder = r.dataFolder;
 
-    *description = d;
+    if (description)
+        *description = d;
     return true;
 }
 

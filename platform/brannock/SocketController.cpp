@@ -143,6 +143,7 @@ SocketController::WaitResult SocketController::wait(int msec, const std::functio
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer); // a time-out must never end early
     WaitResult result = WaitResult::Done;
 
     connect(&timer, &QTimer::timeout, &loop, [&] {
