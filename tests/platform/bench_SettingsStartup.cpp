@@ -1,6 +1,7 @@
 #include "LocalizationCore.h"
 #include "Settings.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,6 +16,17 @@ private:
     QTemporaryDir m_home;
     const QStringList m_configNames{"periodic", "periodic_ru", "factory_halvern", "periodic_demo",
                                     "periodic_demo_ru", "repair", "TEST", "factory_brim"};
+
+    bool openOnce() const
+    {
+        Tools::LocalizationCore core;
+        core.setLocalizationDirectory(m_home.path() + "/localization");
+        Settings settings(m_home.path() + "/bin", &core);
+        settings.init(m_configNames);
+        core.setLocale(Tools::Locale(settings.getLocalization()));
+        std::unique_ptr<Tools::Localizator> shared(core.createLocalizatorFromFile("local_js"));
+        return shared->contains("Key7_49");
+    }
 
 private slots:
     void initTestCase()
@@ -58,28 +70,17 @@ private slots:
         QVERIFY(QDir(config.path()).mkdir("Tessara"));
         QVERIFY(QFile::copy(m_home.path() + "/config/Tessara/Tessara.ini", config.path() + "/Tessara/Tessara.ini"));
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        QBENCHMARK_ONCE {
-            Tools::LocalizationCore core;
-            core.setLocalizationDirectory(m_home.path() + "/localization");
-            Settings settings(m_home.path() + "/bin", &core);
-            settings.init(m_configNames);
-            core.setLocale(Tools::Locale(settings.getLocalization()));
-            std::unique_ptr<Tools::Localizator> shared(core.createLocalizatorFromFile("local_js"));
-            QVERIFY(shared->contains("Key7_49"));
-        }
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(openOnce());
+        QTest::setBenchmarkResult(timer.nsecsElapsed() / 1e6, QTest::WalltimeMilliseconds);
         qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toLocal8Bit());
     }
 
     void openSettingsAndLocalisation()
     {
         QBENCHMARK {
-            Tools::LocalizationCore core;
-            core.setLocalizationDirectory(m_home.path() + "/localization");
-            Settings settings(m_home.path() + "/bin", &core);
-            settings.init(m_configNames);
-            core.setLocale(Tools::Locale(settings.getLocalization()));
-            std::unique_ptr<Tools::Localizator> shared(core.createLocalizatorFromFile("local_js"));
-            QVERIFY(shared->contains("Key7_49"));
+            QVERIFY(openOnce());
         }
     }
 };
