@@ -3,6 +3,7 @@
 #include "VisaLibrary.h"
 
 #include <QLibrary>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -28,6 +29,7 @@ private slots:
     void loadedLibraryIsKept();
     void concurrentFirstCallsBindOneFunction();
     void boundEntryTakesNoLock();
+    void constantsAgreeWithPyvisa();
 };
 
 void tst_VisaLibrary::withoutLibraryEveryEntryFails()
@@ -131,6 +133,21 @@ void tst_VisaLibrary::boundEntryTakesNoLock()
     caller.join();
     QVERIFY2(returned, "a bound entry waited for the binding lock");
     QCOMPARE(status.load(), ViStatus(0));
+}
+
+// The VISA values this library writes by hand, against an independent copy.
+void tst_VisaLibrary::constantsAgreeWithPyvisa()
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import pyvisa.constants as c; print(c.VI_ATTR_TERMCHAR, "
+                                                       "c.VI_ATTR_TMO_VALUE, int(c.StatusCode.success_max_count_read), "
+                                                       "c.VI_FIND_BUFLEN)")});
+    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        QSKIP("Debian's python3-pyvisa is not installed (scripts/bootstrap installs it)");
+    const QStringList values = QString::fromLatin1(python.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    QCOMPARE(values, (QStringList{QString::number(Visa::TermCharAttribute), QString::number(Visa::TimeoutAttribute),
+                                  QString::number(Visa::SuccessMaxCount), QString::number(Visa::DescriptorSize)}));
 }
 
 QTEST_GUILESS_MAIN(tst_VisaLibrary)
