@@ -37,7 +37,12 @@ endfunction()
 
 # The sources of a folder. A folder whose code has not been written yet still
 # yields a target, built from one empty file.
+# tessara_folder_sources(<out-var> TARGET <target>)
 function(tessara_folder_sources out)
+    cmake_parse_arguments(F "" "TARGET" "" ${ARGN})
+    if(NOT F_TARGET)
+        message(FATAL_ERROR "tessara_folder_sources: TARGET is required")
+    endif()
     file(GLOB _sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -49,18 +54,20 @@ function(tessara_folder_sources out)
         endif()
         set(_sources ${_empty})
     endif()
-    # The code generators (moc, uic, rcc) run again only when a file they already know
-    # changes, or a list file of the folder. Recording the source list in a list file of the
-    # folder, rewritten only when a file is added or removed, makes them see new files.
-    string(REPLACE ";" "\n#   " _listing "${_sources}")
-    set(_record ${CMAKE_CURRENT_BINARY_DIR}/folder_sources.cmake)
-    set(_text "# Sources of this folder, seen by the code generators:\n#   ${_listing}\n")
+    # Under Ninja the code generators (moc, uic, rcc) run again only when a file they
+    # already know changes, so a file added to the folder (no CMakeLists edit, the list is
+    # globbed) would never be seen by moc. When the folder's list changes, drop the
+    # target's generator time stamp so that they run again.
+    string(REPLACE ";" "\n" _listing "${_sources}")
+    set(_record ${CMAKE_CURRENT_BINARY_DIR}/folder_sources_${F_TARGET}.txt)
+    set(_old "")
     if(EXISTS ${_record})
         file(READ ${_record} _old)
     endif()
-    if(NOT "${_old}" STREQUAL "${_text}")
-        file(WRITE ${_record} "${_text}")
+    if(NOT "${_old}" STREQUAL "${_listing}")
+        file(WRITE ${_record} "${_listing}")
+        get_target_property(_target_dir ${F_TARGET} BINARY_DIR)
+        file(REMOVE ${_target_dir}/${F_TARGET}_autogen/timestamp)
     endif()
-    include(${_record})
     set(${out} ${_sources} PARENT_SCOPE)
 endfunction()
