@@ -1,0 +1,413 @@
+#include "LogCapture.h"
+#include "SaveXmlWorker.h"
+#include "VNAConfig.h"
+#include "XmlSaver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+const QString version = QStringLiteral("v");
+
+// Holds the saving thread at the next node or at the next file write, and counts the writes.
+class SaveGate
+{
+public:
+    SaveGate()
+    {
+        SaveXmlWorker::TestHooks hooks;
+        hooks.beforeNode = [this]() {
+            if (m_holdNode.exchange(false))
+                hold();
+        };
+        hooks.beforeWrite = [this]() {
+            ++m_writes;
+            if (m_holdWrite.exchange(false))
+                hold();
+        };
+        SaveXmlWorker::setTestHooks(hooks);
+    }
+    ~SaveGate() { SaveXmlWorker::setTestHooks({}); }
+
+    void holdNextNode() { m_holdNode = true; }
+    void holdNextWrite() { m_holdWrite = true; }
+    // Keeps the event loop running meanwhile: the saver hands over saves from it.
+    bool waitUntilHeld()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_held.tryAcquire()) {
+            if (timer.elapsed() > 10000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+    void release() { m_release.release(); }
+    int writes() const { return m_writes; }
+
+private:
+    void hold()
+    {
+        m_held.release();
+        m_release.tryAcquire(1, 10000);
+    }
+
+    std::atomic<bool> m_holdNode{false};
+    std::atomic<bool> m_holdWrite{false};
+    std::atomic<int> m_writes{0};
+    QSemaphore m_held;
+    QSemaphore m_release;
+};
+
+void setVersion(VNAConfig &config, const QString &value)
+{
+    config.documentElement().setAttribute(version, value);
+}
+
+void fillReport(VNAConfig &config, const QString &value, int items = 3)
+{
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("report"));
+    document.appendChild(root);
+    for (int i = 0; i < items; ++i) {
+        QDomElement item = document.createElement(QStringLiteral("item"));
+        item.setAttribute(QStringLiteral("idd"), QStringLiteral("Test%1").arg(i));
+        QDomElement data = document.createElement(QStringLiteral("data"));
+        data.appendChild(document.createTextNode(QStringLiteral("1.5, 2.5, 3.5")));
+        item.appendChild(data);
+        root.appendChild(item);
+    }
+    config.setDocument(document);
+    setVersion(config, value);
+}
+
+// The version stored in the report file, or a note on what is wrong with the file.
+QString versionInFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<no file>");
+    QDomDocument document;
+    if (!document.setContent(&file))
+        return QStringLiteral("<not well-formed>");
+    return document.documentElement().attribute(version, QStringLiteral("<no version>"));
+}
+
+// Child mode of this program: saves a report of a few megabytes over and over,
+// telling the parent after each completed save, until it is killed.
+int runSaveLoop(const QString &path)
+{
+    VNAConfig config;
+    fillReport(config, QStringLiteral("0"), 0);
+    QDomDocument *document = config.document();
+    QDomElement root = config.documentElement();
+    QString trace;
+    for (int i = 0; i < 2000; ++i)
+        trace += QString::number(i * 1.000123, 'f', 6) + QStringLiteral(", ");
+    for (int i = 0; i < 100; ++i) {
+        QDomElement data = document->createElement(QStringLiteral("data"));
+        data.appendChild(document->createTextNode(trace));
+        root.appendChild(data);
+    }
+    root.appendChild(document->createElement(QStringLiteral("end")));
+    config.setFullPath(path);
+
+    QTextStream out(stdout);
+    for (int round = 1;; ++round) {
+        setVersion(config, QString::number(round));
+        config.save();
+        while (config.getSaver()->isBusy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        out << "saved " << round << Qt::endl;
+    }
+}
+
+} // namespace
+
+class tst_VNAConfig : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saveWithoutPath();
+    void setFullPathCreatesFolder();
+    void burstDuringSerialisationCostsOneWrite();
+    void requestWhileWritingFollowsTheWrite();
+    void requestAsSaveEndsIsNotLost();
+    void destructionWritesFinalState();
+    void setPathTwice_data();
+    void setPathTwice();
+    void failedSavesSignalOnceAndRecover();
+    void destructionRetriesFailedSave();
+    void killedWriterLeavesCompleteFile();
+};
+
+void tst_VNAConfig::saveWithoutPath()
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const auto restore = qScopeGuard([&previous]() { QDir::setCurrent(previous); });
+    LogCapture log;
+    VNAConfig config;
+    fillReport(config, QStringLiteral("1"));
+    config.save();
+    QCOMPARE(log.messages(QtCriticalMsg),
+             QStringList{"VNAConfig::save(): Full path not setted to config, xmlSaver are null"});
+    QVERIFY(config.getSaver() == nullptr);
+    QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void tst_VNAConfig::setFullPathCreatesFolder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("reports/2024/report.orf"));
+    VNAConfig config;
+    fillReport(config, QStringLiteral("1"));
+    config.setFullPath(path);
+    QCOMPARE(config.getFullPath(), path);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("reports/2024"))).isDir());
+    config.save();
+    QTRY_VERIFY(!config.getSaver()->isBusy());
+    QCOMPARE(versionInFile(path), QStringLiteral("1"));
+}
+
+void tst_VNAConfig::burstDuringSerialisationCostsOneWrite()
+{
+    SaveGate gate;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.orf"));
+    VNAConfig config;
+    fillReport(config, QStringLiteral("first"));
+    config.setFullPath(path);
+
+    gate.holdNextNode();
+    config.save();
+    QVERIFY(gate.waitUntilHeld());
+    for (int i = 0; i < 10; ++i) {
+        setVersion(config, QString::number(i));
+        config.save();
+    }
+    setVersion(config, QStringLiteral("last"));
+    QCOMPARE(versionInFile(path), QStringLiteral("<no file>"));
+    gate.release();
+
+    QTRY_VERIFY(!config.getSaver()->isBusy());
+    QCOMPARE(gate.writes(), 1); // the held save was cancelled without writing
+    QCOMPARE(versionInFile(path), QStringLiteral("last"));
+}
+
+void tst_VNAConfig::requestWhileWritingFollowsTheWrite()
+{
+    SaveGate gate;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.orf"));
+    VNAConfig config;
+    fillReport(config, QStringLiteral("first"));
+    config.setFullPath(path);
+
+    gate.holdNextWrite();
+    config.save();
+    QVERIFY(gate.waitUntilHeld());
+    setVersion(config, QStringLiteral("second"));
+    config.save();
+    gate.holdNextWrite();
+    gate.release();
+
+    // The held save completes its write before the next save starts.
+    QVERIFY(gate.waitUntilHeld());
+    QCOMPARE(versionInFile(path), QStringLiteral("first"));
+    gate.release();
+    QTRY_VERIFY(!config.getSaver()->isBusy());
+    QCOMPARE(gate.writes(), 2);
+    QCOMPARE(versionInFile(path), QStringLiteral("second"));
+}
+
+void tst_VNAConfig::requestAsSaveEndsIsNotLost()
+{
+    SaveGate gate;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.orf"));
+    VNAConfig config;
+    fillReport(config, QStringLiteral("first"));
+    config.setFullPath(path);
+
+    gate.holdNextWrite();
+    config.save();
+    QVERIFY(gate.waitUntilHeld());
+    gate.release();
+    // Wait for the file without running the event loop: the end of that save
+    // is not processed yet when the next request comes in.
+    QElapsedTimer timer;
+    timer.start();
+    while (versionInFile(path) != QLatin1String("first") && timer.elapsed() < 10000)
+        QThread::msleep(1);
+    QThread::msleep(20);
+    QVERIFY(config.getSaver()->isBusy());
+    setVersion(config, QStringLiteral("second"));
+    config.save();
+
+    QTRY_VERIFY(!config.getSaver()->isBusy());
+    QCOMPARE(gate.writes(), 2);
+    QCOMPARE(versionInFile(path), QStringLiteral("second"));
+}
+
+void tst_VNAConfig::destructionWritesFinalState()
+{
+    SaveGate gate;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.orf"));
+    auto config = std::make_unique<VNAConfig>();
+    fillReport(*config, QStringLiteral("first"));
+    config->setFullPath(path);
+
+    gate.holdNextNode();
+    config->save();
+    QVERIFY(gate.waitUntilHeld());
+    setVersion(*config, QStringLiteral("second"));
+    config->save(); // pending
+    setVersion(*config, QStringLiteral("at destruction"));
+    gate.release();
+    config.reset();
+
+    QCOMPARE(versionInFile(path), QStringLiteral("at destruction"));
+}
+
+void tst_VNAConfig::setPathTwice_data()
+{
+    QTest::addColumn<bool>("holdFirstSave");
+    QTest::newRow("save handed over") << false;
+    QTest::newRow("save pending behind a running one") << true;
+}
+
+void tst_VNAConfig::setPathTwice()
+{
+    QFETCH(bool, holdFirstSave);
+    SaveGate gate;
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.orf"));
+    const QString second = dir.filePath(QStringLiteral("second.orf"));
+    VNAConfig config;
+    fillReport(config, QStringLiteral("1"));
+    config.setFullPath(first);
+
+    if (holdFirstSave)
+        gate.holdNextNode();
+    config.save();
+    if (holdFirstSave) {
+        QVERIFY(gate.waitUntilHeld());
+        setVersion(config, QStringLiteral("2"));
+        config.save();
+        setVersion(config, QStringLiteral("3"));
+        gate.release();
+    }
+    const QString expected = config.documentElement().attribute(version);
+    config.setFullPath(second);
+
+    QCOMPARE(versionInFile(first), expected);
+    QCOMPARE(versionInFile(second), QStringLiteral("<no file>"));
+    setVersion(config, QStringLiteral("4"));
+    config.save();
+    QTRY_VERIFY(!config.getSaver()->isBusy());
+    QCOMPARE(versionInFile(second), QStringLiteral("4"));
+    QCOMPARE(versionInFile(first), expected);
+}
+
+void tst_VNAConfig::failedSavesSignalOnceAndRecover()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("reports"));
+    const QString path = folder + QStringLiteral("/report.orf");
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+
+    LogCapture log;
+    VNAConfig config;
+    fillReport(config, QStringLiteral("1"));
+    config.setFullPath(path);
+    QSignalSpy failed(config.getSaver(), &XmlSaver::signalSaveFailed);
+
+    for (int i = 0; i < 2; ++i) {
+        config.save();
+        QTRY_VERIFY(!config.getSaver()->isBusy());
+    }
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().at(0).toString(), path);
+    QCOMPARE(log.count(QtWarningMsg, "SaveXmlWorker(): File is not open."), 2);
+    QCOMPARE(log.count(QtWarningMsg, "SaveXmlWorker::savingToBuffer(): File is not open."), 2);
+
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(folder));
+    setVersion(config, QStringLiteral("2"));
+    config.save();
+    QTRY_VERIFY(!config.getSaver()->isBusy());
+    QCOMPARE(versionInFile(path), QStringLiteral("2"));
+    QCOMPARE(failed.count(), 1);
+}
+
+void tst_VNAConfig::destructionRetriesFailedSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.orf"));
+    QVERIFY(QDir().mkpath(path)); // a folder where the report should be
+
+    LogCapture log;
+    auto config = std::make_unique<VNAConfig>();
+    fillReport(*config, QStringLiteral("1"));
+    config->setFullPath(path);
+    config->save();
+    QTRY_VERIFY(!config->getSaver()->isBusy());
+    QCOMPARE(versionInFile(path), QStringLiteral("<no file>"));
+
+    QVERIFY(QDir(path).removeRecursively());
+    config.reset();
+    QCOMPARE(versionInFile(path), QStringLiteral("1"));
+}
+
+void tst_VNAConfig::killedWriterLeavesCompleteFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.orf"));
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-loop"), path});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(20000));
+        QThread::msleep(QRandomGenerator::global()->bounded(5, 60));
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+
+        const QString stored = versionInFile(path);
+        bool ok = false;
+        QVERIFY2(stored.toInt(&ok) > 0 && ok, qPrintable(stored));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().endsWith("\n\t<end/>\n</report>"));
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--save-loop") == 0)
+        return runSaveLoop(QString::fromLocal8Bit(argv[2]));
+    tst_VNAConfig test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_VNAConfig.moc"
