@@ -1,5 +1,6 @@
 #include "Helpers.h"
 #include "LogCapture.h"
+#include "XmlFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,15 +8,6 @@
 #include <QtTest>
 
 namespace {
-
-QDomDocument parse(const QString &xml)
-{
-    QDomDocument document;
-    QString message;
-    if (!document.setContent(xml, &message))
-        qFatal("fixture does not parse: %s", qPrintable(message));
-    return document;
-}
 
 // "null", the element's n attribute, or "new:<tag>@<parent's n>" for an element made by the lookup.
 QString describe(const QDomElement &element)
@@ -96,7 +88,7 @@ void tst_Helpers::getXmlElement()
     QFETCH(QString, expected);
     QFETCH(bool, notFound);
 
-    QDomDocument document = parse(QStringLiteral(
+    QDomDocument document = parseXml(QStringLiteral(
         "<report n='r'>"
         "<item idd='Equipment' n='i0'>"
         "<config n='c0'><key_dev_list n='k0'/></config><!-- note --><config n='c1'/>"
@@ -119,7 +111,7 @@ void tst_Helpers::getXmlElement()
         QCOMPARE(found.ownerDocument(), document);
 
     // Without a flag pointer the result is the same.
-    QDomDocument again = parse(before);
+    QDomDocument again = parseXml(before);
     QCOMPARE(describe(Helpers::getXmlElement(&again, again.documentElement(), path,
                                              caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive, nullptr,
                                              lookupOnly)),
@@ -146,7 +138,7 @@ void tst_Helpers::firstLevelElements()
     QFETCH(bool, oneTagForm);
     QFETCH(QString, expected);
 
-    const QDomDocument document = parse(QStringLiteral(
+    const QDomDocument document = parseXml(QStringLiteral(
         "<r><!--first--><item n='1'><item n='nested'/></item>text<Item n='2'/><spacer n='3'/><!--between-->"
         "<item n='4'/><other n='5'/></r>"));
     const QDomElement root = document.documentElement();
@@ -159,7 +151,7 @@ void tst_Helpers::firstLevelElements()
 
 void tst_Helpers::textAndChildren()
 {
-    const QDomDocument document = parse(QStringLiteral(
+    const QDomDocument document = parseXml(QStringLiteral(
         "<r><a><b/>x<c/>y</a><d><![CDATA[<raw>]]>z</d><e><f/></e></r>"));
     const QDomElement root = document.documentElement();
 

@@ -1,5 +1,6 @@
 #include "Helpers.h"
 #include "LogCapture.h"
+#include "XmlFixtures.h"
 #include "SaveXmlWorker.h"
 #include "XmlSaver.h"
 
@@ -18,15 +19,6 @@ namespace {
 const QByteArray declaration("<?xml version='1.0' encoding='UTF-8'?>");
 const QString notOpen1 = QStringLiteral("SaveXmlWorker(): File is not open.");
 const QString notOpen2 = QStringLiteral("SaveXmlWorker::savingToBuffer(): File is not open.");
-
-QDomDocument parse(const QString &xml)
-{
-    QDomDocument document;
-    QString message;
-    if (!document.setContent(xml, &message))
-        qFatal("fixture does not parse: %s", qPrintable(message));
-    return document;
-}
 
 QString compactText(const QDomNode &node)
 {
@@ -183,7 +175,7 @@ void tst_SaveXmlWorker::escaping()
 
 void tst_SaveXmlWorker::textOnlyTags()
 {
-    const QDomDocument document = parse(QStringLiteral(
+    const QDomDocument document = parseXml(QStringLiteral(
         "<r><VID_PID>0x1234&amp;<extra/>tail</VID_PID><vid_pid><first/>text</vid_pid><other>0x1</other></r>"));
     QTemporaryDir dir;
     QCOMPARE(saveAndRead(document.documentElement(), dir.filePath("r.orf")),
@@ -201,7 +193,7 @@ void tst_SaveXmlWorker::mixedContentKeepsEveryChild()
     const QString source = QStringLiteral(
         "<r><note>before<b>bold<i>x</i></b> after<br/><c><d>deep</d></c>end</note>"
         "<plain><a>1</a><!--c--><b/></plain><last>t<x/></last></r>");
-    const QDomDocument document = parse(source);
+    const QDomDocument document = parseXml(source);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r.orf"));
     QCOMPARE(saveAndRead(document.documentElement(), path),
@@ -224,7 +216,7 @@ void tst_SaveXmlWorker::mixedContentKeepsEveryChild()
 
 void tst_SaveXmlWorker::onlyTheRootIsKept()
 {
-    const QDomDocument document = parse(QStringLiteral(
+    const QDomDocument document = parseXml(QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?><!-- before the root -->"
         "<r><?target data?><a>x</a></r><!-- after the root -->"));
     QTemporaryDir dir;
@@ -310,7 +302,7 @@ void tst_SaveXmlWorker::cancelledSaveLeavesNoTrace()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("previous");
     }
-    const QDomDocument document = parse(QStringLiteral("<r><a/></r>"));
+    const QDomDocument document = parseXml(QStringLiteral("<r><a/></r>"));
 
     SaveXmlWorker worker(path, XmlSaver::defaultTextOnlyTags());
     QSignalSpy finished(&worker, &SaveXmlWorker::savingFinished);
@@ -360,7 +352,7 @@ void tst_SaveXmlWorker::writeFailures()
         }
     };
     const QString path = dir.filePath(reportPath);
-    const QDomDocument document = parse(QStringLiteral("<r><a/></r>"));
+    const QDomDocument document = parseXml(QStringLiteral("<r><a/></r>"));
     const QByteArray expected = declaration + "\n<r>\n\t<a/>\n</r>";
 
     SaveXmlWorker worker(path, XmlSaver::defaultTextOnlyTags());

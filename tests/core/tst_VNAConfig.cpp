@@ -106,6 +106,27 @@ QString versionInFile(const QString &path)
     return document.documentElement().attribute(version, QStringLiteral("<no version>"));
 }
 
+// A report document with its path set (relative paths lie in a temporary
+// folder that outlives the document).
+struct SavedReport
+{
+    explicit SavedReport(const QString &first, const QString &name = QStringLiteral("report.orf"))
+        : path(QDir(dir.path()).filePath(name))
+        , config(std::make_unique<VNAConfig>())
+    {
+        fillReport(*config, first);
+        config->setFullPath(path);
+    }
+    bool waitUntilIdle()
+    {
+        return QTest::qWaitFor([this]() { return !config->getSaver()->isBusy(); }, 10000);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<VNAConfig> config;
+};
+
 // Child mode of this program: saves a report of a few megabytes over and over,
 // telling the parent after each completed save, until it is killed.
 int runSaveLoop(const QString &path)
@@ -173,26 +194,19 @@ void tst_VNAConfig::saveWithoutPath()
 
 void tst_VNAConfig::setFullPathCreatesFolder()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("reports/2024/report.orf"));
-    VNAConfig config;
-    fillReport(config, QStringLiteral("1"));
-    config.setFullPath(path);
-    QCOMPARE(config.getFullPath(), path);
-    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("reports/2024"))).isDir());
-    config.save();
-    QTRY_VERIFY(!config.getSaver()->isBusy());
-    QCOMPARE(versionInFile(path), QStringLiteral("1"));
+    SavedReport report(QStringLiteral("1"), QStringLiteral("reports/2024/report.orf"));
+    QCOMPARE(report.config->getFullPath(), report.path);
+    QVERIFY(QFileInfo(report.dir.filePath(QStringLiteral("reports/2024"))).isDir());
+    report.config->save();
+    QVERIFY(report.waitUntilIdle());
+    QCOMPARE(versionInFile(report.path), QStringLiteral("1"));
 }
 
 void tst_VNAConfig::burstDuringSerialisationCostsOneWrite()
 {
     SaveGate gate;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("report.orf"));
-    VNAConfig config;
-    fillReport(config, QStringLiteral("first"));
-    config.setFullPath(path);
+    SavedReport report(QStringLiteral("first"));
+    VNAConfig &config = *report.config;
 
     gate.holdNextNode();
     config.save();
@@ -202,22 +216,19 @@ void tst_VNAConfig::burstDuringSerialisationCostsOneWrite()
         config.save();
     }
     setVersion(config, QStringLiteral("last"));
-    QCOMPARE(versionInFile(path), QStringLiteral("<no file>"));
+    QCOMPARE(versionInFile(report.path), QStringLiteral("<no file>"));
     gate.release();
 
-    QTRY_VERIFY(!config.getSaver()->isBusy());
+    QVERIFY(report.waitUntilIdle());
     QCOMPARE(gate.writes(), 1); // the held save was cancelled without writing
-    QCOMPARE(versionInFile(path), QStringLiteral("last"));
+    QCOMPARE(versionInFile(report.path), QStringLiteral("last"));
 }
 
 void tst_VNAConfig::requestWhileWritingFollowsTheWrite()
 {
     SaveGate gate;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("report.orf"));
-    VNAConfig config;
-    fillReport(config, QStringLiteral("first"));
-    config.setFullPath(path);
+    SavedReport report(QStringLiteral("first"));
+    VNAConfig &config = *report.config;
 
     gate.holdNextWrite();
     config.save();
@@ -229,21 +240,18 @@ void tst_VNAConfig::requestWhileWritingFollowsTheWrite()
 
     // The held save completes its write before the next save starts.
     QVERIFY(gate.waitUntilHeld());
-    QCOMPARE(versionInFile(path), QStringLiteral("first"));
+    QCOMPARE(versionInFile(report.path), QStringLiteral("first"));
     gate.release();
-    QTRY_VERIFY(!config.getSaver()->isBusy());
+    QVERIFY(report.waitUntilIdle());
     QCOMPARE(gate.writes(), 2);
-    QCOMPARE(versionInFile(path), QStringLiteral("second"));
+    QCOMPARE(versionInFile(report.path), QStringLiteral("second"));
 }
 
 void tst_VNAConfig::requestAsSaveEndsIsNotLost()
 {
     SaveGate gate;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("report.orf"));
-    VNAConfig config;
-    fillReport(config, QStringLiteral("first"));
-    config.setFullPath(path);
+    SavedReport report(QStringLiteral("first"));
+    VNAConfig &config = *report.config;
 
     gate.holdNextWrite();
     config.save();
@@ -253,37 +261,33 @@ void tst_VNAConfig::requestAsSaveEndsIsNotLost()
     // is not processed yet when the next request comes in.
     QElapsedTimer timer;
     timer.start();
-    while (versionInFile(path) != QLatin1String("first") && timer.elapsed() < 10000)
+    while (versionInFile(report.path) != QLatin1String("first") && timer.elapsed() < 10000)
         QThread::msleep(1);
     QThread::msleep(20);
     QVERIFY(config.getSaver()->isBusy());
     setVersion(config, QStringLiteral("second"));
     config.save();
 
-    QTRY_VERIFY(!config.getSaver()->isBusy());
+    QVERIFY(report.waitUntilIdle());
     QCOMPARE(gate.writes(), 2);
-    QCOMPARE(versionInFile(path), QStringLiteral("second"));
+    QCOMPARE(versionInFile(report.path), QStringLiteral("second"));
 }
 
 void tst_VNAConfig::destructionWritesFinalState()
 {
     SaveGate gate;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("report.orf"));
-    auto config = std::make_unique<VNAConfig>();
-    fillReport(*config, QStringLiteral("first"));
-    config->setFullPath(path);
+    SavedReport report(QStringLiteral("first"));
 
     gate.holdNextNode();
-    config->save();
+    report.config->save();
     QVERIFY(gate.waitUntilHeld());
-    setVersion(*config, QStringLiteral("second"));
-    config->save(); // pending
-    setVersion(*config, QStringLiteral("at destruction"));
+    setVersion(*report.config, QStringLiteral("second"));
+    report.config->save(); // pending
+    setVersion(*report.config, QStringLiteral("at destruction"));
     gate.release();
-    config.reset();
+    report.config.reset();
 
-    QCOMPARE(versionInFile(path), QStringLiteral("at destruction"));
+    QCOMPARE(versionInFile(report.path), QStringLiteral("at destruction"));
 }
 
 void tst_VNAConfig::setPathTwice_data()
@@ -297,12 +301,9 @@ void tst_VNAConfig::setPathTwice()
 {
     QFETCH(bool, holdFirstSave);
     SaveGate gate;
-    QTemporaryDir dir;
-    const QString first = dir.filePath(QStringLiteral("first.orf"));
-    const QString second = dir.filePath(QStringLiteral("second.orf"));
-    VNAConfig config;
-    fillReport(config, QStringLiteral("1"));
-    config.setFullPath(first);
+    SavedReport report(QStringLiteral("1"));
+    VNAConfig &config = *report.config;
+    const QString second = report.dir.filePath(QStringLiteral("second.orf"));
 
     if (holdFirstSave)
         gate.holdNextNode();
@@ -317,36 +318,34 @@ void tst_VNAConfig::setPathTwice()
     const QString expected = config.documentElement().attribute(version);
     config.setFullPath(second);
 
-    QCOMPARE(versionInFile(first), expected);
+    QCOMPARE(versionInFile(report.path), expected);
     QCOMPARE(versionInFile(second), QStringLiteral("<no file>"));
     setVersion(config, QStringLiteral("4"));
     config.save();
-    QTRY_VERIFY(!config.getSaver()->isBusy());
+    QVERIFY(report.waitUntilIdle());
     QCOMPARE(versionInFile(second), QStringLiteral("4"));
-    QCOMPARE(versionInFile(first), expected);
+    QCOMPARE(versionInFile(report.path), expected);
 }
 
 void tst_VNAConfig::failedSavesSignalOnceAndRecover()
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("reports"));
-    const QString path = folder + QStringLiteral("/report.orf");
     QFile blocker(folder);
     QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
 
     LogCapture log;
-    VNAConfig config;
-    fillReport(config, QStringLiteral("1"));
-    config.setFullPath(path);
+    SavedReport report(QStringLiteral("1"), folder + QStringLiteral("/report.orf"));
+    VNAConfig &config = *report.config;
     QSignalSpy failed(config.getSaver(), &XmlSaver::signalSaveFailed);
 
     for (int i = 0; i < 2; ++i) {
         config.save();
-        QTRY_VERIFY(!config.getSaver()->isBusy());
+        QVERIFY(report.waitUntilIdle());
     }
     QCOMPARE(failed.count(), 1);
-    QCOMPARE(failed.first().at(0).toString(), path);
+    QCOMPARE(failed.first().at(0).toString(), report.path);
     QCOMPARE(log.count(QtWarningMsg, "SaveXmlWorker(): File is not open."), 2);
     QCOMPARE(log.count(QtWarningMsg, "SaveXmlWorker::savingToBuffer(): File is not open."), 2);
 
@@ -354,27 +353,24 @@ void tst_VNAConfig::failedSavesSignalOnceAndRecover()
     QVERIFY(QDir().mkpath(folder));
     setVersion(config, QStringLiteral("2"));
     config.save();
-    QTRY_VERIFY(!config.getSaver()->isBusy());
-    QCOMPARE(versionInFile(path), QStringLiteral("2"));
+    QVERIFY(report.waitUntilIdle());
+    QCOMPARE(versionInFile(report.path), QStringLiteral("2"));
     QCOMPARE(failed.count(), 1);
 }
 
 void tst_VNAConfig::destructionRetriesFailedSave()
 {
+    LogCapture log;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.orf"));
     QVERIFY(QDir().mkpath(path)); // a folder where the report should be
-
-    LogCapture log;
-    auto config = std::make_unique<VNAConfig>();
-    fillReport(*config, QStringLiteral("1"));
-    config->setFullPath(path);
-    config->save();
-    QTRY_VERIFY(!config->getSaver()->isBusy());
+    SavedReport report(QStringLiteral("1"), path);
+    report.config->save();
+    QVERIFY(report.waitUntilIdle());
     QCOMPARE(versionInFile(path), QStringLiteral("<no file>"));
 
     QVERIFY(QDir(path).removeRecursively());
-    config.reset();
+    report.config.reset();
     QCOMPARE(versionInFile(path), QStringLiteral("1"));
 }
 
