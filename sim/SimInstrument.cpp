@@ -1,0 +1,415 @@
+#include "SimInstrument.h"
+
+#include "SimFormat.h"
+#include "SimNetwork.h"
+#include "SimRandom.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int MaxErrors = 20;
+constexpr double DefaultKitResidualDb = -46;
+constexpr double NoiseFloorDbmPerHz = -130;   // receiver noise density
+constexpr double TraceNoiseAt1kHz = 1e-4;     // relative trace noise at 1 kHz IF bandwidth
+constexpr double Rad2Deg = 57.29577951308232;
+
+// A frequency computed from a linear spacing lands a hair off a whole hertz value; snap it
+// back so that whole-hertz frequencies print and compare exactly.
+double snapFrequency(double f)
+{
+    const double whole = std::round(f);
+    return std::fabs(f - whole) <= std::max(1e-6, std::fabs(f) * 1e-14) ? whole : f;
+}
+} // namespace
+
+SimInstrument::SimInstrument(const SimOptions &options, QObject *parent)
+    : QObject(parent), m_options(options), m_model(options.seed, options.maxFrequency)
+{
+    m_clock.start();
+    m_autoComplete.setSingleShot(true);
+    m_autoCompleteMs = options.calibrationAutoCompleteMs;
+    connect(&m_autoComplete, &QTimer::timeout, this, [this]() {
+        QByteArray error;
+        completeCalibration(m_pendingType, m_pendingPorts, &error);
+    });
+    registerCommands();
+    registerControlCommands();
+    preset();
+}
+
+SimInstrument::~SimInstrument() = default;
+
+SimInstrument::Outcome SimInstrument::execute(const QByteArray &line)
+{
+    Outcome outcome;
+    m_commands.execute(line, [&](SimCall &call, const SimCommandTable::Entry *entry) {
+        if (!entry)
+            outcome.unknown = true;
+        else if (call.failed())
+            outcome.failed = true;
+        if (entry && (entry->flags & SimCommandTable::Control))
+            outcome.control = true;
+        if (call.failed())
+            pushError(call.errorCode, call.errorMessage);
+        if (call.isQuery) {
+            Reply reply;
+            if (!call.failed()) {
+                reply.text = call.replyText;
+                reply.readyAtMs = call.replyReadyAtMs;
+            }
+            outcome.replies.append(reply);
+        }
+    });
+    return outcome;
+}
+
+void SimInstrument::pushError(int code, const QByteArray &message)
+{
+    if (m_errors.size() >= MaxErrors) {
+        m_errors.last() = qMakePair(-350, QByteArray("Queue overflow"));
+        return;
+    }
+    m_errors.enqueue(qMakePair(code, message));
+}
+
+bool SimInstrument::applyDutOptions(const QStringList &ports, const QStringList &pairs, QString *error)
+{
+    for (int kind = 0; kind < 2; ++kind) {
+        for (const QString &spec : kind == 0 ? ports : pairs) {
+            SimCall call;
+            call.argument = spec.toLatin1().trimmed();
+            const bool ok = kind == 0 ? m_dut.setPort(call, m_options.portCount) : m_dut.setPair(call, m_options.portCount);
+            if (!ok) {
+                *error = QStringLiteral("Bad device under test \"%1\": %2").arg(spec, QString::fromLatin1(call.errorMessage));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void SimInstrument::clearFaults()
+{
+    m_faultOpcZero = false;
+    m_faultZeroTerms = false;
+    m_faultShortList = false;
+}
+
+// ---- channel state ----------------------------------------------------------------------
+
+void SimInstrument::preset()
+{
+    m_sweepType = SweepType::Linear;
+    m_linearStart = m_options.minFrequency;
+    m_linearStop = m_options.maxFrequency;
+    m_linearPoints = 201;
+    m_ifbw = 10e3;
+    m_power = 0;
+    m_segmentText.clear();
+    m_segments.clear();
+    m_traces = {Trace()};
+    m_selectedTrace = 1;
+    m_split = 1;
+    m_continuous = true;
+    m_busTrigger = false;
+    m_systemCorrection = true;
+    m_calibration = Calibration();
+    m_correctionOn = false;
+    m_collectionPending = false;
+    m_pendingType = CalibrationType::None;
+    m_pendingPorts.clear();
+    m_autoComplete.stop();
+    sweepSetupChanged();
+}
+
+QVector<SimInstrument::Segment> SimInstrument::activeSegments() const
+{
+    if (m_sweepType == SweepType::Segment && !m_segments.isEmpty())
+        return m_segments;
+    Segment linear;
+    linear.start = m_linearStart;
+    linear.stop = m_linearStop;
+    linear.points = m_linearPoints;
+    return {linear};
+}
+
+QVector<double> SimInstrument::frequencyList() const
+{
+    QVector<double> list;
+    for (const Segment &s : activeSegments()) {
+        for (int k = 0; k < s.points; ++k) {
+            const double f = s.points == 1 ? s.start
+                             : k == s.points - 1 ? s.stop
+                                                 : s.start + (s.stop - s.start) * k / (s.points - 1);
+            list.append(snapFrequency(f));
+        }
+    }
+    return list;
+}
+
+void SimInstrument::sweepSetupChanged()
+{
+    // Held data belong to the old frequency list: a real analyzer would have to sweep again.
+    m_heldSweep.reset();
+    m_sweepEndsAtMs = 0;
+}
+
+double SimInstrument::channelIfbw(const Segment &segment) const
+{
+    return std::isnan(segment.ifbw) ? m_ifbw : segment.ifbw;
+}
+
+double SimInstrument::channelPower(const Segment &segment) const
+{
+    return std::isnan(segment.power) ? m_power : segment.power;
+}
+
+// ---- sweeps and data --------------------------------------------------------------------
+
+QSharedPointer<const SimInstrument::Sweep> SimInstrument::newSweep()
+{
+    QSharedPointer<Sweep> sweep(new Sweep);
+    sweep->seed = SimRandom::key({m_options.seed, 0x7377656570ULL, ++m_sweepCount});
+    sweep->frequencies = frequencyList();
+    for (const Segment &s : activeSegments()) {
+        for (int k = 0; k < s.points; ++k) {
+            sweep->ifbw.append(channelIfbw(s));
+            sweep->power.append(channelPower(s));
+        }
+    }
+    sweep->systemCorrection = m_systemCorrection;
+    sweep->dut = m_dut;
+    return sweep;
+}
+
+// The sweep a data query reads: a fresh one while sweeping continuously on the internal
+// trigger, otherwise the last triggered one. None yet: a "no data" error.
+QSharedPointer<const SimInstrument::Sweep> SimInstrument::dataSweep(SimCall &call)
+{
+    if (m_continuous && !m_busTrigger)
+        return newSweep();
+    if (!m_heldSweep)
+        call.fail(-230, "Data corrupt or stale");
+    return m_heldSweep;
+}
+
+qint64 SimInstrument::sweepDurationMs(const Sweep &sweep) const
+{
+    double seconds = 0;
+    for (double ifbw : sweep.ifbw)
+        seconds += 1.0 / ifbw;
+    return std::min<qint64>(qint64(std::ceil(seconds * 1000)), m_options.sweepTimeCapMs);
+}
+
+SimPathTerms SimInstrument::hardwarePath(int receiver, int source, double f, bool systemCorrection) const
+{
+    SimPathTerms t;
+    t.ed = m_model.term(SimTerm::ED, source, source, f, systemCorrection);
+    t.es = m_model.term(SimTerm::ES, source, source, f, systemCorrection);
+    t.er = m_model.term(SimTerm::ER, source, source, f, systemCorrection);
+    if (receiver != source) {
+        t.el = m_model.term(SimTerm::EL, receiver, source, f, systemCorrection);
+        t.et = m_model.term(SimTerm::ET, receiver, source, f, systemCorrection);
+        t.ex = m_model.term(SimTerm::EX, receiver, source, f, systemCorrection);
+    }
+    return t;
+}
+
+QVector<SimComplex> SimInstrument::rawData(const Sweep &sweep, int receiver, int source) const
+{
+    const quint32 key = (quint32(receiver) << 8) | quint32(source);
+    const auto it = sweep.raw.constFind(key);
+    if (it != sweep.raw.constEnd())
+        return *it;
+
+    const int n = sweep.frequencies.size();
+    QVector<SimComplex> data(n);
+    const quint64 noiseKey = SimRandom::key({sweep.seed, quint64(receiver), quint64(source)});
+    for (int k = 0; k < n; ++k) {
+        const double f = sweep.frequencies.at(k);
+        int partner = 0;
+        const SimSMatrix s = sweep.dut.network(receiver, source, f, &partner);
+        SimComplex value;
+        if (receiver != source) {
+            SimNetwork::measureForward(s, hardwarePath(receiver, source, f, sweep.systemCorrection), nullptr, &value);
+        } else if (partner != 0) {
+            SimNetwork::measureForward(s, hardwarePath(partner, source, f, sweep.systemCorrection), &value, nullptr);
+        } else {
+            value = SimNetwork::measureReflection(hardwarePath(source, source, f, sweep.systemCorrection), s.s11);
+        }
+        // Trace noise rides on the signal; the noise floor is fixed in dBm and grows with
+        // the IF bandwidth, so it sits lower relative to a stronger source.
+        const double ifbw = sweep.ifbw.at(k);
+        const double traceNoise = TraceNoiseAt1kHz * std::sqrt(ifbw / 1e3);
+        const double floor = std::pow(10.0, (NoiseFloorDbmPerHz + 10 * std::log10(ifbw) - sweep.power.at(k)) / 20);
+        const quint64 pointKey = SimRandom::key({noiseKey, quint64(k)});
+        value = value * (1.0 + traceNoise * SimRandom::gaussian(pointKey))
+                + floor * SimRandom::gaussian(pointKey ^ 0xa5a5a5a5a5a5ULL);
+        data[k] = value;
+    }
+    sweep.raw.insert(key, data);
+    return data;
+}
+
+SimPathTerms SimInstrument::calibrationPath(int receiver, int source, int point) const
+{
+    auto term = [&](SimTerm t, int r, int s) {
+        const auto it = m_calibration.terms.constFind(termKey(t, r, s));
+        return it == m_calibration.terms.constEnd() ? SimComplex() : it->at(point);
+    };
+    SimPathTerms t;
+    t.ed = term(SimTerm::ED, source, source);
+    t.es = term(SimTerm::ES, source, source);
+    t.er = term(SimTerm::ER, source, source);
+    t.el = term(SimTerm::EL, receiver, source);
+    t.et = term(SimTerm::ET, receiver, source);
+    t.ex = term(SimTerm::EX, receiver, source);
+    return t;
+}
+
+// The trace as the analyzer shows it: raw, or corrected when the user calibration is on,
+// covers the trace's ports and was made on this very frequency list.
+QVector<SimComplex> SimInstrument::traceData(const Sweep &sweep, const Trace &trace) const
+{
+    const int r = trace.receiver, s = trace.source;
+    const QVector<SimComplex> raw = rawData(sweep, r, s);
+    const Calibration &cal = m_calibration;
+    if (!m_correctionOn || cal.type == CalibrationType::None || cal.frequencies != sweep.frequencies
+        || !cal.ports.contains(r) || !cal.ports.contains(s))
+        return raw;
+
+    QVector<SimComplex> out(raw.size());
+    if (cal.type == CalibrationType::Solt1) {
+        if (r != s)
+            return raw;
+        for (int k = 0; k < raw.size(); ++k)
+            out[k] = SimNetwork::correctReflection(calibrationPath(s, s, k), raw.at(k));
+        return out;
+    }
+    // Two-port correction needs all four raw parameters of the calibrated pair.
+    const int a = cal.ports.at(0), b = cal.ports.at(1);
+    const QVector<SimComplex> maa = rawData(sweep, a, a), mba = rawData(sweep, b, a);
+    const QVector<SimComplex> mab = rawData(sweep, a, b), mbb = rawData(sweep, b, b);
+    for (int k = 0; k < raw.size(); ++k) {
+        const SimSMatrix corrected = SimNetwork::correctTwoPort({maa.at(k), mba.at(k), mab.at(k), mbb.at(k)},
+                                                                calibrationPath(b, a, k), calibrationPath(a, b, k));
+        out[k] = r == a ? (s == a ? corrected.s11 : corrected.s12) : (s == a ? corrected.s21 : corrected.s22);
+    }
+    return out;
+}
+
+QByteArray SimInstrument::formatTrace(const QVector<SimComplex> &data, Format format) const
+{
+    QByteArray out;
+    out.reserve(data.size() * 34);
+    double unwrapped = 0, previous = 0;
+    for (int k = 0; k < data.size(); ++k) {
+        const SimComplex z = data.at(k);
+        double first = 0, second = 0;
+        switch (format) {
+        case Format::MLog:
+            first = 20 * std::log10(std::max(std::abs(z), 1e-20));
+            break;
+        case Format::MLin:
+            first = std::abs(z);
+            break;
+        case Format::Phase:
+            first = std::arg(z) * Rad2Deg;
+            if (first <= -180)
+                first = 180;
+            break;
+        case Format::UPhase: {
+            const double phase = std::arg(z) * Rad2Deg;
+            if (k == 0) {
+                unwrapped = phase;
+            } else {
+                double step = phase - previous;
+                step -= 360 * std::round(step / 360);
+                unwrapped += step;
+            }
+            previous = phase;
+            first = unwrapped;
+            break;
+        }
+        case Format::Smith:
+        case Format::SComplex:
+            first = z.real();
+            second = z.imag();
+            break;
+        }
+        if (k > 0)
+            out.append(',');
+        SimFormat::appendScientific(out, first);
+        out.append(',');
+        SimFormat::appendScientific(out, second);
+    }
+    return out;
+}
+
+// ---- calibration ------------------------------------------------------------------------
+
+quint32 SimInstrument::termKey(SimTerm term, int receiver, int source)
+{
+    return (quint32(term) << 16) | (quint32(receiver) << 8) | quint32(source);
+}
+
+QByteArray SimInstrument::typeName(CalibrationType type)
+{
+    switch (type) {
+    case CalibrationType::Solt1: return "SOLT1";
+    case CalibrationType::Solt2: return "SOLT2";
+    case CalibrationType::None: break;
+    }
+    return "NONE";
+}
+
+void SimInstrument::startCollection(CalibrationType type, const QVector<int> &ports)
+{
+    m_pendingType = type;
+    m_pendingPorts = ports;
+    m_collectionPending = true;
+    if (m_autoCompleteMs >= 0)
+        m_autoComplete.start(m_autoCompleteMs);
+}
+
+// Finishes a calibration as the operator would on the analyzer. The measured terms are the
+// hardware's present terms (raw or factory-corrected) with the residual of this calibration.
+bool SimInstrument::completeCalibration(CalibrationType type, const QVector<int> &ports, QByteArray *error)
+{
+    const int needed = type == CalibrationType::Solt1 ? 1 : type == CalibrationType::Solt2 ? 2 : 0;
+    if (needed == 0 || ports.size() != needed) {
+        *error = "no calibration to complete";
+        return false;
+    }
+    m_autoComplete.stop();
+    m_collectionPending = false;
+
+    Calibration cal;
+    cal.type = type;
+    cal.ports = ports;
+    cal.frequencies = frequencyList();
+    const quint64 seed = ++m_calibrationCount;
+    const double level = m_kitResidualDb.value(m_activeKit, DefaultKitResidualDb);
+    auto add = [&](SimTerm t, int r, int s) {
+        QVector<SimComplex> values(cal.frequencies.size());
+        for (int k = 0; k < values.size(); ++k)
+            values[k] = m_model.calibrated(seed, t, r, s, cal.frequencies.at(k), m_systemCorrection, level);
+        cal.terms.insert(termKey(t, r, s), values);
+    };
+    for (int p : ports) {
+        add(SimTerm::ED, p, p);
+        add(SimTerm::ES, p, p);
+        add(SimTerm::ER, p, p);
+    }
+    if (type == CalibrationType::Solt2) {
+        // Isolation is not measured: the calibration keeps it at zero.
+        for (int i = 0; i < 2; ++i) {
+            const int r = ports.at(i), s = ports.at(1 - i);
+            add(SimTerm::EL, r, s);
+            add(SimTerm::ET, r, s);
+        }
+    }
+    m_calibration = cal;
+    m_correctionOn = true;
+    return true;
+}
