@@ -9,8 +9,11 @@ bool parseNumber(const QByteArray &text, double *value)
 {
     const char *first = text.constData();
     const char *last = first + text.size();
-    if (first != last && *first == '+')
+    if (first != last && *first == '+') {
         ++first;
+        if (first != last && *first == '-')
+            return false;
+    }
     if (first == last || *first == '+')
         return false;
     double v = 0;

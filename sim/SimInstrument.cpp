@@ -13,13 +13,6 @@ constexpr double NoiseFloorDbmPerHz = -130;   // receiver noise density
 constexpr double TraceNoiseAt1kHz = 1e-4;     // relative trace noise at 1 kHz IF bandwidth
 constexpr double Rad2Deg = 57.29577951308232;
 
-// A frequency computed from a linear spacing lands a hair off a whole hertz value; snap it
-// back so that whole-hertz frequencies print and compare exactly.
-double snapFrequency(double f)
-{
-    const double whole = std::round(f);
-    return std::fabs(f - whole) <= std::max(1e-6, std::fabs(f) * 1e-14) ? whole : f;
-}
 } // namespace
 
 SimInstrument::SimInstrument(const SimOptions &options, QObject *parent)
@@ -137,12 +130,11 @@ QVector<double> SimInstrument::frequencyList() const
 {
     QVector<double> list;
     for (const Segment &s : activeSegments()) {
-        for (int k = 0; k < s.points; ++k) {
-            const double f = s.points == 1 ? s.start
-                             : k == s.points - 1 ? s.stop
-                                                 : s.start + (s.stop - s.start) * k / (s.points - 1);
-            list.append(snapFrequency(f));
-        }
+        // Weighting the ends and dividing last rounds once: whole-hertz points stay whole
+        // and the last point is the stop frequency exactly.
+        const int last = s.points - 1;
+        for (int k = 0; k <= last; ++k)
+            list.append(last == 0 ? s.start : (s.start * (last - k) + s.stop * k) / last);
     }
     return list;
 }
@@ -198,7 +190,7 @@ qint64 SimInstrument::sweepDurationMs(const Sweep &sweep) const
     double seconds = 0;
     for (double ifbw : sweep.ifbw)
         seconds += 1.0 / ifbw;
-    return std::min<qint64>(qint64(std::ceil(seconds * 1000)), m_options.sweepTimeCapMs);
+    return std::min<qint64>(qint64(std::ceil(seconds * 1000 - 1e-6)), m_options.sweepTimeCapMs);
 }
 
 SimPathTerms SimInstrument::hardwarePath(int receiver, int source, double f, bool systemCorrection) const

@@ -1,0 +1,508 @@
+#include "SimInstrument.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+// The analyzer's command set and state model, driven line by line without a socket.
+class tst_SimInstrument : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void readBack_data();
+    void readBack();
+    void badInputLeavesStateAlone_data();
+    void badInputLeavesStateAlone();
+    void errorQueue();
+    void frequencyList_data();
+    void frequencyList();
+    void traceFormats_data();
+    void traceFormats();
+    void noDataBeforeSweep();
+    void sweepDuration();
+    void sameSeedSameData();
+    void uncorrectedTerms();
+    void calibrationRemovesErrors();
+    void calibrationStates();
+    void autoCompletedCalibration();
+    void dataFaults();
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_stateFile;   // a file name with blanks in it
+    QByteArray m_kitFile;
+};
+
+namespace {
+SimOptions options(int ports = 2, quint64 seed = 1)
+{
+    SimOptions o;
+    o.portCount = ports;
+    o.seed = seed;
+    return o;
+}
+
+// Runs `lines` and returns the replies of the last one.
+QList<QByteArray> run(SimInstrument &sim, const QList<QByteArray> &lines)
+{
+    QList<QByteArray> replies;
+    for (const QByteArray &line : lines) {
+        replies.clear();
+        for (const SimInstrument::Reply &r : sim.execute(line).replies)
+            replies.append(r.text);
+    }
+    return replies;
+}
+
+QByteArray query(SimInstrument &sim, const QByteArray &line)
+{
+    const QList<QByteArray> replies = run(sim, {line});
+    return replies.size() == 1 ? replies.first() : QByteArray("<no single reply>");
+}
+
+// Every error on the queue, oldest first, as "code" texts.
+QList<QByteArray> drainErrors(SimInstrument &sim)
+{
+    QList<QByteArray> errors;
+    for (int i = 0; i < 100; ++i) {
+        const QByteArray e = query(sim, "SYST:ERR?");
+        if (e == "0,\"No error\"")
+            break;
+        errors.append(e.left(e.indexOf(',')));
+    }
+    return errors;
+}
+
+QVector<double> numbers(const QByteArray &reply)
+{
+    QVector<double> values;
+    for (const QByteArray &item : reply.split(',')) {
+        bool ok = false;
+        values.append(item.toDouble(&ok));
+        if (!ok)
+            return {};
+    }
+    return values;
+}
+
+// Complex values of a "re,im,re,im" reply.
+QVector<std::complex<double>> complexes(const QByteArray &reply)
+{
+    const QVector<double> v = numbers(reply);
+    QVector<std::complex<double>> out;
+    for (int i = 0; i + 1 < v.size(); i += 2)
+        out.append(std::complex<double>(v.at(i), v.at(i + 1)));
+    return out;
+}
+
+double db(std::complex<double> z) { return 20 * std::log10(std::abs(z)); }
+
+const QByteArray twoSegments = "SENSe1:SEGMent:DATA 5,0,1,1,0,0,2,1e6,2e6,3,1000,0,3e9,4e9,2,100,-10";
+} // namespace
+
+void tst_SimInstrument::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_stateFile = QFile::encodeName(m_dir.filePath(QStringLiteral("my state.sta")));
+    m_kitFile = QFile::encodeName(m_dir.filePath(QStringLiteral("kit 85033.calkit")));
+    for (const QByteArray &name : {m_stateFile, m_kitFile}) {
+        QFile f(QFile::decodeName(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+}
+
+void tst_SimInstrument::readBack_data()
+{
+    QTest::addColumn<QList<QByteArray>>("commands");
+    QTest::addColumn<QByteArray>("queryText");
+    QTest::addColumn<QByteArray>("expected");
+
+    auto row = [](const char *name, QList<QByteArray> commands, QByteArray q, QByteArray expected) {
+        QTest::newRow(name) << commands << q << expected;
+    };
+    row("identity", {}, "*idn?", "Simulated VNA,ZN1103,21000001,23.1.0");
+    row("system correction, long", {"SYSTem:CORRection:STATe 0"}, "syst:corr:stat?", "0");
+    row("system correction, short", {"SYST:CORR:STAT OFF", "syst:corr:stat ON"}, "SYSTem:CORRection:STATe?", "1");
+    row("preset restores the defaults",
+        {"SENS:SWE:TYPE SEGM", "CALC:PAR:COUN 3", "SYST:CORR:STAT 0", "TRIG:SOUR BUS", "SYSTem:PRESet"},
+        "SENS:SWE:TYPE?;CALC:PAR:COUN?;SYST:CORR:STAT?;TRIG:SOUR?;INIT:CONT?", "LIN|1|1|INT|1");
+    row("sweep type, long", {"SENSe1:SWEep:TYPE SEGMent"}, "sens:swe:type?", "SEGM");
+    row("sweep type, short", {"sens:swe:type segm", "SENS1:SWE:TYPE LINear"}, "SENSe1:SWEep:TYPE?", "LIN");
+    row("segment table", {twoSegments}, "SENS1:SEGM:DATA?",
+        "5,0,1,1,0,0,2,1000000,2000000,3,1000,0,3000000000,4000000000,2,100,-10");
+    row("segment table without channel suffix", {"SENSe:SEGMent:DATA 5,0,0,0,0,0,1,1e6,1e6,1"}, "sens:segm:data?",
+        "5,0,0,0,0,0,1,1000000,1000000,1");
+    row("trace count", {"CALCulate1:PARameter:COUNt 4"}, "calc:par:coun?", "4");
+    row("trace count with a trace suffix", {"CALC:PAR:COUN 4", "CALCulate1:PARameter1:COUNt 1"}, "CALC1:PAR:COUN?", "1");
+    row("trace definition", {"CALC1:PAR:COUN 4", "CALCulate1:PARameter3:DEFine S22"}, "calc:par3:def?", "S22");
+    row("trace definition, two-digit port", {"calc1:par1:def s12.3"}, "CALC:PAR1:DEF?", "S12.3");
+    row("select and format", {"CALC:PAR:COUN 2", "CALCulate1:PARameter2:SELect", "CALCulate1:SELected:FORMat PHAse"},
+        "CALC1:SEL:FORM?", "PHAS");
+    row("format stays with its trace",
+        {"CALC:PAR:COUN 2", "CALC:PAR2:SEL", "CALC:SEL:FORM SCOMplex", "CALCulate1:PARameter1:SELect"},
+        "calc:sel:form?", "MLOG");
+    row("format smith", {"calc1:sel:form smit"}, "CALC:SEL:FORM?", "SMIT");
+    row("format linear", {"CALCulate1:SELected:FORMat MLINear"}, "CALC:SEL:FORM?", "MLIN");
+    row("format linear, short", {"CALC1:SEL:FORM MLIN"}, "CALC:SEL:FORM?", "MLIN");
+    row("split", {"DISPlay:WINDow:SPLit 2"}, "disp:wind:spl?", "2");
+    row("continuous sweep", {"INIT:CONT OFF", "INITiate:CONTinuous 1"}, "INIT:CONT?", "1");
+    row("continuous sweep off", {"INITiate:CONTinuous ON", "init:cont 0"}, "INITiate1:CONTinuous?", "0");
+    row("trigger source, long", {"TRIGger:SEQuence:SOURce BUS"}, "trig:sour?", "BUS");
+    row("trigger source, short", {"TRIG:SOUR BUS", "trig:sour int"}, "TRIGger:SEQuence:SOURce?", "INT");
+    row("two-port collection", {"SENSe1:CORRection:COLLect:METHod:SOLT2 2,1", "SIM:CAL:COMP"},
+        "SENSe1:CORRection:TYPE1?", "SOLT2,2,1");
+    row("two-port collection, blank after comma", {"sens:corr:coll:meth:solt2 1, 2", "SIM:CAL:COMP"},
+        "SENS1:CORR:TYPE1?", "SOLT2,1,2");
+    row("one-port method on port 1", {"SENSe1:CORRection:COLLect:METHod SOLT1", "SIM:CAL:COMP"}, "sens:corr:type1?", "SOLT1,1");
+    row("one-port collection on a port", {"SENS1:CORR:COLL:METH:SOLT1 2", "SIM:CAL:COMP"}, "SENS:CORR:TYPE?", "SOLT1,2");
+    row("correction on after a calibration", {"SENS1:CORR:COLL:METH:SOLT1 1", "SIM:CAL:COMP"}, "SENSe1:CORRection:STATe?", "1");
+    row("correction off keeps the calibration",
+        {"SENS1:CORR:COLL:METH:SOLT1 1", "SIM:CAL:COMP", "SENSe1:CORRection:STATe 0"},
+        "SENS1:CORR:STAT?;SENS1:CORR:TYPE1?", "0|SOLT1,1");
+    row("clear deletes the calibration",
+        {"SENS1:CORR:COLL:METH:SOLT1 1", "SIM:CAL:COMP", "SENSe1:CORRection:CLEar"},
+        "SENS1:CORR:STAT?;SENS1:CORR:TYPE1?", "0|NONE");
+    row("kit selection", {"SENS1:CORR:COLL:CKIT 5"}, "SENSe1:CORRection:COLLect:CKIT?", "5");
+    row("state file, blanks in the path", {"MMEMory:LOAD %STATE%"}, "SIM:MMEM:STAT?", "%STATE%");
+    row("kit file", {"MMEM:LOAD:CKIT63 %KIT%"}, "SIM:MMEM:CKIT63?", "%KIT%");
+}
+
+void tst_SimInstrument::readBack()
+{
+    QFETCH(QList<QByteArray>, commands);
+    QFETCH(QByteArray, queryText);
+    QFETCH(QByteArray, expected);
+    SimInstrument sim(options(12));
+    for (QByteArray &c : commands)
+        c.replace("%STATE%", m_stateFile).replace("%KIT%", m_kitFile);
+    expected.replace("%STATE%", m_stateFile).replace("%KIT%", m_kitFile);
+
+    run(sim, commands);
+    QCOMPARE(drainErrors(sim), QList<QByteArray>());
+    QCOMPARE(run(sim, {queryText}).join('|'), expected);
+}
+
+void tst_SimInstrument::badInputLeavesStateAlone_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<QByteArray>("queryText");   // reads the state the command would change
+
+    QTest::newRow("segment records short") << QByteArray("SENS:SEGM:DATA 5,0,1,1,0,0,2,1e6,2e6,3,1000,0") << QByteArray("-109") << QByteArray("SENS:SEGM:DATA?");
+    QTest::newRow("segment records long") << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,1,1e6,2e6,3,7") << QByteArray("-108") << QByteArray("SENS:SEGM:DATA?");
+    QTest::newRow("segment not a number") << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,1,1e6,2MHz,3") << QByteArray("-104") << QByteArray("SENS:SEGM:DATA?");
+    QTest::newRow("segment above the range") << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,1,1e6,20e9,3") << QByteArray("-222") << QByteArray("SENS:SEGM:DATA?");
+    QTest::newRow("segment without points") << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,1,1e6,2e6,0") << QByteArray("-222") << QByteArray("SENS:SEGM:DATA?");
+    QTest::newRow("segment start above stop") << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,1,2e6,1e6,3") << QByteArray("-222") << QByteArray("SENS:SEGM:DATA?");
+    QTest::newRow("too many points") << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,2,1e6,2e6,100000,1e6,2e6,2") << QByteArray("-222") << QByteArray("SENS:SEGM:DATA?");
+    QTest::newRow("segment table empty") << QByteArray("SENS:SEGM:DATA") << QByteArray("-109") << QByteArray("SENS:SEGM:DATA?");
+    QTest::newRow("trace count too high") << QByteArray("CALC:PAR:COUN 17") << QByteArray("-222") << QByteArray("CALC:PAR:COUN?");
+    QTest::newRow("trace count missing") << QByteArray("CALC:PAR:COUN") << QByteArray("-109") << QByteArray("CALC:PAR:COUN?");
+    QTest::newRow("port beyond the model") << QByteArray("CALC:PAR1:DEF S31") << QByteArray("-222") << QByteArray("CALC:PAR1:DEF?");
+    QTest::newRow("not a measurement") << QByteArray("CALC:PAR1:DEF X11") << QByteArray("-224") << QByteArray("CALC:PAR1:DEF?");
+    QTest::newRow("trace beyond the count") << QByteArray("CALC:PAR5:DEF S21") << QByteArray("-114") << QByteArray("CALC:PAR1:DEF?");
+    QTest::newRow("unknown format") << QByteArray("CALC:SEL:FORM POLAR") << QByteArray("-224") << QByteArray("CALC:SEL:FORM?");
+    QTest::newRow("bad boolean") << QByteArray("SYST:CORR:STAT maybe") << QByteArray("-104") << QByteArray("SYST:CORR:STAT?");
+    QTest::newRow("second channel") << QByteArray("SENS2:SWE:TYPE SEGM") << QByteArray("-114") << QByteArray("SENS:SWE:TYPE?");
+    QTest::newRow("same port twice") << QByteArray("SENS:CORR:COLL:METH:SOLT2 1,1;SIM:CAL:COMP") << QByteArray("-224") << QByteArray("SENS:CORR:TYPE1?");
+    QTest::newRow("collection port missing") << QByteArray("SENS:CORR:COLL:METH:SOLT1") << QByteArray("-109") << QByteArray("SENS:CORR:TYPE1?");
+    QTest::newRow("kit slot too high") << QByteArray("SENS:CORR:COLL:CKIT 64") << QByteArray("-222") << QByteArray("SENS:CORR:COLL:CKIT?");
+    QTest::newRow("kit file slot too high") << QByteArray("MMEM:LOAD:CKIT64 %KIT%") << QByteArray("-114") << QByteArray("SIM:MMEM:CKIT64?");
+    QTest::newRow("kit file missing") << QByteArray("MMEM:LOAD:CKIT2 /no/such/kit") << QByteArray("-256") << QByteArray("SIM:MMEM:CKIT2?");
+    QTest::newRow("state file missing") << QByteArray("MMEM:LOAD /no/such/state") << QByteArray("-256") << QByteArray("SENS:SWE:TYPE?");
+}
+
+void tst_SimInstrument::badInputLeavesStateAlone()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, error);
+    QFETCH(QByteArray, queryText);
+    command.replace("%KIT%", m_kitFile);
+    SimInstrument sim(options());
+    run(sim, {twoSegments, "CALC:PAR:COUN 2"});
+    const QByteArray before = query(sim, queryText);
+
+    const SimInstrument::Outcome outcome = sim.execute(command);
+    QVERIFY(outcome.failed || outcome.unknown);
+    QVERIFY(outcome.replies.isEmpty() || outcome.replies.last().text.isEmpty());
+    QCOMPARE(drainErrors(sim).value(0), error);
+    QCOMPARE(query(sim, queryText), before);
+}
+
+void tst_SimInstrument::errorQueue()
+{
+    SimInstrument sim(options());
+    SimInstrument::Outcome outcome = sim.execute("SENS:FOO 1");
+    QVERIFY(outcome.unknown);
+    QCOMPARE(outcome.replies.size(), 0);           // an unknown command sends nothing
+    outcome = sim.execute("SENS:FOO?");
+    QCOMPARE(outcome.replies.size(), 1);           // an unknown query answers an empty line
+    QCOMPARE(outcome.replies.first().text, QByteArray());
+    QCOMPARE(query(sim, "SYSTem:ERRor?"), QByteArray("-113,\"Undefined header\""));
+    QCOMPARE(query(sim, "SYST:ERR?"), QByteArray("-113,\"Undefined header\""));
+    QCOMPARE(query(sim, "SYST:ERR?"), QByteArray("0,\"No error\""));
+    QCOMPARE(query(sim, "SYST:ERR?"), QByteArray("0,\"No error\""));
+
+    // A full queue keeps its oldest entries and says that some were lost.
+    for (int i = 0; i < 25; ++i)
+        sim.execute("FOO");
+    const QList<QByteArray> errors = drainErrors(sim);
+    QCOMPARE(errors.size(), 20);
+    QCOMPARE(errors.first(), QByteArray("-113"));
+    QCOMPARE(errors.last(), QByteArray("-350"));
+}
+
+void tst_SimInstrument::frequencyList_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("bandwidth and power per segment")
+        << twoSegments << QByteArray("1000000,1500000,2000000,3000000000,4000000000");
+    QTest::newRow("bandwidth only")
+        << QByteArray("SENS:SEGM:DATA 5,0,1,0,0,0,1,100e3,8.5e9,3,1000")
+        << QByteArray("100000,4250050000,8500000000");
+    QTest::newRow("single frequencies, duplicates kept")
+        << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,3,1e9,1e9,1,2e9,2e9,1,2e9,2e9,1")
+        << QByteArray("1000000000,2000000000,2000000000");
+    QTest::newRow("one point is the start")
+        << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,1,1e6,2e6,1") << QByteArray("1000000");
+    QTest::newRow("spacing that is not whole hertz")
+        << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,1,1e6,2e6,4")
+        << QByteArray("1000000,1333333.3333333333,1666666.6666666667,2000000");
+}
+
+void tst_SimInstrument::frequencyList()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QByteArray, expected);
+    SimInstrument sim(options());
+    run(sim, {"SENS:SWE:TYPE SEGM", table});
+    QCOMPARE(query(sim, "SENSe1:FREQuency:DATA?"), expected);
+    QCOMPARE(drainErrors(sim), QList<QByteArray>());
+}
+
+void tst_SimInstrument::traceFormats_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("complexPairs");
+    QTest::newRow("MLOG") << QByteArray("MLOG") << false;
+    QTest::newRow("MLIN") << QByteArray("MLIN") << false;
+    QTest::newRow("PHASe") << QByteArray("PHASe") << false;
+    QTest::newRow("UPHase") << QByteArray("UPHase") << false;
+    QTest::newRow("SMITh") << QByteArray("SMITh") << true;
+    QTest::newRow("SCOMplex") << QByteArray("SCOMplex") << true;
+}
+
+// A short on port 1 through a two-port calibration: every format must show the same point
+// count and the values a short has, in the pair layout the pages read. The tolerance is what
+// the calibration's residual directivity, source match and tracking add up to on a short.
+void tst_SimInstrument::traceFormats()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(bool, complexPairs);
+    SimInstrument sim(options());
+    run(sim, {"SENS:SWE:TYPE SEGM", "SENS:SEGM:DATA 5,0,1,1,0,0,2,100e3,1e9,60,1000,0,1e9,8e9,41,1000,0",
+              "SYST:CORR:STAT 0", "SENS:CORR:COLL:METH:SOLT2 1,2", "SIM:CAL:COMP", "SIM:DUT:PORT 1,SHORT",
+              "CALC:PAR:COUN 2", "CALC:PAR2:DEF S11", "CALC:PAR2:SEL", "CALC:SEL:FORM " + format});
+    const QVector<double> v = numbers(query(sim, "CALCulate1:SELected:DATA:FDATa?"));
+    QCOMPARE(v.size(), 2 * 101);
+    double unwrapped = 0;
+    for (int k = 0; k < 101; ++k) {
+        const double first = v.at(2 * k), second = v.at(2 * k + 1);
+        if (!complexPairs)
+            QCOMPARE(second, 0.0);
+        if (format == "MLOG")
+            QVERIFY2(std::fabs(first) < 0.35, qPrintable(QString::number(first)));
+        else if (format == "MLIN")
+            QVERIFY2(std::fabs(first - 1) < 0.04, qPrintable(QString::number(first)));
+        else if (format == "PHASe")
+            QVERIFY2(first > -180 && first <= 180 && std::fabs(std::fabs(first) - 180) < 3, qPrintable(QString::number(first)));
+        else if (format == "UPHase" && k > 0)
+            QVERIFY2(std::fabs(first - unwrapped) < 90, "unwrapped phase jumps");
+        else if (complexPairs)
+            QVERIFY2(std::abs(std::complex<double>(first, second) + 1.0) < 0.04, qPrintable(QString::number(first)));
+        unwrapped = first;
+    }
+}
+
+void tst_SimInstrument::noDataBeforeSweep()
+{
+    SimInstrument sim(options());
+    run(sim, {"INIT:CONT 1", "TRIG:SOUR BUS"});
+    QCOMPARE(query(sim, "CALC:SEL:DATA:FDAT?"), QByteArray());
+    QCOMPARE(drainErrors(sim), QList<QByteArray>{"-230"});
+
+    run(sim, {"TRIG:SING"});
+    const QByteArray first = query(sim, "CALC:SEL:DATA:FDAT?");
+    QCOMPARE(numbers(first).size(), 2 * 201);
+    QCOMPARE(query(sim, "CALC:SEL:DATA:FDAT?"), first);   // held, not swept again
+
+    run(sim, {"TRIG:SEQ:SING ON"});
+    QVERIFY(query(sim, "CALC:SEL:DATA:FDAT?") != first);   // a new sweep brings new noise
+
+    // A new frequency list makes the held data stale.
+    run(sim, {"SENS:SWE:TYPE SEGM", "SENS:SEGM:DATA 5,0,0,0,0,0,1,1e6,2e6,3"});
+    QCOMPARE(query(sim, "CALC:SEL:DATA:FDAT?"), QByteArray());
+    QCOMPARE(drainErrors(sim), QList<QByteArray>{"-230"});
+}
+
+void tst_SimInstrument::sweepDuration()
+{
+    SimInstrument sim(options());
+    run(sim, {"SENS:SWE:TYPE SEGM", "SENS:SEGM:DATA 5,0,1,0,0,0,2,1e6,2e6,100,1000,3e6,4e6,5,100"});
+    SimInstrument::Outcome o = sim.execute("*OPC?");
+    QCOMPARE(o.replies.value(0).readyAtMs, qint64(0));   // nothing pending
+
+    // 100 points at 1 kHz and 5 at 100 Hz: 150 ms.
+    const qint64 before = sim.nowMs();
+    o = sim.execute("TRIG:SOUR BUS;TRIG:SING;*OPC?");
+    const qint64 after = sim.nowMs();
+    QCOMPARE(o.replies.size(), 1);
+    QCOMPARE(o.replies.first().text, QByteArray("1"));
+    QVERIFY2(o.replies.first().readyAtMs >= before + 150 && o.replies.first().readyAtMs <= after + 150,
+             qPrintable(QString::number(o.replies.first().readyAtMs - before)));
+
+    // Long sweeps are capped so that tests stay quick.
+    run(sim, {"SENS:SEGM:DATA 5,0,1,0,0,0,1,1e6,2e6,1000,10"});
+    o = sim.execute("TRIG:SING;*OPC?");
+    QVERIFY(o.replies.first().readyAtMs <= sim.nowMs() + 200);
+}
+
+void tst_SimInstrument::sameSeedSameData()
+{
+    auto session = [](quint64 seed) {
+        SimInstrument sim(options(2, seed));
+        const QList<QByteArray> replies = run(sim, {
+            "SYST:CORR:STAT 0", "SENS:CORR:COLL:METH:SOLT2 2,1", "SIM:CAL:COMP", "SIM:DUT:PAIR 1,2,ATT,10",
+            "TRIG:SOUR BUS", "TRIG:SING", "CALC:PAR:COUN 2", "CALC:PAR2:DEF S21",
+            "CALC:PAR2:SEL;CALC:SEL:FORM SCOM;CALC:SEL:DATA:FDAT?;SENS:CORR:COEF? ES,2,2;TRIG:SING;CALC:SEL:DATA:FDAT?"});
+        return replies;
+    };
+    const QList<QByteArray> a = session(42), b = session(42), c = session(43);
+    QCOMPARE(a.size(), 3);
+    QCOMPARE(a, b);
+    QVERIFY(a.at(0) != a.at(2));   // fresh noise per sweep
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(a.at(i) != c.at(i));
+}
+
+// Raw terms read through the error-term query: in their ranges, smooth in frequency, and
+// much smaller once the factory correction is on.
+void tst_SimInstrument::uncorrectedTerms()
+{
+    for (const bool factory : {false, true}) {
+        SimInstrument sim(options(4, 5));
+        run(sim, {"SYST:PRES", "SYST:CORR:STAT " + QByteArray(factory ? "1" : "0"), "SENS1:CORR:COLL:METH:SOLT2 3,1",
+                  "SIM:CAL:COMP"});
+        struct Range { QByteArray term; double low, high; } ranges[] = {
+            {"ED,1,1", -40, -25}, {"ED,3,3", -40, -25}, {"ES,1,1", -25, -15}, {"ES,3,3", -25, -15},
+            {"EL,3,1", -25, -15}, {"EL,1,3", -25, -15}, {"ER,1,1", -3, 0.5}, {"ET,3,1", -3, 0.5},
+        };
+        for (const Range &r : ranges) {
+            const auto values = complexes(query(sim, "SENSe1:CORRection:COEFficient:DATA? " + r.term));
+            QCOMPARE(values.size(), 201);
+            for (int k = 0; k < values.size(); ++k) {
+                const double v = db(values.at(k));
+                if (factory && r.term.startsWith("ED"))
+                    QVERIFY2(v < -40, qPrintable(r.term + " " + QByteArray::number(v)));
+                if (factory)
+                    continue;
+                QVERIFY2(v >= r.low - 0.5 && v <= r.high + 0.5, qPrintable(r.term + " " + QByteArray::number(v)));
+                if (k > 0)
+                    QVERIFY2(std::fabs(v - db(values.at(k - 1))) < 0.5, qPrintable(r.term + " jumps at point " + QByteArray::number(k)));
+            }
+        }
+        // Terms the calibration does not hold read as zeros, one pair per point.
+        for (const QByteArray t : {"EL,1,1", "ED,2,2", "ET,2,1"}) {
+            const auto values = complexes(query(sim, "SENS1:CORR:COEF? " + t));
+            QCOMPARE(values.size(), 201);
+            QVERIFY(std::all_of(values.begin(), values.end(), [](auto z) { return z == std::complex<double>(); }));
+        }
+    }
+}
+
+// A load measured through the raw hardware shows the directivity; after a two-port
+// calibration the same load shows only what the calibration left, tens of dB lower.
+void tst_SimInstrument::calibrationRemovesErrors()
+{
+    SimInstrument sim(options(2, 9));
+    run(sim, {"SYST:CORR:STAT 0", "SIM:DUT:PORT 2,LOAD", "SENS:CORR:COLL:METH:SOLT2 2,1", "SIM:CAL:COMP",
+              "CALC:PAR:COUN 2", "CALC:PAR1:DEF S22", "CALC:PAR2:DEF S12", "CALC:PAR1:SEL", "CALC:SEL:FORM SCOM"});
+    auto meanDb = [](const QVector<std::complex<double>> &v) {
+        double sum = 0;
+        for (auto z : v)
+            sum += db(z);
+        return sum / v.size();
+    };
+    const auto corrected = complexes(query(sim, "CALC:SEL:DATA:FDAT?"));
+    run(sim, {"SENS:CORR:STAT 0"});
+    const auto raw = complexes(query(sim, "CALC:SEL:DATA:FDAT?"));
+    const double rawDb = meanDb(raw), correctedDb = meanDb(corrected);
+    QVERIFY2(rawDb > -40 && rawDb < -25, qPrintable(QString::number(rawDb)));
+    QVERIFY2(correctedDb < rawDb - 10, qPrintable(QStringLiteral("%1 vs %2").arg(correctedDb).arg(rawDb)));
+
+    // A thru after the calibration reads as a thru: about 0 dB.
+    run(sim, {"SENS:CORR:STAT 1", "SIM:DUT:PAIR 1,2,THRU", "CALC:PAR2:SEL", "CALC:SEL:FORM MLOG"});
+    const QVector<double> thru = numbers(query(sim, "CALC:SEL:DATA:FDAT?"));
+    for (int k = 0; k < thru.size(); k += 2)
+        QVERIFY2(thru.at(k) < 0.05 && thru.at(k) > -0.5, qPrintable(QString::number(thru.at(k))));
+}
+
+void tst_SimInstrument::calibrationStates()
+{
+    SimInstrument sim(options());
+    // Correction cannot go on before there is a calibration.
+    run(sim, {"SENS:CORR:STAT 1"});
+    QCOMPARE(query(sim, "SENS:CORR:STAT?"), QByteArray("0"));
+    // Nothing pending: the completion control is refused.
+    run(sim, {"SIM:CAL:COMP"});
+    QCOMPARE(drainErrors(sim), QList<QByteArray>{"-221"});
+
+    // Clearing after choosing the method keeps the collection waiting.
+    run(sim, {"SENS:CORR:COLL:METH:SOLT2 2,1", "SENS:CORR:CLE", "SENS:CORR:STAT 0"});
+    QCOMPARE(query(sim, "SENS:CORR:TYPE1?"), QByteArray("NONE"));
+    run(sim, {"SIM:CAL:COMP"});
+    QCOMPARE(run(sim, {"SENS:CORR:TYPE1?;SENS:CORR:STAT?"}).join('|'), QByteArray("SOLT2,2,1|1"));
+
+    // The operator finishing another type, or on other ports, is what the pages then see.
+    run(sim, {"SENS:CORR:COLL:METH:SOLT2 1,2", "SIMulator:CALibration:COMPlete SOLT1,2"});
+    QCOMPARE(query(sim, "SENS:CORR:TYPE1?"), QByteArray("SOLT1,2"));
+    QCOMPARE(complexes(query(sim, "SENS:CORR:COEF? ED,1,1")).value(0), std::complex<double>());
+
+    // Preset deletes the user calibration.
+    run(sim, {"SYST:PRES"});
+    QCOMPARE(run(sim, {"SENS:CORR:TYPE1?;SENS:CORR:STAT?"}).join('|'), QByteArray("NONE|0"));
+    QCOMPARE(drainErrors(sim), QList<QByteArray>());
+}
+
+void tst_SimInstrument::autoCompletedCalibration()
+{
+    SimOptions o = options();
+    o.calibrationAutoCompleteMs = 50;
+    SimInstrument sim(o);
+    run(sim, {"SENS:CORR:COLL:METH:SOLT1 2"});
+    QCOMPARE(query(sim, "SENS:CORR:TYPE1?"), QByteArray("NONE"));
+    QTRY_COMPARE_WITH_TIMEOUT(query(sim, "SENS:CORR:TYPE1?"), QByteArray("SOLT1,2"), 2000);
+    QCOMPARE(query(sim, "SENS:CORR:STAT?"), QByteArray("1"));
+}
+
+void tst_SimInstrument::dataFaults()
+{
+    SimInstrument sim(options());
+    run(sim, {"SENS:SWE:TYPE SEGM", twoSegments, "SENS:CORR:COLL:METH:SOLT1 1", "SIM:CAL:COMP",
+              "SIM:FAULt:OPCZero 1", "SIM:FAULt:ZTERms ON", "SIM:FAULt:FSHort 1"});
+    QCOMPARE(query(sim, "TRIG:SING;*OPC?"), QByteArray("0"));
+    QCOMPARE(query(sim, "SENS:CORR:COEF? ED,1,1"), QByteArray("0.000000000e+00,0.000000000e+00,").repeated(5).chopped(1));
+    QCOMPARE(query(sim, "SENS:FREQ:DATA?"), QByteArray("1000000,1500000,2000000,3000000000"));
+
+    sim.clearFaults();
+    QCOMPARE(query(sim, "*OPC?"), QByteArray("1"));
+    QCOMPARE(numbers(query(sim, "SENS:FREQ:DATA?")).size(), 5);
+    QVERIFY(db(complexes(query(sim, "SENS:CORR:COEF? ED,1,1")).value(0)) > -60);
+    QCOMPARE(drainErrors(sim), QList<QByteArray>());
+}
+
+QTEST_GUILESS_MAIN(tst_SimInstrument)
+#include "tst_SimInstrument.moc"
