@@ -28,97 +28,105 @@ SimErrorModel::SimErrorModel(quint64 seed, double maxFrequency)
 {
 }
 
-SimErrorModel::Shape SimErrorModel::shape(quint64 key, SimTerm term, bool systemCorrection) const
+SimErrorModel::Curve SimErrorModel::curve(SimTerm term, int receiver, int source, bool systemCorrection) const
 {
+    const quint64 key = SimRandom::key({m_seed, 0x7465726dULL, quint64(term), quint64(receiver), quint64(source),
+                                        quint64(systemCorrection)});
     auto u = [key](int k, double low, double high) { return SimRandom::uniform(SimRandom::key({key, quint64(k)}), low, high); };
-    Shape s{};
-    s.ripplePeriod = m_maxFrequency * u(1, 0.25, 0.8);
-    s.ripplePhase = u(2, 0, TwoPi);
-    s.phase = u(3, 0, TwoPi);
-    s.tracking = isTracking(term);
+    Curve c;
+    c.m_maxFrequency = m_maxFrequency;
+    c.m_ripplePeriod = m_maxFrequency * u(1, 0.25, 0.8);
+    c.m_ripplePhase = u(2, 0, TwoPi);
+    c.m_phase = u(3, 0, TwoPi);
+    c.m_tracking = isTracking(term);
     switch (term) {
     case SimTerm::ED:
-        s.baseDb = systemCorrection ? u(4, -50, -45) : u(4, -35, -30);
-        s.slopeDb = u(5, -2, 2);
-        s.rippleDb = u(6, 0.5, 2);
-        s.delay = u(7, 0.1e-9, 0.5e-9);
-        s.lowDb = systemCorrection ? -60 : -40;
-        s.highDb = systemCorrection ? -40 : -25;
+        c.m_baseDb = systemCorrection ? u(4, -50, -45) : u(4, -35, -30);
+        c.m_slopeDb = u(5, -2, 2);
+        c.m_rippleDb = u(6, 0.5, 2);
+        c.m_delay = u(7, 0.1e-9, 0.5e-9);
+        c.m_lowDb = systemCorrection ? -60 : -40;
+        c.m_highDb = systemCorrection ? -40 : -25;
         break;
     case SimTerm::ES:
     case SimTerm::EL:
-        s.baseDb = systemCorrection ? u(4, -42, -38) : u(4, -21.5, -18.5);
-        s.slopeDb = u(5, -1.5, 1.5);
-        s.rippleDb = u(6, 0.3, 1.5);
-        s.delay = u(7, 0.2e-9, 1e-9);
-        s.lowDb = systemCorrection ? -50 : -25;
-        s.highDb = systemCorrection ? -30 : -15;
+        c.m_baseDb = systemCorrection ? u(4, -42, -38) : u(4, -21.5, -18.5);
+        c.m_slopeDb = u(5, -1.5, 1.5);
+        c.m_rippleDb = u(6, 0.3, 1.5);
+        c.m_delay = u(7, 0.2e-9, 1e-9);
+        c.m_lowDb = systemCorrection ? -50 : -25;
+        c.m_highDb = systemCorrection ? -30 : -15;
         break;
     case SimTerm::ER:
     case SimTerm::ET:
         // Tracking: a slow loss that grows with frequency, a little ripple and the phase of
         // the test-port cable (twice its length for reflection).
-        s.baseDb = 0;
-        s.slopeDb = systemCorrection ? 0 : -u(5, 0.5, 1.5);
-        s.rippleDb = systemCorrection ? u(6, 0.005, 0.02) : u(6, 0.02, 0.1);
-        s.delay = systemCorrection ? 0 : (term == SimTerm::ER ? u(7, 4e-9, 8e-9) : u(7, 2e-9, 4e-9));
+        c.m_baseDb = 0;
+        c.m_slopeDb = systemCorrection ? 0 : -u(5, 0.5, 1.5);
+        c.m_rippleDb = systemCorrection ? u(6, 0.005, 0.02) : u(6, 0.02, 0.1);
+        c.m_delay = systemCorrection ? 0 : (term == SimTerm::ER ? u(7, 4e-9, 8e-9) : u(7, 2e-9, 4e-9));
         if (systemCorrection)
-            s.phase = u(3, -0.01, 0.01);
-        s.lowDb = -3;
-        s.highDb = 0.5;
+            c.m_phase = u(3, -0.01, 0.01);
+        c.m_lowDb = -3;
+        c.m_highDb = 0.5;
         break;
     case SimTerm::EX:
-        s.baseDb = systemCorrection ? u(4, -130, -120) : u(4, -115, -100);
-        s.slopeDb = u(5, 0, 5);
-        s.rippleDb = u(6, 1, 3);
-        s.delay = u(7, 0.1e-9, 1e-9);
-        s.lowDb = -150;
-        s.highDb = -91;
+        c.m_baseDb = systemCorrection ? u(4, -130, -120) : u(4, -115, -100);
+        c.m_slopeDb = u(5, 0, 5);
+        c.m_rippleDb = u(6, 1, 3);
+        c.m_delay = u(7, 0.1e-9, 1e-9);
+        c.m_lowDb = -150;
+        c.m_highDb = -91;
         break;
     }
-    return s;
+    return c;
 }
 
-SimComplex SimErrorModel::evaluate(const Shape &s, double frequency) const
-{
-    const double x = frequency / m_maxFrequency;
-    double db = s.baseDb + s.rippleDb * std::sin(TwoPi * frequency / s.ripplePeriod + s.ripplePhase);
-    db += s.tracking ? s.slopeDb * std::sqrt(std::max(x, 0.0)) : s.slopeDb * x;
-    db = std::clamp(db, s.lowDb, s.highDb);
-    return std::polar(std::pow(10.0, db / 20.0), s.phase - TwoPi * frequency * s.delay);
-}
-
-SimComplex SimErrorModel::term(SimTerm term, int receiver, int source, double frequency, bool systemCorrection) const
-{
-    const quint64 key = SimRandom::key({m_seed, 0x7465726dULL, quint64(term), quint64(receiver), quint64(source),
-                                        quint64(systemCorrection)});
-    return evaluate(shape(key, term, systemCorrection), frequency);
-}
-
-SimComplex SimErrorModel::residual(quint64 calibrationSeed, SimTerm term, int receiver, int source,
-                                   double frequency, double levelDb) const
+SimErrorModel::Curve SimErrorModel::residualCurve(quint64 calibrationSeed, SimTerm term, int receiver, int source,
+                                                  double levelDb) const
 {
     const quint64 key = SimRandom::key({m_seed, 0x7265736964ULL, calibrationSeed, quint64(term),
                                         quint64(receiver), quint64(source)});
     auto u = [key](int k, double low, double high) { return SimRandom::uniform(SimRandom::key({key, quint64(k)}), low, high); };
-    Shape s{};
-    s.baseDb = levelDb + residualOffsetDb(term) + u(1, -4, -1);
-    s.slopeDb = u(2, -1, 1);
-    s.rippleDb = u(3, 0.5, 2);
-    s.ripplePeriod = m_maxFrequency * u(4, 0.2, 0.7);
-    s.ripplePhase = u(5, 0, TwoPi);
-    s.phase = u(6, 0, TwoPi);
-    s.delay = u(7, 0.2e-9, 1e-9);
-    s.lowDb = -200;
-    s.highDb = 0;
-    s.tracking = false;
-    return evaluate(s, frequency);
+    Curve c;
+    c.m_maxFrequency = m_maxFrequency;
+    c.m_baseDb = levelDb + residualOffsetDb(term) + u(1, -4, -1);
+    c.m_slopeDb = u(2, -1, 1);
+    c.m_rippleDb = u(3, 0.5, 2);
+    c.m_ripplePeriod = m_maxFrequency * u(4, 0.2, 0.7);
+    c.m_ripplePhase = u(5, 0, TwoPi);
+    c.m_phase = u(6, 0, TwoPi);
+    c.m_delay = u(7, 0.2e-9, 1e-9);
+    c.m_lowDb = -200;
+    c.m_highDb = 0;
+    return c;
 }
 
-SimComplex SimErrorModel::calibrated(quint64 calibrationSeed, SimTerm t, int receiver, int source,
-                                     double frequency, bool systemCorrection, double levelDb) const
+SimComplex SimErrorModel::Curve::at(double frequency) const
 {
-    const SimComplex value = term(t, receiver, source, frequency, systemCorrection);
-    const SimComplex delta = residual(calibrationSeed, t, receiver, source, frequency, levelDb);
-    return isTracking(t) ? value * (1.0 + delta) : value + delta;
+    const double x = frequency / m_maxFrequency;
+    double db = m_baseDb + m_rippleDb * std::sin(TwoPi * frequency / m_ripplePeriod + m_ripplePhase);
+    db += m_tracking ? m_slopeDb * std::sqrt(std::max(x, 0.0)) : m_slopeDb * x;
+    db = std::clamp(db, m_lowDb, m_highDb);
+    constexpr double DbToNeper = 0.11512925464970229;   // ln(10) / 20
+    return std::polar(std::exp(db * DbToNeper), m_phase - TwoPi * frequency * m_delay);
+}
+
+SimComplex SimErrorModel::term(SimTerm term, int receiver, int source, double frequency, bool systemCorrection) const
+{
+    return curve(term, receiver, source, systemCorrection).at(frequency);
+}
+
+QVector<SimComplex> SimErrorModel::calibrated(quint64 calibrationSeed, SimTerm t, int receiver, int source,
+                                              const QVector<double> &frequencies, bool systemCorrection,
+                                              double levelDb) const
+{
+    const Curve value = curve(t, receiver, source, systemCorrection);
+    const Curve error = residualCurve(calibrationSeed, t, receiver, source, levelDb);
+    QVector<SimComplex> out(frequencies.size());
+    for (int k = 0; k < out.size(); ++k) {
+        const double f = frequencies.at(k);
+        out[k] = isTracking(t) ? value.at(f) * (1.0 + error.at(f)) : value.at(f) + error.at(f);
+    }
+    return out;
 }

@@ -128,8 +128,13 @@ QVector<SimInstrument::Segment> SimInstrument::activeSegments() const
 
 QVector<double> SimInstrument::frequencyList() const
 {
+    const QVector<Segment> segments = activeSegments();
+    int total = 0;
+    for (const Segment &s : segments)
+        total += s.points;
     QVector<double> list;
-    for (const Segment &s : activeSegments()) {
+    list.reserve(total);
+    for (const Segment &s : segments) {
         // Weighting the ends and dividing last rounds once: whole-hertz points stay whole
         // and the last point is the stop frequency exactly.
         const int last = s.points - 1;
@@ -163,6 +168,8 @@ QSharedPointer<const SimInstrument::Sweep> SimInstrument::newSweep()
     QSharedPointer<Sweep> sweep(new Sweep);
     sweep->seed = SimRandom::key({m_options.seed, 0x7377656570ULL, ++m_sweepCount});
     sweep->frequencies = frequencyList();
+    sweep->ifbw.reserve(sweep->frequencies.size());
+    sweep->power.reserve(sweep->frequencies.size());
     for (const Segment &s : activeSegments()) {
         for (int k = 0; k < s.points; ++k) {
             sweep->ifbw.append(channelIfbw(s));
@@ -193,18 +200,39 @@ qint64 SimInstrument::sweepDurationMs(const Sweep &sweep) const
     return std::min<qint64>(qint64(std::ceil(seconds * 1000 - 1e-6)), m_options.sweepTimeCapMs);
 }
 
-SimPathTerms SimInstrument::hardwarePath(int receiver, int source, double f, bool systemCorrection) const
-{
-    SimPathTerms t;
-    t.ed = m_model.term(SimTerm::ED, source, source, f, systemCorrection);
-    t.es = m_model.term(SimTerm::ES, source, source, f, systemCorrection);
-    t.er = m_model.term(SimTerm::ER, source, source, f, systemCorrection);
-    if (receiver != source) {
-        t.el = m_model.term(SimTerm::EL, receiver, source, f, systemCorrection);
-        t.et = m_model.term(SimTerm::ET, receiver, source, f, systemCorrection);
-        t.ex = m_model.term(SimTerm::EX, receiver, source, f, systemCorrection);
+// The hardware's terms of one path, drawn once per sweep and evaluated per point.
+struct SimInstrument::PathCurves {
+    SimErrorModel::Curve ed, es, er, el, et, ex;
+    bool transmission = false;
+
+    SimPathTerms at(double f) const
+    {
+        SimPathTerms t;
+        t.ed = ed.at(f);
+        t.es = es.at(f);
+        t.er = er.at(f);
+        if (transmission) {
+            t.el = el.at(f);
+            t.et = et.at(f);
+            t.ex = ex.at(f);
+        }
+        return t;
     }
-    return t;
+};
+
+SimInstrument::PathCurves SimInstrument::hardwarePath(int receiver, int source, bool systemCorrection) const
+{
+    PathCurves c;
+    c.ed = m_model.curve(SimTerm::ED, source, source, systemCorrection);
+    c.es = m_model.curve(SimTerm::ES, source, source, systemCorrection);
+    c.er = m_model.curve(SimTerm::ER, source, source, systemCorrection);
+    c.transmission = receiver != source;
+    if (c.transmission) {
+        c.el = m_model.curve(SimTerm::EL, receiver, source, systemCorrection);
+        c.et = m_model.curve(SimTerm::ET, receiver, source, systemCorrection);
+        c.ex = m_model.curve(SimTerm::EX, receiver, source, systemCorrection);
+    }
+    return c;
 }
 
 QVector<SimComplex> SimInstrument::rawData(const Sweep &sweep, int receiver, int source) const
@@ -217,23 +245,32 @@ QVector<SimComplex> SimInstrument::rawData(const Sweep &sweep, int receiver, int
     const int n = sweep.frequencies.size();
     QVector<SimComplex> data(n);
     const quint64 noiseKey = SimRandom::key({sweep.seed, quint64(receiver), quint64(source)});
+    // A port joined to another by a device reflects what that device and the far port's
+    // load match give back; the path's load match is then the partner's.
+    int partner = 0;
+    sweep.dut.network(receiver, source, n > 0 ? sweep.frequencies.first() : 0, &partner);
+    const PathCurves path = hardwarePath(receiver != source ? receiver : partner != 0 ? partner : source, source,
+                                         sweep.systemCorrection);
+    double ifbw = 0, power = 0, traceNoise = 0, floor = 0;
     for (int k = 0; k < n; ++k) {
         const double f = sweep.frequencies.at(k);
-        int partner = 0;
-        const SimSMatrix s = sweep.dut.network(receiver, source, f, &partner);
+        const SimSMatrix s = sweep.dut.network(receiver, source, f);
+        const SimPathTerms terms = path.at(f);
         SimComplex value;
-        if (receiver != source) {
-            SimNetwork::measureForward(s, hardwarePath(receiver, source, f, sweep.systemCorrection), nullptr, &value);
-        } else if (partner != 0) {
-            SimNetwork::measureForward(s, hardwarePath(partner, source, f, sweep.systemCorrection), &value, nullptr);
-        } else {
-            value = SimNetwork::measureReflection(hardwarePath(source, source, f, sweep.systemCorrection), s.s11);
-        }
+        if (receiver != source)
+            SimNetwork::measureForward(s, terms, nullptr, &value);
+        else if (partner != 0)
+            SimNetwork::measureForward(s, terms, &value, nullptr);
+        else
+            value = SimNetwork::measureReflection(terms, s.s11);
         // Trace noise rides on the signal; the noise floor is fixed in dBm and grows with
         // the IF bandwidth, so it sits lower relative to a stronger source.
-        const double ifbw = sweep.ifbw.at(k);
-        const double traceNoise = TraceNoiseAt1kHz * std::sqrt(ifbw / 1e3);
-        const double floor = std::pow(10.0, (NoiseFloorDbmPerHz + 10 * std::log10(ifbw) - sweep.power.at(k)) / 20);
+        if (k == 0 || sweep.ifbw.at(k) != ifbw || sweep.power.at(k) != power) {
+            ifbw = sweep.ifbw.at(k);
+            power = sweep.power.at(k);
+            traceNoise = TraceNoiseAt1kHz * std::sqrt(ifbw / 1e3);
+            floor = std::pow(10.0, (NoiseFloorDbmPerHz + 10 * std::log10(ifbw) - power) / 20);
+        }
         const quint64 pointKey = SimRandom::key({noiseKey, quint64(k)});
         value = value * (1.0 + traceNoise * SimRandom::gaussian(pointKey))
                 + floor * SimRandom::gaussian(pointKey ^ 0xa5a5a5a5a5a5ULL);
@@ -383,10 +420,7 @@ bool SimInstrument::completeCalibration(CalibrationType type, const QVector<int>
     const quint64 seed = ++m_calibrationCount;
     const double level = m_kitResidualDb.value(m_activeKit, DefaultKitResidualDb);
     auto add = [&](SimTerm t, int r, int s) {
-        QVector<SimComplex> values(cal.frequencies.size());
-        for (int k = 0; k < values.size(); ++k)
-            values[k] = m_model.calibrated(seed, t, r, s, cal.frequencies.at(k), m_systemCorrection, level);
-        cal.terms.insert(termKey(t, r, s), values);
+        cal.terms.insert(termKey(t, r, s), m_model.calibrated(seed, t, r, s, cal.frequencies, m_systemCorrection, level));
     };
     for (int p : ports) {
         add(SimTerm::ED, p, p);

@@ -106,7 +106,8 @@ private:
     QVector<SimComplex> rawData(const Sweep &sweep, int receiver, int source) const;
     QVector<SimComplex> traceData(const Sweep &sweep, const Trace &trace) const;
     QByteArray formatTrace(const QVector<SimComplex> &data, Format format) const;
-    SimPathTerms hardwarePath(int receiver, int source, double frequency, bool systemCorrection) const;
+    struct PathCurves;
+    PathCurves hardwarePath(int receiver, int source, bool systemCorrection) const;
     SimPathTerms calibrationPath(int receiver, int source, int point) const;
 
     // Calibration
