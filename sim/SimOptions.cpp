@@ -38,7 +38,7 @@ bool SimOptions::parse(const QStringList &arguments, SimOptions *options, QStrin
     const QCommandLineOption version(QStringLiteral("software-version"), QStringLiteral("Software version (default 23.1.0)."), QStringLiteral("version"));
     const QCommandLineOption ports(QStringLiteral("ports"), QStringLiteral("Number of test ports (default 2)."), QStringLiteral("count"));
     const QCommandLineOption fmin(QStringLiteral("fmin"), QStringLiteral("Lowest frequency in Hz (default 100e3)."), QStringLiteral("Hz"));
-    const QCommandLineOption fmax(QStringLiteral("fmax"), QStringLiteral("Highest frequency in Hz (default 9e9)."), QStringLiteral("Hz"));
+    const QCommandLineOption fmax(QStringLiteral("fmax"), QStringLiteral("Highest frequency in Hz (default 3e9)."), QStringLiteral("Hz"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the error model and the noise (default 1)."), QStringLiteral("seed"));
     const QCommandLineOption transcript(QStringLiteral("transcript"), QStringLiteral("Writes every received line to this file."), QStringLiteral("file"));
     const QCommandLineOption calAuto(QStringLiteral("cal-auto"), QStringLiteral("Completes a manual calibration by itself after this many ms."), QStringLiteral("ms"));

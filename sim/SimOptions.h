@@ -21,7 +21,7 @@ struct SimOptions {
     // Hardware.
     int portCount = 2;
     double minFrequency = 100e3;         // Hz, the range a sweep may use
-    double maxFrequency = 9e9;
+    double maxFrequency = 3e9;
     quint64 seed = 1;
 
     // Run-time behaviour.

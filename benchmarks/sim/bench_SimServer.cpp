@@ -41,7 +41,7 @@ void bench_SimServer::initTestCase()
     m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     QVERIFY(m_socket.waitForConnected(3000));
     m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    m_socket.write("SENS:SWE:TYPE SEGM\nSENS:SEGM:DATA 5,0,1,1,0,0,1,100e3,8.5e9,100001,10e3,0\n"
+    m_socket.write("SENS:SWE:TYPE SEGM\nSENS:SEGM:DATA 5,0,1,1,0,0,1,100e3,3e9,100001,10e3,0\n"
                    "SYST:CORR:STAT 0\nCALC:SEL:FORM SCOM\n");
     QCOMPARE(query("SENS:FREQ:DATA?").count(','), 100000);
 }

@@ -98,7 +98,7 @@ QVector<std::complex<double>> complexes(const QByteArray &reply)
 
 double db(std::complex<double> z) { return 20 * std::log10(std::abs(z)); }
 
-const QByteArray twoSegments = "SENSe1:SEGMent:DATA 5,0,1,1,0,0,2,1e6,2e6,3,1000,0,3e9,4e9,2,100,-10";
+const QByteArray twoSegments = "SENSe1:SEGMent:DATA 5,0,1,1,0,0,2,1e6,2e6,3,1000,0,2e9,3e9,2,100,-10";
 } // namespace
 
 void tst_SimInstrument::initTestCase()
@@ -130,7 +130,7 @@ void tst_SimInstrument::readBack_data()
     row("sweep type, long", {"SENSe1:SWEep:TYPE SEGMent"}, "sens:swe:type?", "SEGM");
     row("sweep type, short", {"sens:swe:type segm", "SENS1:SWE:TYPE LINear"}, "SENSe1:SWEep:TYPE?", "LIN");
     row("segment table", {twoSegments}, "SENS1:SEGM:DATA?",
-        "5,0,1,1,0,0,2,1000000,2000000,3,1000,0,3000000000,4000000000,2,100,-10");
+        "5,0,1,1,0,0,2,1000000,2000000,3,1000,0,2000000000,3000000000,2,100,-10");
     row("segment table without channel suffix", {"SENSe:SEGMent:DATA 5,0,0,0,0,0,1,1e6,1e6,1"}, "sens:segm:data?",
         "5,0,0,0,0,0,1,1000000,1000000,1");
     row("trace count", {"CALCulate1:PARameter:COUNt 4"}, "calc:par:coun?", "4");
@@ -192,7 +192,7 @@ void tst_SimInstrument::badInputLeavesStateAlone_data()
     QTest::newRow("segment records short") << QByteArray("SENS:SEGM:DATA 5,0,1,1,0,0,2,1e6,2e6,3,1000,0") << QByteArray("-109") << QByteArray("SENS:SEGM:DATA?");
     QTest::newRow("segment records long") << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,1,1e6,2e6,3,7") << QByteArray("-108") << QByteArray("SENS:SEGM:DATA?");
     QTest::newRow("segment not a number") << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,1,1e6,2MHz,3") << QByteArray("-104") << QByteArray("SENS:SEGM:DATA?");
-    QTest::newRow("segment above the range") << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,1,1e6,20e9,3") << QByteArray("-222") << QByteArray("SENS:SEGM:DATA?");
+    QTest::newRow("segment above the range") << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,1,1e6,3.1e9,3") << QByteArray("-222") << QByteArray("SENS:SEGM:DATA?");
     QTest::newRow("segment without points") << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,1,1e6,2e6,0") << QByteArray("-222") << QByteArray("SENS:SEGM:DATA?");
     QTest::newRow("segment start above stop") << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,1,2e6,1e6,3") << QByteArray("-222") << QByteArray("SENS:SEGM:DATA?");
     QTest::newRow("too many points") << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,2,1e6,2e6,100000,1e6,2e6,2") << QByteArray("-222") << QByteArray("SENS:SEGM:DATA?");
@@ -259,10 +259,10 @@ void tst_SimInstrument::frequencyList_data()
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("bandwidth and power per segment")
-        << twoSegments << QByteArray("1000000,1500000,2000000,3000000000,4000000000");
+        << twoSegments << QByteArray("1000000,1500000,2000000,2000000000,3000000000");
     QTest::newRow("bandwidth only")
-        << QByteArray("SENS:SEGM:DATA 5,0,1,0,0,0,1,100e3,8.5e9,3,1000")
-        << QByteArray("100000,4250050000,8500000000");
+        << QByteArray("SENS:SEGM:DATA 5,0,1,0,0,0,1,100e3,3e9,3,1000")
+        << QByteArray("100000,1500050000,3000000000");
     QTest::newRow("single frequencies, duplicates kept")
         << QByteArray("SENS:SEGM:DATA 5,0,0,0,0,0,3,1e9,1e9,1,2e9,2e9,1,2e9,2e9,1")
         << QByteArray("1000000000,2000000000,2000000000");
@@ -303,7 +303,7 @@ void tst_SimInstrument::traceFormats()
     QFETCH(QByteArray, format);
     QFETCH(bool, complexPairs);
     SimInstrument sim(options());
-    run(sim, {"SENS:SWE:TYPE SEGM", "SENS:SEGM:DATA 5,0,1,1,0,0,2,100e3,1e9,60,1000,0,1e9,8e9,41,1000,0",
+    run(sim, {"SENS:SWE:TYPE SEGM", "SENS:SEGM:DATA 5,0,1,1,0,0,2,100e3,1e9,60,1000,0,1e9,3e9,41,1000,0",
               "SYST:CORR:STAT 0", "SENS:CORR:COLL:METH:SOLT2 1,2", "SIM:CAL:COMP", "SIM:DUT:PORT 1,SHORT",
               "CALC:PAR:COUN 2", "CALC:PAR2:DEF S11", "CALC:PAR2:SEL", "CALC:SEL:FORM " + format});
     const QVector<double> v = numbers(query(sim, "CALCulate1:SELected:DATA:FDATa?"));
@@ -495,7 +495,7 @@ void tst_SimInstrument::dataFaults()
               "SIM:FAULt:OPCZero 1", "SIM:FAULt:ZTERms ON", "SIM:FAULt:FSHort 1"});
     QCOMPARE(query(sim, "TRIG:SING;*OPC?"), QByteArray("0"));
     QCOMPARE(query(sim, "SENS:CORR:COEF? ED,1,1"), QByteArray("0.000000000e+00,0.000000000e+00,").repeated(5).chopped(1));
-    QCOMPARE(query(sim, "SENS:FREQ:DATA?"), QByteArray("1000000,1500000,2000000,3000000000"));
+    QCOMPARE(query(sim, "SENS:FREQ:DATA?"), QByteArray("1000000,1500000,2000000,2000000000"));
 
     sim.clearFaults();
     QCOMPARE(query(sim, "*OPC?"), QByteArray("1"));

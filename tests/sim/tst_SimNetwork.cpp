@@ -21,7 +21,7 @@ namespace {
 // Raw, uncorrected terms of a port pair, as the simulated hardware has them at 2 GHz.
 void hardwareTerms(SimPathTerms *forward, SimPathTerms *reverse)
 {
-    const SimErrorModel model(7, 9e9);
+    const SimErrorModel model(7, 3e9);
     const double f = 2e9;
     auto path = [&](int r, int s) {
         SimPathTerms t;
