@@ -62,14 +62,16 @@ bool matchNodes(const QVector<SimCommandTable::Entry::Node> &nodes, int ni,
 
 } // namespace
 
-QList<QByteArray> SimCall::arguments() const
+const QList<QByteArray> &SimCall::arguments() const
 {
-    QList<QByteArray> result;
-    if (argument.isEmpty())
-        return result;
-    for (const QByteArray &item : argument.split(','))
-        result.append(item.trimmed());
-    return result;
+    if (!m_split) {
+        m_split = true;
+        if (!argument.isEmpty()) {
+            for (const QByteArray &item : argument.split(','))
+                m_arguments.append(item.trimmed());
+        }
+    }
+    return m_arguments;
 }
 
 void SimCall::fail(int code, const QByteArray &message)
@@ -96,7 +98,7 @@ bool SimCall::argumentCount(int min, int max)
 
 bool SimCall::number(int index, double *value)
 {
-    const QList<QByteArray> args = arguments();
+    const QList<QByteArray> &args = arguments();
     if (index >= args.size() || args.at(index).isEmpty()) {
         fail(-109, "Missing parameter");
         return false;
@@ -127,7 +129,7 @@ bool SimCall::integer(int index, qint64 min, qint64 max, qint64 *value)
 
 bool SimCall::boolean(int index, bool *value)
 {
-    const QList<QByteArray> args = arguments();
+    const QList<QByteArray> &args = arguments();
     if (index >= args.size() || args.at(index).isEmpty()) {
         fail(-109, "Missing parameter");
         return false;
@@ -147,7 +149,7 @@ bool SimCall::boolean(int index, bool *value)
 
 bool SimCall::choice(int index, const QList<QByteArray> &choices, int *value)
 {
-    const QList<QByteArray> args = arguments();
+    const QList<QByteArray> &args = arguments();
     if (index >= args.size() || args.at(index).isEmpty()) {
         fail(-109, "Missing parameter");
         return false;

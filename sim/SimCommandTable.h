@@ -18,7 +18,7 @@ public:
     int suffix(int index = 0) const { return index < suffixes.size() ? suffixes.at(index) : 1; }
 
     // The comma-separated arguments, blanks trimmed. An empty argument gives an empty list.
-    QList<QByteArray> arguments() const;
+    const QList<QByteArray> &arguments() const;
 
     // Typed access to argument `index`. On failure the call is failed with the matching
     // error and false is returned, so a handler can simply `return` and leave the state alone.
@@ -40,6 +40,11 @@ public:
     qint64 replyReadyAtMs = 0;     // on the instrument clock; 0 = at once
     int errorCode = 0;
     QByteArray errorMessage;
+
+private:
+    // Split once: a segment table or a term write holds hundreds of thousands of values.
+    mutable QList<QByteArray> m_arguments;
+    mutable bool m_split = false;
 };
 
 // The command table: every SCPI header the simulator understands, matched in one place.

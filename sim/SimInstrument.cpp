@@ -181,11 +181,23 @@ QSharedPointer<const SimInstrument::Sweep> SimInstrument::newSweep()
     return sweep;
 }
 
+// Leaving the free-running sweep keeps the sweep that was running, as an analyzer on hold
+// keeps showing its last trace.
+void SimInstrument::setTrigger(bool continuous, bool bus)
+{
+    const bool wasFreeRunning = isFreeRunning();
+    m_continuous = continuous;
+    m_busTrigger = bus;
+    if (wasFreeRunning && !isFreeRunning())
+        m_heldSweep = newSweep();
+}
+
 // The sweep a data query reads: a fresh one while sweeping continuously on the internal
-// trigger, otherwise the last triggered one. None yet: a "no data" error.
+// trigger, otherwise the last one. None (the sweep set-up changed while on hold and nothing
+// triggered since): a "no data" error.
 QSharedPointer<const SimInstrument::Sweep> SimInstrument::dataSweep(SimCall &call)
 {
-    if (m_continuous && !m_busTrigger)
+    if (isFreeRunning())
         return newSweep();
     if (!m_heldSweep)
         call.fail(-230, "Data corrupt or stale");

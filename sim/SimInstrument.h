@@ -29,6 +29,7 @@ public:
 
     // The table every received command is looked up in. The server adds its own controls.
     SimCommandTable &commands() { return m_commands; }
+    const SimCommandTable &commands() const { return m_commands; }
 
     struct Reply {
         QByteArray text;        // without the line end
@@ -100,6 +101,8 @@ private:
     double channelPower(const Segment &segment) const;
 
     // Sweeps and data
+    bool isFreeRunning() const { return m_continuous && !m_busTrigger; }
+    void setTrigger(bool continuous, bool bus);
     QSharedPointer<const Sweep> newSweep();
     QSharedPointer<const Sweep> dataSweep(SimCall &call);
     qint64 sweepDurationMs(const Sweep &sweep) const;

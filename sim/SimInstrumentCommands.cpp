@@ -282,7 +282,7 @@ void SimInstrument::registerCommands()
     t.add("INITiate#:CONTinuous", [this](SimCall &c) {
         bool on = false;
         if (checkChannel(c) && c.argumentCount(1, 1) && c.boolean(0, &on))
-            m_continuous = on;
+            setTrigger(on, m_busTrigger);
     }, Args);
     t.add("INITiate#:CONTinuous?", [this](SimCall &c) {
         if (checkChannel(c))
@@ -291,7 +291,7 @@ void SimInstrument::registerCommands()
     t.add("TRIGger[:SEQuence]:SOURce", [this](SimCall &c) {
         int source = 0;
         if (c.argumentCount(1, 1) && c.choice(0, {"INTernal", "BUS"}, &source))
-            m_busTrigger = source == 1;
+            setTrigger(m_continuous, source == 1);
     }, Args);
     t.add("TRIGger[:SEQuence]:SOURce?", [this](SimCall &c) { c.reply(m_busTrigger ? "BUS" : "INT"); });
     // One sweep of the whole channel with fresh noise; "*OPC?" answers when it has ended.

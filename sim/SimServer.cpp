@@ -205,7 +205,7 @@ bool SimServer::isControlLine(const QByteArray &line) const
         }
     }
     QVector<int> suffixes;
-    const SimCommandTable::Entry *entry = const_cast<SimInstrument &>(m_instrument).commands().find(header, &suffixes);
+    const SimCommandTable::Entry *entry = m_instrument.commands().find(header, &suffixes);
     return entry && (entry->flags & SimCommandTable::Control);
 }
 

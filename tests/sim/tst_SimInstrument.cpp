@@ -330,22 +330,24 @@ void tst_SimInstrument::traceFormats()
 void tst_SimInstrument::noDataBeforeSweep()
 {
     SimInstrument sim(options());
+    // Going on hold keeps the last free-running sweep.
     run(sim, {"INIT:CONT 1", "TRIG:SOUR BUS"});
-    QCOMPARE(query(sim, "CALC:SEL:DATA:FDAT?"), QByteArray());
-    QCOMPARE(drainErrors(sim), QList<QByteArray>{"-230"});
+    const QByteArray held = query(sim, "CALC:SEL:DATA:FDAT?");
+    QCOMPARE(numbers(held).size(), 2 * 201);
+    QCOMPARE(query(sim, "CALC:SEL:DATA:FDAT?"), held);   // held, not swept again
 
     run(sim, {"TRIG:SING"});
     const QByteArray first = query(sim, "CALC:SEL:DATA:FDAT?");
     QCOMPARE(numbers(first).size(), 2 * 201);
-    QCOMPARE(query(sim, "CALC:SEL:DATA:FDAT?"), first);   // held, not swept again
+    QVERIFY(first != held);                              // a new sweep brings new noise
 
-    run(sim, {"TRIG:SEQ:SING ON"});
-    QVERIFY(query(sim, "CALC:SEL:DATA:FDAT?") != first);   // a new sweep brings new noise
-
-    // A new frequency list makes the held data stale.
+    // A new frequency list on hold: no data until the next trigger.
     run(sim, {"SENS:SWE:TYPE SEGM", "SENS:SEGM:DATA 5,0,0,0,0,0,1,1e6,2e6,3"});
     QCOMPARE(query(sim, "CALC:SEL:DATA:FDAT?"), QByteArray());
     QCOMPARE(drainErrors(sim), QList<QByteArray>{"-230"});
+    run(sim, {"TRIG:SEQ:SING ON"});
+    QCOMPARE(numbers(query(sim, "CALC:SEL:DATA:FDAT?")).size(), 2 * 3);
+    QCOMPARE(drainErrors(sim), QList<QByteArray>());
 }
 
 void tst_SimInstrument::sweepDuration()

@@ -96,7 +96,11 @@ void tst_SimServer::dropAfterCommands()
     QCOMPARE(again.query("CALC:PAR:COUN?"), QByteArray("4"));
     // The control connection is never dropped.
     QCOMPARE(control.query("*IDN?").left(13), QByteArray("Simulated VNA"));
-    QCOMPARE(server->transcript().entries().at(server->transcript().entries().size() - 4).flag, SimTranscript::Refused);
+    const auto entries = server->transcript().entries();
+    const auto dropped = std::find_if(entries.begin(), entries.end(), [](const SimTranscript::Entry &e) {
+        return e.text == "CALC:PAR:COUN 5"; });
+    QVERIFY(dropped != entries.end());
+    QCOMPARE(dropped->flag, SimTranscript::Refused);
 }
 
 void tst_SimServer::stalledReplies_data()
