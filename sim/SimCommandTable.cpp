@@ -96,14 +96,22 @@ bool SimCall::argumentCount(int min, int max)
     return true;
 }
 
-bool SimCall::number(int index, double *value)
+const QByteArray *SimCall::present(int index)
 {
     const QList<QByteArray> &args = arguments();
     if (index >= args.size() || args.at(index).isEmpty()) {
         fail(-109, "Missing parameter");
-        return false;
+        return nullptr;
     }
-    if (!SimFormat::parseNumber(args.at(index), value)) {
+    return &args.at(index);
+}
+
+bool SimCall::number(int index, double *value)
+{
+    const QByteArray *text = present(index);
+    if (!text)
+        return false;
+    if (!SimFormat::parseNumber(*text, value)) {
         fail(-104, "Data type error");
         return false;
     }
@@ -129,12 +137,10 @@ bool SimCall::integer(int index, qint64 min, qint64 max, qint64 *value)
 
 bool SimCall::boolean(int index, bool *value)
 {
-    const QList<QByteArray> &args = arguments();
-    if (index >= args.size() || args.at(index).isEmpty()) {
-        fail(-109, "Missing parameter");
+    const QByteArray *argument = present(index);
+    if (!argument)
         return false;
-    }
-    const QByteArray text = args.at(index).toUpper();
+    const QByteArray text = argument->toUpper();
     if (text == "1" || text == "ON") {
         *value = true;
         return true;
@@ -149,13 +155,11 @@ bool SimCall::boolean(int index, bool *value)
 
 bool SimCall::choice(int index, const QList<QByteArray> &choices, int *value)
 {
-    const QList<QByteArray> &args = arguments();
-    if (index >= args.size() || args.at(index).isEmpty()) {
-        fail(-109, "Missing parameter");
+    const QByteArray *text = present(index);
+    if (!text)
         return false;
-    }
     for (int i = 0; i < choices.size(); ++i) {
-        if (SimCommandTable::matchesMnemonic(choices.at(i), args.at(index))) {
+        if (SimCommandTable::matchesMnemonic(choices.at(i), *text)) {
             *value = i;
             return true;
         }

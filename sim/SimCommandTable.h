@@ -42,6 +42,9 @@ public:
     QByteArray errorMessage;
 
 private:
+    // Argument `index`, or null after failing the call with "Missing parameter".
+    const QByteArray *present(int index);
+
     // Split once: a segment table or a term write holds hundreds of thousands of values.
     mutable QList<QByteArray> m_arguments;
     mutable bool m_split = false;
