@@ -1,6 +1,7 @@
 #include "FileAssociation.h"
 
 #include "DesktopFileAssociation.h"
+#include "RegistryFileAssociation.h"
 
 namespace {
 
@@ -12,8 +13,12 @@ FileAssociation::~FileAssociation() = default;
 
 FileAssociation* FileAssociation::current()
 {
-    static DesktopFileAssociation desktop;
-    return g_installed ? g_installed : &desktop;
+#ifdef Q_OS_WIN
+    static RegistryFileAssociation system;
+#else
+    static DesktopFileAssociation system;
+#endif
+    return g_installed ? g_installed : &system;
 }
 
 void FileAssociation::setCurrent(FileAssociation* association)

@@ -18,7 +18,8 @@ public:
     virtual bool registerReportFiles(const QString& applicationName, const QString& programPath,
                                      const QString& localeSwitch) = 0;
 
-    // The registration the program uses: the desktop one unless another was installed.
+    // The registration the program uses: the system's own (registry keys on Windows, a desktop
+    // entry elsewhere) unless another was installed.
     static FileAssociation* current();
     // Installs `association` (not owned) in place of the desktop one; nullptr restores it.
     static void setCurrent(FileAssociation* association);

@@ -1,5 +1,6 @@
 #include "DesktopFileAssociation.h"
 #include "RecordingFileAssociation.h"
+#include "RegistryFileAssociation.h"
 
 #include <QMimeDatabase>
 #include <QProcess>
@@ -109,6 +110,34 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DesktopFileAssociation: cannot create the folder of .*tessara-report.xml"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DesktopFileAssociation: cannot create the folder of .*tessara-report.desktop"));
         QVERIFY(!association.registerReportFiles("Tessara", "/usr/bin/Tessara", "EN"));
+    }
+
+    // The Windows keys, written here into an INI file standing in for the user's classes: the
+    // shell replaces %1 by the report path, and the program path stays one argument.
+    void registryKeys_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("plain") << "/usr/bin/Tessara" << "\"/usr/bin/Tessara\" -RU -rm -open:\"%1\"";
+        QTest::newRow("blanks") << "/opt/Bench Tools/Tessara" << "\"/opt/Bench Tools/Tessara\" -RU -rm -open:\"%1\"";
+    }
+
+    void registryKeys()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const QString root = dir.filePath("classes.ini");
+        RegistryFileAssociation association(root, QSettings::IniFormat);
+        QVERIFY(association.registerReportFiles("Tessara", program, "RU"));
+
+        QSettings classes(root, QSettings::IniFormat);
+        QCOMPARE(classes.value("Tessara/shell/open/command/Default").toString(), command);
+        QCOMPARE(classes.value(".orf/Default").toString(), QString("Tessara"));
+
+        const QString report = "/reports/My Reports/ZN1103_101_01.02.2024.orf";
+        QCOMPARE(QProcess::splitCommand(command.arg(report)),
+                 QStringList({program, "-RU", "-rm", "-open:" + report}));
     }
 
     void recordingFakeTakesThePlaceOfTheDesktop()

@@ -1,0 +1,235 @@
+#include "TessaraCore.h"
+
+#include "Brannock.h"
+#include "FileAssociation.h"
+#include "LocalizationCore.h"
+#include "Settings.h"
+#include "TessaraDebugHandler.h"
+#include "VNATemplateEngine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMetaType>
+#include <QTextCodec>
+#include <QtDebug>
+
+const QString TessaraCore::SpectrumAnalyzerResourceMask = QStringLiteral("GPIB?::?*::INSTR");
+
+TessaraCore::TessaraCore(QObject* parent)
+    : QObject(parent)
+{
+}
+
+TessaraCore::~TessaraCore()
+{
+    // Messages logged from now on (a worker thread still finishing) are printed but no
+    // longer mirrored to this object.
+    TessaraDebugHandler::releaseCore(this);
+}
+
+void TessaraCore::init(const QString& applicationFolder, const QStringList& configNames)
+{
+    localizationCore = new Tools::LocalizationCore(this);
+    localizationCore->setLocalizationDirectory(applicationFolder + QStringLiteral("/localization"));
+
+    settings = new Settings(applicationFolder, localizationCore, this);
+
+    settings->init(configNames);
+
+    // The launcher sets the real values after init.
+    settings->setAppVesrion(QString());
+    settings->setGitRevision(QString());
+    settings->setBuildType(QString());
+    settings->setFileVesrion(QString());
+
+    // signalShowDebug is queued when a worker thread logs.
+    qRegisterMetaType<QtMsgType>("QtMsgType");
+
+    registerReportFiles();
+
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+
+    brannock = new Brannock(this);
+    brannock->setSettings(settings);
+    brannock->setLocalizationCore(localizationCore);
+
+    engine = new VNATemplateEngine(nullptr, nullptr, settings, nullptr);
+    engine->setBrannock(visaBrannock);
+    engine->setLocalizationCore(localizationCore);
+    engine->setSocketController(brannock->getSocketController());
+
+    connect(brannock, &Brannock::signalSetDeviceReady, engine, &VNATemplateEngine::slotSetDeviceReady);
+    connect(settings, &Settings::recentReportsBlockVisibilityChanged,
+            this, &TessaraCore::signalRecentReportsBlockVisibilityChanged);
+}
+
+void TessaraCore::registerReportFiles()
+{
+    // Written at every start, so that a moved program or another language takes over.
+    FileAssociation::current()->registerReportFiles(QCoreApplication::applicationName(),
+                                                    QDir::toNativeSeparators(QCoreApplication::applicationFilePath()),
+                                                    localizationCore->getLocaleString());
+}
+
+int TessaraCore::parseGpibAddress(const QString& text)
+{
+    bool ok = false;
+    const int address = text.trimmed().toInt(&ok, 10);
+    return ok && address >= 0 && address <= 30 ? address : -1;
+}
+
+void TessaraCore::setStartScreen(QWidget* screen)
+{
+    startScreen = screen;
+}
+
+void TessaraCore::setMarlowChecker(QWidget* window)
+{
+    mainWindow = window;
+    engine->setMarlowChecker(window);
+}
+
+void TessaraCore::setTemplatesLayout(QVBoxLayout* layout)
+{
+    engine->setTemplatesLayout(layout);
+}
+
+void TessaraCore::setProjectName(const QString& name)
+{
+    projectName = name;
+}
+
+QString TessaraCore::getProjectName() const
+{
+    return projectName;
+}
+
+void TessaraCore::setDebug(bool debug)
+{
+    settings->setDebug(debug);
+}
+
+bool TessaraCore::isDebug() const
+{
+    return settings->isDebug();
+}
+
+void TessaraCore::setWebDebug(bool webDebug)
+{
+    settings->setWebDebug(webDebug);
+}
+
+bool TessaraCore::isWebDebug() const
+{
+    return settings->isWebDebug();
+}
+
+void TessaraCore::setDemo(bool demo)
+{
+    settings->setDemo(demo);
+}
+
+bool TessaraCore::isDemo() const
+{
+    return settings->isDemo();
+}
+
+void TessaraCore::setConfigName(const QString& name)
+{
+    settings->setConfigName(name);
+}
+
+void TessaraCore::setLocale(Tools::Locale locale)
+{
+    localizationCore->setLocale(locale);
+}
+
+Tools::Locale TessaraCore::getLocale() const
+{
+    return localizationCore->getLocale();
+}
+
+int TessaraCore::getLocalization() const
+{
+    return settings->getLocalization();
+}
+
+void TessaraCore::setApplicationMode(TessaraCore::ApplicationMode mode)
+{
+    settings->setApplicationMode(Settings::VNAModeApp(int(mode)));
+}
+
+int TessaraCore::getApplicationMode() const
+{
+    return settings->getApplicationMode();
+}
+
+void TessaraCore::setAppVersion(const QString& version)
+{
+    settings->setAppVesrion(version);
+}
+
+QString TessaraCore::getAppVersion() const
+{
+    return settings->GetAppVersion();
+}
+
+void TessaraCore::setGitVersion(const QString& revision)
+{
+    settings->setGitRevision(revision);
+}
+
+void TessaraCore::setFileVersion(const QString& version)
+{
+    settings->setFileVesrion(version);
+}
+
+void TessaraCore::setBuildType(const QString& buildType)
+{
+    settings->setBuildType(buildType);
+}
+
+QString TessaraCore::getBuildType() const
+{
+    return settings->getBuildType();
+}
+
+void TessaraCore::setIsDatabaseEnabled(bool enabled)
+{
+    settings->setIsDatabaseEnabled(enabled);
+}
+
+bool TessaraCore::getIsDatabaseEnabled() const
+{
+    return settings->isDatabaseEnabled();
+}
+
+Settings* TessaraCore::getSettings() const
+{
+    return settings;
+}
+
+VNATemplateEngine* TessaraCore::getTemplateEngine() const
+{
+    return engine;
+}
+
+Brannock* TessaraCore::getBrannock() const
+{
+    return brannock;
+}
+
+VNABrannockThread* TessaraCore::getVisaBrannock() const
+{
+    return visaBrannock;
+}
+
+Tools::LocalizationCore* TessaraCore::getLocalizationCore() const
+{
+    return localizationCore;
+}
+
+void TessaraCore::showDebug(QtMsgType type, const QString& message, bool source_js)
+{
+    emit signalShowDebug(message, type, source_js);
+}
