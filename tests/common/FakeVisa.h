@@ -104,6 +104,12 @@ inline void failNext(const char *visaFunction, int count = 1, int status = IoErr
     function<void (*)(const char *, int, int)>("fakevisa_fail_next")(visaFunction, count, status);
 }
 
+// Every later call of viOpen or viFindRsrc takes delayMs before it does anything.
+inline void delayCall(const char *visaFunction, int delayMs)
+{
+    function<void (*)(const char *, int)>("fakevisa_delay_call")(visaFunction, delayMs);
+}
+
 inline int openSessions() { return function<int (*)()>("fakevisa_open_sessions")(); }
 
 struct Event {

@@ -12,9 +12,10 @@
  *    script says otherwise, other queries answer nothing;
  *  - the session time-out attribute: a reply that is not ready within the
  *    time-out is dropped (as after a device clear) and the read fails;
- *  - one-shot failures of any function;
+ *  - one-shot failures of any function, and slow viOpen and viFindRsrc calls;
  *  - a log of every call, with the exact bytes each write delivered
- *    ("%%" of a format already turned back into "%").
+ *    ("%%" of a format already turned back into "%") and the session each
+ *    viOpen made and each viClose closed.
  *
  * Tests drive it through the fakevisa_* functions (see tests/common/FakeVisa.h).
  * Built twice: libfakevisa and libfakevisa_noclose, which lacks viClose.
@@ -107,6 +108,7 @@ static int failure_count;
 static char **found;
 static int found_count, found_next;
 static int initialised;
+static int open_delay_ms, find_delay_ms;
 
 static const char *default_resources[] = {
     "GPIB0::18::INSTR",
@@ -385,9 +387,18 @@ EXPORT status_t viOpenDefaultRM(handle_t *rm)
     return status;
 }
 
+static void call_delay(const int *delay_ms)
+{
+    pthread_mutex_lock(&lock);
+    const int ms = *delay_ms;
+    pthread_mutex_unlock(&lock);
+    sleep_ms(ms);
+}
+
 EXPORT status_t viFindRsrc(handle_t rm, const char *expr, handle_t *list, uint32_t *count, char *desc)
 {
     status_t status = ST_SUCCESS;
+    call_delay(&find_delay_ms);
     pthread_mutex_lock(&lock);
     ensure_initialised_locked();
     for (int i = 0; i < found_count; ++i)
@@ -441,6 +452,7 @@ EXPORT status_t viOpen(handle_t rm, const char *name, uint32_t mode, uint32_t ti
     (void)mode;
     (void)timeout;
     status_t status = ST_SUCCESS;
+    call_delay(&open_delay_ms);
     pthread_mutex_lock(&lock);
     ensure_initialised_locked();
     const char *resource = name ? name : "";
@@ -462,7 +474,11 @@ EXPORT status_t viOpen(handle_t rm, const char *name, uint32_t mode, uint32_t ti
         if (vi)
             *vi = s->id;
     }
-    log_event(resource, "viOpen", NULL, 0, status, 0);
+    /* The log names the new session, so that a test can tell sessions of one resource apart. */
+    char handle[16] = "";
+    if (status >= 0)
+        snprintf(handle, sizeof handle, "%u", next_session - 1);
+    log_event(resource, "viOpen", handle, (int)strlen(handle), status, 0);
     pthread_mutex_unlock(&lock);
     return status;
 }
@@ -489,7 +505,9 @@ EXPORT status_t viClose(handle_t vi)
     } else if (vi != RM_SESSION && vi != FIND_LIST) {
         status = ST_INVALID_OBJECT;
     }
-    log_event(resource, "viClose", NULL, 0, status, 0);
+    char handle[16];
+    snprintf(handle, sizeof handle, "%u", vi);
+    log_event(resource, "viClose", handle, (int)strlen(handle), status, 0);
     free(closed);
     pthread_mutex_unlock(&lock);
     return status;
@@ -643,6 +661,7 @@ EXPORT void fakevisa_reset(void)
     pthread_mutex_lock(&lock);
     initialised = 0;
     ensure_initialised_locked();
+    open_delay_ms = find_delay_ms = 0;
     for (int i = 0; i < script_count; ++i) {
         free(scripts[i].resource);
         free(scripts[i].command);
@@ -716,6 +735,17 @@ EXPORT void fakevisa_fail_next(const char *function, int count, int status)
     failures[failure_count].count = count;
     failures[failure_count].status = status;
     ++failure_count;
+    pthread_mutex_unlock(&lock);
+}
+
+/* Every later call of viOpen or viFindRsrc takes delay_ms before it does anything. */
+EXPORT void fakevisa_delay_call(const char *function, int delay_ms)
+{
+    pthread_mutex_lock(&lock);
+    if (strcmp(function, "viOpen") == 0)
+        open_delay_ms = delay_ms;
+    else if (strcmp(function, "viFindRsrc") == 0)
+        find_delay_ms = delay_ms;
     pthread_mutex_unlock(&lock);
 }
 

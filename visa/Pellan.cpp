@@ -1,0 +1,3 @@
+#include "Pellan.h"
+
+Pellan::Pellan() = default;
