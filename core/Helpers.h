@@ -5,9 +5,14 @@
 #include <QDomNode>
 #include <QDomText>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class VNATemplate;
 
 // Shared static utilities of the main library. The class is never instantiated;
 // it derives from QObject so that its meta-object can serve translated texts.
@@ -62,6 +67,72 @@ public:
     // A style element that makes lists of the class "tess_list_continue" start counting at `number`.
     static QString InsertListStyleWithStartNumber(int number);
 
+    // ------------------------------------------------------------------------
+    // Typed configuration values (the array notation is below the class)
+    // ------------------------------------------------------------------------
+
+    // The element tree below `node` as script-friendly values: the trimmed text
+    // of an element that holds text, else a map by child tag name; children with
+    // type="array" become lists, type="text_array" text is read as array notation.
+    static QVariant GetNodeStruct(QDomNode node);
+    // One variant list per element of the list in `value` (a non-list element gives an empty list).
+    static QList<QVariantList> UnwrapVariantMatrix(QVariant value);
+    // The parts of `text` between the separators as integers; a part that is not one gives 0.
+    static QVector<int> StringToIntVector(const QString &text, const QString &separator);
+
+    // ------------------------------------------------------------------------
+    // Configuration check against the template's configuration mask
+    // ------------------------------------------------------------------------
+
+    // Checks the `config` block of the index-th `item` of `reportRoot` against the
+    // mask of the index-th page and converts every setting to its declared type.
+    // Returns {"config": typed values, "errors": every problem in document order},
+    // or a null variant when index is out of range. Comments are removed from the
+    // block and from the page's mask at the levels it walks.
+    static QVariant GetConfig(int index, QDomElement &reportRoot, QList<VNATemplate *> &pages);
+
 private:
     explicit Helpers(QObject *parent = nullptr);
 };
+
+// ----------------------------------------------------------------------------
+// Array notation of configuration values
+//
+// Values such as "5", "1, 2", "[1, 2, 3]", "[[1, 2], [3, 4]]" or "[1, 2], [3, 4]".
+// Items are separated by ",", rows are bracketed; white space around items is
+// ignored. Kept beside Helpers for the configuration check, the instruction
+// pages and their tests.
+// ----------------------------------------------------------------------------
+
+enum ArrayTextKind {
+    NOT_ARRAY = 0,  // a single value or a row without brackets
+    ARRAY_1D = 1,   // one bracketed row
+    ARRAY_2D = 2,   // bracketed rows inside outer brackets
+    ARRAY_ROWS = 3, // bracketed rows without (complete) outer brackets
+};
+
+using ValueRow = QVector<QString>;
+using ValueMatrix = QVector<ValueRow>;
+// Key name -> value. An item equal to a key is read as the key's value.
+using ConfigKeyMap = QMap<QString, QString>;
+
+ArrayTextKind classifyArrayText(QString text);
+// The items of a row, split at every "," and trimmed (empty items kept).
+ValueRow splitValueRow(const QString &text);
+ValueMatrix StringToValueMatrix(QString text);
+
+// Typed arrays: a flat list for kinds 0 and 1, one list per row for kinds 2 and 3.
+// An item that does not convert becomes 0, 0.0 (or, for booleans, follows the
+// boolean rule); when `unconverted` is given, every such non-empty item is
+// appended to it.
+QVariantList parseIntArrayText(QString text, const ConfigKeyMap &keys, QStringList *unconverted = nullptr);
+QVariantList parseFloatArrayText(QString text, const ConfigKeyMap &keys, QStringList *unconverted = nullptr);
+QVariantList parseStringArrayText(QString text, const ConfigKeyMap &keys);
+QVariantList parseBoolArrayText(QString text, const ConfigKeyMap &keys);
+
+// A flat list of strings for one row, one list per row for more.
+QVariantList ValueMatrixToVariantList(const ValueMatrix &matrix);
+// Array notation of `matrix` in the form of `kind`; an empty row is written "[ ]".
+QString ValueMatrixToString(const ValueMatrix &matrix, ArrayTextKind kind);
+// mode 0: items joined by ", "; mode 1: the same in brackets; other modes: "".
+QString ValueRowToString(const ValueRow &row, int mode);
