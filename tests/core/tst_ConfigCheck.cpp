@@ -102,6 +102,9 @@ void tst_ConfigCheck::check_data()
     QTest::newRow("int does not convert")
         << "<count>12abc</count>" << standardMask << "{count: 0}"
         << QStringList{"Convert error. Tag 'count'. Type: 'int'. Value: '12abc'."};
+    QTest::newRow("int beyond 32 bits")
+        << "<count>2147483648</count>" << standardMask << "{count: 0}"
+        << QStringList{"Convert error. Tag 'count'. Type: 'int'. Value: '2147483648'."};
     QTest::newRow("comma as decimal point")
         << "<f_min>1,5</f_min>" << standardMask << "{f_min: 0d}"
         << QStringList{"Convert error. Tag 'f_min'. Type: 'float'. Value: '1,5'."};
