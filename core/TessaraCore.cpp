@@ -5,6 +5,7 @@
 #include "LocalizationCore.h"
 #include "Settings.h"
 #include "TessaraDebugHandler.h"
+#include "VNABrannockThread.h"
 #include "VNATemplateEngine.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,8 @@ void TessaraCore::init(const QString& applicationFolder, const QStringList& conf
 
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 
+    startVisaController();
+
     brannock = new Brannock(this);
     brannock->setSettings(settings);
     brannock->setLocalizationCore(localizationCore);
@@ -59,8 +62,14 @@ void TessaraCore::init(const QString& applicationFolder, const QStringList& conf
     engine->setSocketController(brannock->getSocketController());
 
     connect(brannock, &Brannock::signalSetDeviceReady, engine, &VNATemplateEngine::slotSetDeviceReady);
+    // The address reaches the controller through the stored text, never through the signal's
+    // number: an empty or non-numeric setting must not become address 0.
+    connect(settings, &Settings::gpibSpectrumAnalyzerIdChanged, this, &TessaraCore::applySpectrumAnalyzerAddress);
     connect(settings, &Settings::recentReportsBlockVisibilityChanged,
             this, &TessaraCore::signalRecentReportsBlockVisibilityChanged);
+    // Queued: the search starts once the change has been handled and the new address is set.
+    connect(settings, &Settings::gpibSpectrumAnalyzerIdChanged, this, &TessaraCore::rescanSpectrumAnalyzer,
+            Qt::QueuedConnection);
 }
 
 void TessaraCore::registerReportFiles()
@@ -76,6 +85,31 @@ int TessaraCore::parseGpibAddress(const QString& text)
     bool ok = false;
     const int address = text.trimmed().toInt(&ok, 10);
     return ok && address >= 0 && address <= 30 ? address : -1;
+}
+
+void TessaraCore::startVisaController()
+{
+    visaBrannock = new VNABrannockThread(nullptr);
+    applySpectrumAnalyzerAddress();
+    // Blocks until the resource manager is open or has failed; a failure is logged there.
+    if (visaBrannock->init() && spectrumAnalyzerAddress >= 0)
+        visaBrannock->connectDevices(SpectrumAnalyzerResourceMask);
+}
+
+void TessaraCore::applySpectrumAnalyzerAddress()
+{
+    const QString text = settings->getGpibSpectrumAnalyzerId();
+    spectrumAnalyzerAddress = parseGpibAddress(text);
+    if (spectrumAnalyzerAddress < 0 && !text.trimmed().isEmpty())
+        qWarning().noquote() << QStringLiteral("TessaraCore::applySpectrumAnalyzerAddress: \"%1\" is not a GPIB "
+                                               "address from 0 to 30; no spectrum analyzer is connected").arg(text);
+    visaBrannock->setSpectrumAnalyzerId(spectrumAnalyzerAddress);
+}
+
+void TessaraCore::rescanSpectrumAnalyzer()
+{
+    if (visaBrannock->isInited() && spectrumAnalyzerAddress >= 0)
+        visaBrannock->connectDevices(SpectrumAnalyzerResourceMask);
 }
 
 void TessaraCore::setStartScreen(QWidget* screen)

@@ -104,8 +104,15 @@ signals:
     void signalDbEnabled(bool enabled);
     void signalUpdateTestsList();
 
+private slots:
+    // The stored GPIB address changed: hand the new one to the VISA controller at once.
+    void applySpectrumAnalyzerAddress();
+    // Queued after an address change: search the spectrum analyzer again.
+    void rescanSpectrumAnalyzer();
+
 private:
     void registerReportFiles();
+    void startVisaController();
 
     VNATemplateEngine* engine = nullptr;
     VNABrannockThread* visaBrannock = nullptr;

@@ -1,10 +1,12 @@
 #include "Brannock.h"
 #include "DesktopFileAssociation.h"
+#include "FakeVisa.h"
 #include "LocalizationCore.h"
 #include "RecordingFileAssociation.h"
 #include "RegistryFileAssociation.h"
 #include "Settings.h"
 #include "TessaraCore.h"
+#include "VNABrannockThread.h"
 #include "VNATemplateEngine.h"
 
 #include <QSettings>
@@ -20,6 +22,26 @@ namespace {
 
 const QStringList configNames{"periodic", "periodic_ru", "factory_halvern", "periodic_demo",
                               "periodic_demo_ru", "repair", "TEST", "factory_brim"};
+
+const QString gpibMask = "GPIB?::?*::INSTR";
+
+// Searches for the spectrum analyzer that reached the VISA library.
+int gpibSearches()
+{
+    int count = 0;
+    for (const FakeVisa::Event& e : FakeVisa::log())
+        count += e.kind == "viFindRsrc" && e.data == gpibMask.toUtf8() ? 1 : 0;
+    return count;
+}
+
+QStringList opened()
+{
+    QStringList out;
+    for (const FakeVisa::Event& e : FakeVisa::log())
+        if (e.kind == "viOpen" && e.status >= 0)
+            out << e.resource;
+    return out;
+}
 
 QString readText(const QString& path)
 {
@@ -59,9 +81,22 @@ private:
         return m_core.get();
     }
 
+    // Returns once the controller thread has served every request made before: the search is
+    // queued behind them. It is one more search itself.
+    void waitForController()
+    {
+        m_core->getVisaBrannock()->searchDevices(gpibMask);
+    }
+
 private slots:
+    void initTestCase()
+    {
+        FakeVisa::install();
+    }
+
     void init()
     {
+        FakeVisa::reset();
         m_home = std::make_unique<QTemporaryDir>();
         QVERIFY(m_home->isValid());
         QVERIFY(QDir().mkpath(programFolder()));
@@ -76,6 +111,10 @@ private slots:
     void cleanup()
     {
         if (m_core) {
+            if (VNABrannockThread* visa = m_core->getVisaBrannock()) {
+                visa->remove();
+                delete visa;
+            }
             delete m_core->getTemplateEngine();
         }
         m_core.reset();
@@ -103,6 +142,7 @@ private slots:
         QCOMPARE(core->getLocalizationCore()->parent(), core);
         QCOMPARE(core->getBrannock()->parent(), core);
         QVERIFY(!core->getTemplateEngine()->parent());
+        QVERIFY(!core->getVisaBrannock()->parent());
         QCOMPARE(core->getLocalizationCore()->getLocalizationDirectory(), programFolder() + "/localization");
         QCOMPARE(core->getSettings()->getLocalizationCore(), core->getLocalizationCore());
         QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
@@ -112,6 +152,7 @@ private slots:
 
         VNATemplateEngine* engine = core->getTemplateEngine();
         QCOMPARE(engine->getSettings(), core->getSettings());
+        QCOMPARE(engine->getBrannock(), core->getVisaBrannock());
         QCOMPARE(engine->getLocalizationCore(), core->getLocalizationCore());
         QCOMPARE(engine->getSocketController(), core->getBrannock()->getSocketController());
         QVERIFY(engine->getSocketController());
@@ -150,6 +191,103 @@ private slots:
         FileAssociation::setCurrent(&desktop);
         startCore();
         QVERIFY(readText(desktop.desktopEntryPath(name)).split('\n').contains("Exec=\"" + program + "\" -EN -rm -open:%f"));
+    }
+
+    void parseGpibAddress_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("address");
+        QTest::newRow("18") << "18" << 18;
+        QTest::newRow("blanks around") << " 5 " << 5;
+        QTest::newRow("lowest") << "0" << 0;
+        QTest::newRow("highest") << "30" << 30;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("not a number") << "x" << -1;
+        QTest::newRow("number and text") << "18a" << -1;
+        QTest::newRow("fraction") << "1.5" << -1;
+        QTest::newRow("hexadecimal") << "0x12" << -1;
+        QTest::newRow("above the range") << "31" << -1;
+        QTest::newRow("negative") << "-1" << -1;
+    }
+
+    void parseGpibAddress()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, address);
+        QCOMPARE(TessaraCore::parseGpibAddress(text), address);
+    }
+
+    // The stored address is searched at start; a changed one takes effect at once and is
+    // searched for once the event loop runs.
+    void spectrumAnalyzerFollowsTheStoredAddress()
+    {
+        storeSettings([](Settings& s) { s.setGpibSpectrumAnalyzerId("18"); });
+        TessaraCore* core = startCore();
+        QTRY_VERIFY(core->getVisaBrannock()->isAnalyzerReady());
+        waitForController();
+        QCOMPARE(gpibSearches(), 1 + 1);
+        QCOMPARE(opened(), QStringList{"GPIB0::18::INSTR"});
+
+        QSignalSpy searchRequests(core->getVisaBrannock(), &VNABrannockThread::signalConnectDevices);
+        core->getSettings()->setGpibSpectrumAnalyzerId("5");
+        QCOMPARE(searchRequests.size(), 0); // not before the event loop runs
+        QTRY_COMPARE(opened(), QStringList({"GPIB0::18::INSTR", "GPIB0::5::INSTR"}));
+        QCOMPARE(searchRequests.size(), 1);
+        QCOMPARE(searchRequests.at(0).at(0).toString(), gpibMask);
+        waitForController();
+        QCOMPARE(gpibSearches(), 2 + 1 + 1);
+    }
+
+    // An empty or unusable setting is no address: nothing is searched or connected, neither at
+    // start nor after a change.
+    void noAddressNoSearch_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("changedTo");
+        QTest::newRow("empty, then x") << "" << "x";
+        QTest::newRow("x, then empty") << "x" << "";
+        QTest::newRow("out of range, then 18a") << "31" << "18a";
+    }
+
+    void noAddressNoSearch()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, changedTo);
+        storeSettings([&](Settings& s) { s.setGpibSpectrumAnalyzerId(stored); });
+        for (const QString& text : {stored, changedTo}) {
+            if (!text.isEmpty())
+                QTest::ignoreMessage(QtWarningMsg, qPrintable(QString("TessaraCore::applySpectrumAnalyzerAddress: \"%1\" is not "
+                                                                      "a GPIB address from 0 to 30; no spectrum analyzer is connected")
+                                                                  .arg(text)));
+        }
+        startCore();
+        m_core->getSettings()->setGpibSpectrumAnalyzerId(changedTo);
+        QCoreApplication::processEvents(); // the queued rescan runs
+        waitForController();
+        QCOMPARE(gpibSearches(), 1);
+        QCOMPARE(opened(), QStringList());
+    }
+
+    // Without a resource manager the rest of the start-up runs, and an address change searches
+    // nothing.
+    void withoutResourceManager()
+    {
+        storeSettings([](Settings& s) { s.setGpibSpectrumAnalyzerId("18"); });
+        FakeVisa::failNext("viOpenDefaultRM", 1, FakeVisa::IoErrorStatus);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Brannock: Error opening resource manager session"));
+        QTest::ignoreMessage(QtCriticalMsg, "VNABrannockThread::init: Error opening Resource manager");
+        TessaraCore* core = startCore();
+        QVERIFY(!core->getVisaBrannock()->isInited());
+        QVERIFY(core->getBrannock());
+        QCOMPARE(core->getTemplateEngine()->getBrannock(), core->getVisaBrannock());
+        QCOMPARE(m_association->registrations.size(), 1);
+
+        QSignalSpy searchRequests(core->getVisaBrannock(), &VNABrannockThread::signalConnectDevices);
+        core->getSettings()->setGpibSpectrumAnalyzerId("5");
+        QCoreApplication::processEvents();
+        QCOMPARE(searchRequests.size(), 0);
+        QCOMPARE(gpibSearches(), 0);
+        QCOMPARE(opened(), QStringList());
     }
 
     void signalsReachTheirReceivers()
