@@ -1,9 +1,15 @@
 #include "Helpers.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QDomNamedNodeMap>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextStream>
 
 #include "VNATemplate.h"
 
@@ -714,4 +720,617 @@ QVariant Helpers::GetConfig(int index, QDomElement &reportRoot, QList<VNATemplat
     QStringList errors;
     const QVariant config = validateConfigTag(block, mask, keys, errors);
     return QVariantMap{{QStringLiteral("config"), config}, {QStringLiteral("errors"), errors}};
+}
+
+// ============================================================================
+// Equipment lists, certificate data and text files
+// ============================================================================
+
+namespace {
+
+QString &programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+// Reads and parses the XML file for one of the equipment or certificate
+// operations; the warnings carry the operation's name.
+bool readXmlFile(const QString &path, QDomDocument &document, const char *operation, const char *openError)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << QStringLiteral("Helpers::%1: %2").arg(QLatin1String(operation), QLatin1String(openError));
+        return false;
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(&file, &message, &line, &column)) {
+        qWarning().noquote() << QStringLiteral("Helpers::%1: XML ERROR: Line %2, column %3: %4")
+                                    .arg(QLatin1String(operation))
+                                    .arg(line)
+                                    .arg(column)
+                                    .arg(message);
+        return false;
+    }
+    return true;
+}
+
+// Writes the document back over `path` (indentation 4, UTF-8). The file is
+// replaced only once the whole text is written, so a failure leaves it whole.
+bool writeXmlFile(const QString &path, const QDomDocument &document, const char *operation)
+{
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        document.save(stream, 4, QDomNode::EncodingFromTextStream);
+        stream.flush();
+        written = stream.status() == QTextStream::Ok && file.commit();
+    }
+    if (!written) {
+        qWarning().noquote() << QStringLiteral("Helpers::%1: Error writing devices to file: %2")
+                                    .arg(QLatin1String(operation), path);
+    }
+    return written;
+}
+
+QString childText(const QDomNode &node, const QString &tag)
+{
+    return node.firstChildElement(tag).text();
+}
+
+// Sets the text of an element that holds a value: a new text node when it is
+// empty, else its first child when that is text; anything else stays.
+void setValueText(QDomElement element, const QString &value)
+{
+    if (!element.hasChildNodes()) {
+        element.appendChild(element.ownerDocument().createTextNode(value));
+        return;
+    }
+    QDomNode first = element.firstChild();
+    if (first.isText())
+        first.setNodeValue(value);
+}
+
+} // namespace
+
+bool Helpers::loadDevices(QList<VNAEquipDevice> &devices, QString path, QDomElement &item, QDomDocument *report)
+{
+    bool loaded = false;
+    const QDomDocument list = loadXMLfromFile(path, loaded);
+    if (!loaded)
+        return false;
+    const QDomElement listTable = list.documentElement().firstChildElement(QStringLiteral("table"));
+
+    const QString keyText = getXmlElement(report, item, QStringLiteral("config/key_dev_list")).text().trimmed();
+    QStringList keys = keyText.split(QLatin1Char(','));
+
+    QDomElement initialization = getXmlElement(report, item, QStringLiteral("initialization"));
+    if (!initialization.isNull() && !initialization.hasChildNodes()) {
+        QDomDocument owner = report ? *report : item.ownerDocument();
+        QDomElement chosen = owner.createElement(QStringLiteral("table"));
+        for (const QString &key : trimmedList(keys)) {
+            if (key.isEmpty())
+                continue;
+            const QDomElement device = listTable.firstChildElement(key);
+            if (!device.isNull())
+                chosen.appendChild(owner.importNode(device, true));
+        }
+        initialization.appendChild(chosen);
+    }
+
+    devices.clear();
+    for (QDomNode node = listTable.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        VNAEquipDevice device;
+        device.tagName = node.toElement().tagName();
+        device.type = childText(node, QStringLiteral("type"));
+        device.model = childText(node, QStringLiteral("model"));
+        device.desc = childText(node, QStringLiteral("desc"));
+        device.serial = childText(node, QStringLiteral("serial"));
+        device.sertNum = childText(node, QStringLiteral("sertNum"));
+        device.calDue = childText(node, QStringLiteral("calDue"));
+        device.traceVal = childText(node, QStringLiteral("traceVal"));
+        devices.append(device);
+    }
+    return true;
+}
+
+bool Helpers::saveDevices(const QVariantList &rows, const QString &path)
+{
+    QDomDocument document;
+    if (!readXmlFile(path, document, "saveDevices", "Error opening devices."))
+        return false;
+    const QDomNode table = document.documentElement().firstChild();
+
+    for (const QVariant &rowValue : rows) {
+        const QVariantList row = rowValue.toList();
+        if (row.isEmpty())
+            continue;
+        const QString key = row.first().toString();
+        QDomElement device;
+        for (QDomNode node = table.firstChild(); !node.isNull() && device.isNull(); node = node.nextSibling()) {
+            if (node.isElement() && node.toElement().tagName() == key)
+                device = node.toElement();
+        }
+        int next = 1; // the row's next unused value
+        for (QDomNode field = device.firstChild(); field.isElement(); field = field.nextSibling()) {
+            const QDomElement element = field.toElement();
+            if (element.tagName().contains(QLatin1String("desc"), Qt::CaseInsensitive))
+                continue;
+            if (next < row.size())
+                setValueText(element, row.at(next++).toString());
+        }
+    }
+    return writeXmlFile(path, document, "saveDevices");
+}
+
+QVariant Helpers::getCertificateData(const QString &path, const QString &key)
+{
+    QDomDocument document;
+    if (!readXmlFile(path, document, "getCertificateData", "Error opening data."))
+        return QString();
+    const QDomNode table = document.documentElement().firstChild();
+    if (!table.isElement()) {
+        qWarning().noquote() << QStringLiteral("Helpers::getCertificateData: \"table\" doesn't exist");
+        return QString();
+    }
+    return table.firstChildElement(key).text();
+}
+
+bool Helpers::saveCertificateData(const QString &path, const QString &key, const QVariant &value)
+{
+    QDomDocument document;
+    if (!readXmlFile(path, document, "saveCertificateData", "Error opening data."))
+        return false;
+    QDomElement root = document.documentElement();
+    QDomElement table = root.firstChild().toElement();
+    if (table.isNull()) {
+        // The table is looked up as the root's first child, so a new one goes in
+        // front of whatever non-element comes first; appended, it would never be found.
+        table = document.createElement(QStringLiteral("table"));
+        root.insertBefore(table, root.firstChild());
+    }
+    QDomElement entry = table.firstChildElement(key);
+    if (entry.isNull()) {
+        entry = document.createElement(key);
+        table.appendChild(entry);
+    }
+    setValueText(entry, value.toString());
+    return writeXmlFile(path, document, "saveCertificateData");
+}
+
+QFileInfoList Helpers::getRecentReports(const QString &model, const QString &serial)
+{
+    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                      + QStringLiteral("/Tessara/reports/"));
+    // Model and serial number are compared as plain text: as part of a wildcard
+    // pattern, "*" or "?" in them would match other devices' reports.
+    const QString prefix = model + QLatin1Char('_') + serial + QLatin1Char('_');
+    QFileInfoList reports;
+    const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.orf")}, QDir::Files, QDir::Time);
+    for (const QFileInfo &file : files) {
+        if (file.fileName().startsWith(prefix, Qt::CaseInsensitive))
+            reports.append(file);
+    }
+    return reports;
+}
+
+QString Helpers::ReadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << QStringLiteral("Helpers::ReadFromFile: Error reading file: ") + path;
+        return QString();
+    }
+    QTextStream stream(&file);
+    return stream.readAll();
+}
+
+void Helpers::SaveTextFile(const QString &path, const QString &text, const QString &codecName)
+{
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        QTextStream stream(&file);
+        // An unknown name leaves the stream with the locale codec.
+        stream.setCodec(codecName.toLatin1().constData());
+        stream.setGenerateByteOrderMark(true);
+        stream << text;
+        stream.flush();
+        written = stream.status() == QTextStream::Ok && file.commit();
+    }
+    if (!written)
+        qDebug().noquote() << QStringLiteral("Helpers::SaveTextFile(): Error save file: ") + path;
+}
+
+QMap<QString, QString> Helpers::getLocalization(const QString &fileName, const QString &codecName)
+{
+    QSettings file(programFolder() + QStringLiteral("/localization/") + fileName, QSettings::IniFormat);
+    file.setIniCodec(codecName.toLatin1().constData());
+    QMap<QString, QString> texts;
+    for (const QString &key : file.allKeys()) {
+        // Keys outside any group have no group to drop.
+        const int groupEnd = key.indexOf(QLatin1Char('/'));
+        texts.insert(groupEnd < 0 ? key : key.mid(groupEnd + 1), file.value(key).toString());
+    }
+    return texts;
+}
+
+QStringList Helpers::trimmedList(QStringList &list)
+{
+    for (QString &text : list)
+        text = text.trimmed();
+    return list;
+}
+
+QString Helpers::programFolder()
+{
+    const QString &folder = programFolderOverride();
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
+
+void Helpers::setProgramFolder(const QString &folder)
+{
+    programFolderOverride() = folder;
+}
+
+// ============================================================================
+// Template selection and print configuration
+// ============================================================================
+
+namespace {
+
+struct PrintToken
+{
+    const char *token;
+    int mode;
+};
+
+// Tokens in the order in which StringListToPrintModeVector looks for them: a
+// token that contains another (the short and system forms of the maker's
+// certificate) comes before it.
+const PrintToken containedTokens[] = {
+    {"REPAIR_CERT_PRINT", Helpers::REPAIR_CERT_PRINT},
+    {"BASE_PRINT", Helpers::BASE_PRINT},
+    {"HALVERN_CERT_SHORT_PRINT", Helpers::HALVERN_CERT_SHORT_PRINT},
+    {"HALVERN_CERT_SYSTEM", Helpers::HALVERN_CERT_SYSTEM},
+    {"HALVERN_CERT_PRINT", Helpers::HALVERN_CERT_PRINT},
+    {"HALVERN_CERT_UNC_PRINT", Helpers::HALVERN_CERT_UNC_PRINT},
+    {"FACTORY_CERT_PRINT", Helpers::FACTORY_CERT_PRINT},
+    {"FACTORY_CERT_SHORT_PRINT", Helpers::FACTORY_CERT_SHORT_PRINT},
+};
+
+// The layouts the old comma-separated print_mode list can name, with the
+// template names each one shows and the flags it is written with.
+struct OldPrintLayout
+{
+    QString token;
+    QStringList includeOnly; // empty: every template not excluded
+    QStringList exclude;
+    QString isInstruction;
+    QString endOfDocumentEnabled;
+};
+
+const QVector<OldPrintLayout> &oldPrintLayouts()
+{
+    static const QVector<OldPrintLayout> layouts = {
+        {QStringLiteral("HALVERN_CERT_SHORT_PRINT"),
+         {QStringLiteral("Calibration Certificate"), QStringLiteral("Equipment"), QStringLiteral("Main Table")},
+         {},
+         QStringLiteral("false"),
+         QStringLiteral("true")},
+        {QStringLiteral("HALVERN_CERT_PRINT"), {}, {QStringLiteral("Uncertainties")}, QStringLiteral("false"),
+         QStringLiteral("true")},
+        {QStringLiteral("HALVERN_CERT_UNC_PRINT"), {}, {QStringLiteral("Uncertainties")}, QStringLiteral("false"),
+         QStringLiteral("true")},
+        {QStringLiteral("BASE_PRINT"),
+         {},
+         {QStringLiteral("Calibration Certificate"), QStringLiteral("Equipment"), QStringLiteral("Equipment Periodic"),
+          QStringLiteral("Uncertainties")},
+         QStringLiteral("false"),
+         QStringLiteral("false")},
+        {QStringLiteral("BASE_INSTR"),
+         {},
+         {QStringLiteral("Calibration Certificate"), QStringLiteral("Uncertainties")},
+         QStringLiteral("true"),
+         QStringLiteral("false")},
+    };
+    return layouts;
+}
+
+const OldPrintLayout *findOldPrintLayout(const QString &token)
+{
+    for (const OldPrintLayout &layout : oldPrintLayouts()) {
+        if (layout.token.compare(token, Qt::CaseInsensitive) == 0)
+            return &layout;
+    }
+    return nullptr;
+}
+
+// Splits one test-list entry into its name (bracket groups removed, blanks
+// before them kept) and the trimmed content of its first bracket group.
+Helpers::VNATemplateNameKey splitTestEntry(const QString &entry)
+{
+    static const QRegularExpression brackets(QStringLiteral("(\\[)([^\\]]*)(\\])"));
+    Helpers::VNATemplateNameKey result;
+    result.name = entry.trimmed();
+    const QRegularExpressionMatch match = brackets.match(result.name);
+    if (match.hasMatch())
+        result.key = match.captured(2).trimmed();
+    result.name.remove(brackets);
+    return result;
+}
+
+QDomElement appendTextElement(QDomDocument &document, QDomElement &parent, const QString &tag, const QString &text)
+{
+    QDomElement element = document.createElement(tag);
+    element.appendChild(document.createTextNode(text));
+    parent.appendChild(element);
+    return element;
+}
+
+bool isUpperTrue(const QDomElement &parent, const QString &tag)
+{
+    return parent.firstChildElement(tag).text().toUpper() == QLatin1String("TRUE");
+}
+
+// The print configuration file that a report's print_file names, or a null
+// element. The name comes with the report, so only a plain file name inside
+// the print configuration folder is accepted.
+QDomElement loadPrintConfigFile(const QString &name)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9 _.-]+$"));
+    const QDir folder(QDir::cleanPath(Helpers::programFolder() + QStringLiteral("/../Corvex/data/resource/print configs")));
+    const QString path = folder.filePath(name + QStringLiteral(".xml"));
+    bool accepted = plainName.match(name).hasMatch() && name != QLatin1String(".") && name != QLatin1String("..");
+    const QFileInfo file(path);
+    if (accepted && file.exists()) {
+        // A link inside the folder must not lead out of it either.
+        const QString canonicalFolder = folder.canonicalPath() + QLatin1Char('/');
+        accepted = file.canonicalFilePath().startsWith(canonicalFolder);
+    }
+    if (!accepted) {
+        qWarning().noquote() << QStringLiteral("Helpers::getPrintElement: Print configuration name refused: ") + name;
+        return QDomElement();
+    }
+    bool loaded = false;
+    const QDomDocument document = Helpers::loadXMLfromFile(path, loaded);
+    return loaded ? document.documentElement() : QDomElement();
+}
+
+} // namespace
+
+int Helpers::StringToPrintMode(QString token, bool isInstruction)
+{
+    if (isInstruction)
+        return BASE_INSTR;
+    token = token.toUpper();
+    for (const PrintToken &known : containedTokens) {
+        if (token == QLatin1String(known.token))
+            return known.mode;
+    }
+    return BASE_PRINT;
+}
+
+QVector<int> Helpers::StringListToPrintModeVector(const QStringList &list)
+{
+    QVector<int> modes;
+    modes.reserve(list.size());
+    for (const QString &text : list) {
+        int mode = BASE_PRINT;
+        for (const PrintToken &known : containedTokens) {
+            if (text.contains(QLatin1String(known.token), Qt::CaseInsensitive)) {
+                mode = known.mode;
+                break;
+            }
+        }
+        modes.append(mode);
+    }
+    return modes;
+}
+
+QList<Helpers::VNATemplateNameKey> Helpers::getTestsFromString(const QString &text)
+{
+    QList<VNATemplateNameKey> tests;
+    const QStringList entries = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &entry : entries)
+        tests.append(splitTestEntry(entry));
+    return tests;
+}
+
+void Helpers::filterAndSortTemplatesToList(QList<VNATemplate *> *pages, const QList<VNATemplateNameKey> &tests)
+{
+    if (!pages)
+        return;
+    const QString all = QStringLiteral("ALL");
+    QList<VNATemplate *> selected;
+    for (const VNATemplateNameKey &test : tests) {
+        const QString name = test.name.toUpper();
+        const QString key = test.key.toUpper();
+        for (VNATemplate *page : qAsConst(*pages)) {
+            if (!page || page->getIdd().toUpper() != name)
+                continue;
+            if (key == all) {
+                selected.append(page); // also a page whose own key is ALL: once per entry
+            } else if (key == page->getKey().toUpper()) {
+                selected.append(page);
+                break;
+            }
+        }
+    }
+    *pages = selected;
+}
+
+QDomElement Helpers::getPrintElement(const QDomElement &root)
+{
+    const QDomElement selectPrint = getXmlElement(nullptr, root, QStringLiteral("main/select_print"));
+    if (!selectPrint.isNull())
+        return selectPrint;
+    const QDomElement printFile = getXmlElement(nullptr, root, QStringLiteral("main/print_file"));
+    if (!printFile.isNull())
+        return loadPrintConfigFile(printFile.text());
+    if (!getXmlElement(nullptr, root, QStringLiteral("main/print_mode")).isNull())
+        return adapterForOldPrintVersion(root);
+    return QDomElement();
+}
+
+QDomElement Helpers::adapterForOldPrintVersion(const QDomElement &root)
+{
+    struct Item
+    {
+        QString nameTemplate;
+        QString entry; // idd, with the key in brackets when there is one
+    };
+    QList<Item> items;
+    for (const QDomElement &item : firstLevelElements(root, QStringLiteral("item"))) {
+        const QString key = item.attribute(QStringLiteral("key"));
+        QString entry = item.attribute(QStringLiteral("idd"));
+        if (!key.isEmpty())
+            entry += QLatin1Char('[') + key + QLatin1Char(']');
+        items.append({item.attribute(QStringLiteral("name_template")), entry});
+    }
+
+    QStringList tokens = getXmlElement(nullptr, root, QStringLiteral("main/print_mode"))
+                             .text()
+                             .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    trimmedList(tokens);
+    tokens.append(QStringLiteral("BASE_INSTR"));
+
+    QDomDocument document = root.ownerDocument();
+    QDomElement selectPrint = document.createElement(QStringLiteral("select_print"));
+    for (const QString &token : qAsConst(tokens)) {
+        const OldPrintLayout *layout = findOldPrintLayout(token);
+        if (!layout)
+            continue;
+        QStringList tests;
+        for (const Item &item : qAsConst(items)) {
+            if (layout->exclude.contains(item.nameTemplate))
+                continue;
+            if (!layout->includeOnly.isEmpty() && !layout->includeOnly.contains(item.nameTemplate))
+                continue;
+            tests.append(item.entry);
+        }
+        if (layout->token == QLatin1String("BASE_INSTR") && tests.removeOne(QStringLiteral("MainTable")))
+            tests.prepend(QStringLiteral("MainTable"));
+
+        QDomElement printMode = document.createElement(QStringLiteral("print_mode"));
+        appendTextElement(document, printMode, QStringLiteral("name"), token);
+        appendTextElement(document, printMode, QStringLiteral("tests"), tests.join(QLatin1Char(',')));
+        appendTextElement(document, printMode, QStringLiteral("is_instruction"), layout->isInstruction);
+        appendTextElement(document, printMode, QStringLiteral("end_of_document_enabled"),
+                          layout->endOfDocumentEnabled);
+        selectPrint.appendChild(printMode);
+    }
+    return selectPrint;
+}
+
+QVector<Helpers::VNAPrintMode> Helpers::loadSelectPrint(const QDomElement &root)
+{
+    QVector<VNAPrintMode> modes;
+    const QDomElement configuration = getPrintElement(root);
+    for (const QDomElement &element : firstLevelElements(configuration, QStringLiteral("print_mode"))) {
+        VNAPrintMode mode;
+        mode.name = element.firstChildElement(QStringLiteral("name")).text();
+        mode.isInstruction = isUpperTrue(element, QStringLiteral("is_instruction"));
+        mode.endOfDocumentEnabled = isUpperTrue(element, QStringLiteral("end_of_document_enabled"));
+        mode.tests = getTestsFromString(element.firstChildElement(QStringLiteral("tests")).text());
+        mode.mode = StringToPrintMode(mode.name, mode.isInstruction);
+        modes.append(mode);
+    }
+    return modes;
+}
+
+bool Helpers::loadExcelMode(const QDomElement &root)
+{
+    return getXmlElement(nullptr, root, QStringLiteral("main/excel_mode")).text().trimmed() == QLatin1String("true");
+}
+
+bool Helpers::getSelectMethodsInfo(QDomElement &root, QStringList &names, QStringList &hints,
+                                   QVector<QStringList> &titles, QVector<QVector<QStringList>> &idds,
+                                   QVector<QVector<QStringList>> &keys)
+{
+    const QDomElement selectMethod = getXmlElement(nullptr, root, QStringLiteral("main/select_method"));
+    if (selectMethod.isNull())
+        return false;
+    for (const QDomElement &method : firstLevelElements(selectMethod, QStringLiteral("method"))) {
+        names.append(method.firstChildElement(QStringLiteral("name")).text());
+        hints.append(method.firstChildElement(QStringLiteral("hint")).text());
+        QStringList methodTitles;
+        QVector<QStringList> methodIdds;
+        QVector<QStringList> methodKeys;
+        for (const QDomElement &group : firstLevelElements(method, QStringLiteral("tests"))) {
+            methodTitles.append(group.attribute(QStringLiteral("title")));
+            QStringList groupIdds;
+            QStringList groupKeys;
+            for (const QString &entry : group.text().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const VNATemplateNameKey test = splitTestEntry(entry);
+                groupIdds.append(test.name);
+                groupKeys.append(test.key);
+            }
+            methodIdds.append(groupIdds);
+            methodKeys.append(groupKeys);
+        }
+        titles.append(methodTitles);
+        idds.append(methodIdds);
+        keys.append(methodKeys);
+    }
+    return true;
+}
+
+bool Helpers::filterAndSortTemplatesInFile(QDomElement &root, const QStringList &titles,
+                                           const QVector<QStringList> &idds, const QVector<QStringList> &keys)
+{
+    if (titles.size() != idds.size() || idds.size() != keys.size())
+        return false;
+
+    const auto named = [&](const QDomElement &item, int group, int entry) {
+        return item.hasAttribute(QStringLiteral("idd")) && item.attribute(QStringLiteral("idd")) == idds[group][entry]
+            && item.attribute(QStringLiteral("key")) == keys[group].value(entry);
+    };
+
+    QList<QDomElement> items = firstLevelElements(root, QStringLiteral("item"));
+    for (QDomElement &item : items) {
+        bool kept = false;
+        for (int group = 0; group < idds.size() && !kept; ++group) {
+            for (int entry = 0; entry < idds[group].size() && !kept; ++entry)
+                kept = named(item, group, entry);
+        }
+        if (!kept) {
+            root.removeChild(item);
+            item = QDomElement();
+        }
+    }
+
+    // Everything is placed after `main`, or at the front when there is none.
+    QDomDocument document = root.ownerDocument();
+    QDomNode last = root.firstChildElement(QStringLiteral("main"));
+    const auto place = [&](const QDomNode &node) {
+        last = last.isNull() ? root.insertBefore(node, root.firstChild()) : root.insertAfter(node, last);
+    };
+    for (int group = 0; group < idds.size(); ++group) {
+        if (group > 0) {
+            QDomElement splitter = document.createElement(QStringLiteral("spacer"));
+            splitter.setAttribute(QStringLiteral("type"), QStringLiteral("splitter"));
+            place(splitter);
+        }
+        if (!titles[group].isEmpty()) {
+            QDomElement title = document.createElement(QStringLiteral("spacer"));
+            title.setAttribute(QStringLiteral("type"), QStringLiteral("title"));
+            title.appendChild(document.createTextNode(titles[group]));
+            place(title);
+        }
+        for (int entry = 0; entry < idds[group].size(); ++entry) {
+            for (QDomElement &item : items) {
+                // An item named by several entries stays where it was first placed.
+                if (!item.isNull() && named(item, group, entry)) {
+                    place(item);
+                    item = QDomElement();
+                }
+            }
+        }
+    }
+    return true;
 }

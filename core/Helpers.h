@@ -4,6 +4,7 @@
 #include <QDomElement>
 #include <QDomNode>
 #include <QDomText>
+#include <QFileInfoList>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -11,6 +12,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+
+#include "VNAEquipDevice.h"
 
 class VNATemplate;
 
@@ -90,6 +93,114 @@ public:
     // or a null variant when index is out of range. Comments are removed from the
     // block and from the page's mask at the levels it walks.
     static QVariant GetConfig(int index, QDomElement &reportRoot, QList<VNATemplate *> &pages);
+
+    // ------------------------------------------------------------------------
+    // Equipment lists, certificate data and text files
+    // ------------------------------------------------------------------------
+
+    // Reads the equipment list at `path` into `devices` (every device of the
+    // list, in order). When the `initialization` element of the test's `item` is
+    // still empty, it first receives a `table` with copies, made in `report`, of
+    // the devices that the item's config/key_dev_list names, so that the choice
+    // is made once per report. False, with `devices` untouched, when the list
+    // cannot be loaded.
+    static bool loadDevices(QList<VNAEquipDevice> &devices, QString path, QDomElement &item,
+                            QDomDocument *report);
+    // Writes edited values into the equipment list at `path`. Each row is a list:
+    // the device key, then the new texts of its fields in order; descriptions
+    // are never written. The file is replaced only when the whole text is written.
+    static bool saveDevices(const QVariantList &rows, const QString &path);
+
+    // The text stored under `key` in a certificate data file, or an empty string.
+    static QVariant getCertificateData(const QString &path, const QString &key);
+    // Stores `value` under `key` in the existing certificate data file at `path`.
+    static bool saveCertificateData(const QString &path, const QString &key, const QVariant &value);
+
+    // The report files of the device in the reports folder of the user's
+    // documents, newest first.
+    static QFileInfoList getRecentReports(const QString &model, const QString &serial);
+
+    // The whole text of a file in the locale codec (a byte-order mark takes precedence).
+    static QString ReadFromFile(const QString &path);
+    // Replaces the file's text, written in the named codec (the locale codec when
+    // the name is unknown) with a byte-order mark where the codec has one.
+    static void SaveTextFile(const QString &path, const QString &text, const QString &codecName);
+    // The texts of an INI file of the program's localization folder by key name,
+    // without groups; of keys in several groups the one listed last wins.
+    static QMap<QString, QString> getLocalization(const QString &fileName, const QString &codecName);
+    // Trims every string of `list` in place and returns the result.
+    static QStringList trimmedList(QStringList &list);
+
+    // The program's folder: it holds the localization folder, and the data folder
+    // is its sibling "../Corvex/data". It is the application's folder unless set;
+    // setting an empty path restores that.
+    static QString programFolder();
+    static void setProgramFolder(const QString &folder);
+
+    // ------------------------------------------------------------------------
+    // Template selection and print configuration
+    // ------------------------------------------------------------------------
+
+    // Print modes of a report configuration.
+    enum PrintModeValue {
+        BASE_PRINT = 0,
+        HALVERN_CERT_SHORT_PRINT = 1,
+        HALVERN_CERT_PRINT = 2,
+        HALVERN_CERT_UNC_PRINT = 3,
+        FACTORY_CERT_PRINT = 4,
+        BASE_INSTR = 5, // every print mode flagged as an instruction print
+        REPAIR_CERT_PRINT = 6,
+        HALVERN_CERT_SYSTEM = 7,
+        FACTORY_CERT_SHORT_PRINT = 8,
+    };
+
+    // A page to print: its `idd` and its key ("ALL": every page of the `idd`; empty: the page without key).
+    struct VNATemplateNameKey
+    {
+        QString name;
+        QString key;
+    };
+
+    // One print layout offered by a report configuration.
+    struct VNAPrintMode
+    {
+        int mode = BASE_PRINT;
+        QString name; // the token as written in the configuration
+        bool endOfDocumentEnabled = false;
+        bool dateOfIssue = false; // the operator's choice; set by the print side only
+        bool isInstruction = false;
+        QList<VNATemplateNameKey> tests; // the pages to print, in order
+    };
+
+    // The mode of a token (any letter case); 5 whenever `isInstruction`; 0 for unknown tokens.
+    static int StringToPrintMode(QString token, bool isInstruction);
+    // Per string, the mode of the first token it contains, in any letter case; 0 when none.
+    static QVector<int> StringListToPrintModeVector(const QStringList &list);
+    // Reads "Main Table, Equipment[ALL], Power[P1]": entries at ",", keys in brackets.
+    static QList<VNATemplateNameKey> getTestsFromString(const QString &text);
+    // Replaces `pages` by the pages the entries name, in the order of the entries.
+    static void filterAndSortTemplatesToList(QList<VNATemplate *> *pages, const QList<VNATemplateNameKey> &tests);
+
+    // The report's print configuration: main/select_print, else the file named by
+    // main/print_file in the data folder's print configurations, else the
+    // converted main/print_mode list; a null element when there is none.
+    static QDomElement getPrintElement(const QDomElement &root);
+    // A new `select_print` element made from the old main/print_mode list.
+    static QDomElement adapterForOldPrintVersion(const QDomElement &root);
+    // The print modes of the report's print configuration, in the order offered.
+    static QVector<VNAPrintMode> loadSelectPrint(const QDomElement &root);
+    // Whether the report offers the workbook export (main/excel_mode reads "true").
+    static bool loadExcelMode(const QDomElement &root);
+
+    // Reads the verification methods of main/select_method, appending per method
+    // its name, hint, group titles, and per group the `idd` and key lists.
+    static bool getSelectMethodsInfo(QDomElement &root, QStringList &names, QStringList &hints,
+                                     QVector<QStringList> &titles, QVector<QVector<QStringList>> &idds,
+                                     QVector<QVector<QStringList>> &keys);
+    // Keeps only the root's items that one method's groups name and orders them
+    // by group after `main`, with title and splitter spacers.
+    static bool filterAndSortTemplatesInFile(QDomElement &root, const QStringList &titles,
+                                             const QVector<QStringList> &idds, const QVector<QStringList> &keys);
 
 private:
     explicit Helpers(QObject *parent = nullptr);
