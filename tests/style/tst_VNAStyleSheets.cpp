@@ -1,0 +1,36 @@
+#include "VNAStyleSheets.h"
+
+#include <QtTest>
+
+// The shared sheets are part of the look every dialog and page has; a changed character
+// changes a window. The expected texts are kept here apart from the header.
+class tst_VNAStyleSheets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sheetsAreExact_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("CSS_LIST_VIEW") << CSS_LIST_VIEW
+            << QStringLiteral("QListView{       %1       color: white;       border: none; background: #252527;       margin: 0px 0px 0px 0px;}QListWidget:item{color: white;}QListWidget:item::hover{background: rgb(0, 167, 255);}QListWidget {outline: none;}QListWidget:item::selected{background: rgb(0, 90, 255);}QScrollBar:vertical{ background: #252527; width: 16px; margin: 0px; padding: 0px; border: none;}QScrollBar::handle:vertical{ background: white; min-height: 20px; border-radius: 8px;}QScrollBar::add-line:vertical{ height: 0px; }QScrollBar::sub-line:vertical{ height: 0px; }QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{ background: none; }");
+        QTest::newRow("CSS_SCROLL_BAR_VERTICAL") << CSS_SCROLL_BAR_VERTICAL
+            << QStringLiteral("QScrollBar:vertical{      min-width: 18px;      max-width: 18px;      background: transparent;      width: 18px;      padding: 0px 0px 0px 0px;      margin: 0px 0px 0px 0px;      border: none;}QScrollBar::handle:vertical{      background: white;      min-height: 20px;      border-radius: 8px;      padding: 0px;      margin: 0px;      padding-right: 1px;      margin-right: 1px;      min-width: 16px;      max-width: 16px;}QScrollBar::add-line:vertical{ height: 0px; }QScrollBar::sub-line:vertical{ height: 0px; }QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{ background: none; }");
+        QTest::newRow("CSS_SCROLL_BAR_HORIZONTAL") << CSS_SCROLL_BAR_HORIZONTAL
+            << QStringLiteral("QScrollBar:horizontal{      min-width: 18px;      max-width: 18px;      background: transparent;      width: 18px;      padding: 0px 0px 0px 0px;      margin: 0px 0px 0px 0px;      border: 1px solid #373738;}QScrollBar::handle:horizontal{      background: white;      min-height: 20px;      border-radius: 8px;      padding: 0px;      margin: 0px;      padding-right: 1px;      margin-right: 1px;      min-width: 16px;      max-width: 16px;}QScrollBar::add-line:horizontal{ height: 0px; }QScrollBar::sub-line:horizontal{ height: 0px; }QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal{ background: none; }");
+        QTest::newRow("CSS_CHECK_BOX") << CSS_CHECK_BOX
+            << QStringLiteral("QCheckBox{ %1 color:white;}QCheckBox::indicator{ color: white;border: 2px solid rgb(0, 90, 255); }QCheckBox::indicator:checked{ background-color: rgb(0, 167, 255); }QCheckBox::indicator:unchecked{ background-color: transparent; }");
+        QTest::newRow("CSS_COMBO_BOX_LIST") << CSS_COMBO_BOX_LIST
+            << QStringLiteral("QComboBox QListView{    outline: none;    border: none;    %1    margin: 0px; }QComboBox QListView::item{    %1    color: white;    background-color: rgb(0,90,255);    height: 40px;    width: 100px;    text-align:center;    font-style:normal;}QComboBox QListView::item:selected{    background-color: rgb(0, 167, 255);}");
+    }
+    void sheetsAreExact()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, expected);
+        QCOMPARE(sheet, expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_VNAStyleSheets)
+#include "tst_VNAStyleSheets.moc"
