@@ -6,6 +6,7 @@
 #include "Settings.h"
 #include "TessaraDebugHandler.h"
 #include "VNABrannockThread.h"
+#include "VNAStyleManager.h"
 #include "VNATemplateEngine.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,13 @@ void TessaraCore::init(const QString& applicationFolder, const QStringList& conf
 
     settings = new Settings(applicationFolder, localizationCore, this);
 
+    // Connected before Settings::init, which announces the stored scheme, font step and scale.
+    VNAStyleManager* styleManager = VNAStyleManager::instance();
+    connect(settings, &Settings::signalCurrentColorSchemeChanged, styleManager, &VNAStyleManager::setCurrentStyleNum);
+    connect(settings, &Settings::signalCurrentFontSizeChanged, styleManager, &VNAStyleManager::signalUpdateCurrentFont);
+    connect(settings, &Settings::signalScaleChagned, styleManager, &VNAStyleManager::updateScales);
     settings->init(configNames);
+    styleManager->setSettings(settings);
 
     // The launcher sets the real values after init.
     settings->setAppVesrion(QString());

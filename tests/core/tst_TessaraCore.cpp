@@ -7,6 +7,7 @@
 #include "Settings.h"
 #include "TessaraCore.h"
 #include "VNABrannockThread.h"
+#include "VNAStyleManager.h"
 #include "VNATemplateEngine.h"
 
 #include <QSettings>
@@ -288,6 +289,33 @@ private slots:
         QCOMPARE(searchRequests.size(), 0);
         QCOMPARE(gpibSearches(), 0);
         QCOMPARE(opened(), QStringList());
+    }
+
+    // What the store announces while it initialises reaches the style manager; later changes
+    // follow.
+    void styleFollowsTheSettings()
+    {
+        storeSettings([](Settings& s) {
+            s.setStyleCurrentColorScheme(1);
+            s.setStyleCurrentFontSize(2);
+            s.setStyleCurrentScale(1.25);
+        });
+        VNAStyleManager* styles = VNAStyleManager::instance();
+        styles->setCurrentStyleNum(0);
+        styles->setCurrentFont(0);
+        styles->updateScales(1.0);
+
+        TessaraCore* core = startCore();
+        QCOMPARE(styles->getCurrentStyleNum(), 1);
+        QCOMPARE(styles->getCurrentFontSize(), 2);
+        QCOMPARE(styles->getScale(), 1.25);
+
+        QSignalSpy fontSteps(styles, &VNAStyleManager::signalUpdateCurrentFont);
+        core->getSettings()->setStyleCurrentFontSize(1);
+        core->getSettings()->setStyleCurrentScale(1.5);
+        QCOMPARE(fontSteps.size(), 1);
+        QCOMPARE(styles->getCurrentFontSize(), 1);
+        QCOMPARE(styles->getScale(), 1.5);
     }
 
     void signalsReachTheirReceivers()
