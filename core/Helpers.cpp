@@ -5,12 +5,22 @@
 #include <QDir>
 #include <QDomNamedNodeMap>
 #include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QLayout>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebSettings>
 
+#include "VNAMessageBox.h"
 #include "VNATemplate.h"
 
 Helpers::Helpers(QObject *parent)
@@ -1333,4 +1343,150 @@ bool Helpers::filterAndSortTemplatesInFile(QDomElement &root, const QStringList 
         }
     }
     return true;
+}
+
+// ============================================================================
+// Interface helpers: messages, progress dialogs, web views, layouts
+// ============================================================================
+
+namespace {
+
+const QString kProgressDialogSheet = QStringLiteral(
+    "QWidget {   background-color: #252527; color: white;            font-family: Calibri;  font-weight: normal;            "
+    "border: 1px solid #767678;            font-size: 14px; }QProgressBar:horizontal {                 "
+    "background:#252527;                 height: 35px;                 width: 300px;                 "
+    "margin: 5px 10px 0;                 padding: 0px;                text-align: center;                 "
+    "border: 1px solid #373738;  }QProgressBar::chunk:horizontal { background-color: rgb(0, 167,  255) }");
+const QString kProgressButtonSheet = QStringLiteral(
+    "QPushButton{ text-align:center;                                font-family:Calibri;font:14px;                                "
+    "font-style:normal;                                height: 35px;                                "
+    "width: 100px;                                color: white;                                border: 0px;                                "
+    "background: rgb(0,90,255);                                padding:0 0px 0 0px;                                "
+    "margin:8px 0 8px 0;                                outline: none}QPushButton:hover{background: rgb(0, 167, 255);}"
+    "QPushButton:pressed{background: rgb(0, 90, 255);}");
+const QString kProgressTitleSheet = QStringLiteral(
+    "QLabel {padding: 2px 5px;background-color: transparent;font: 16px calibri; color: white; border:none;}");
+const QString kProgressSpacerSheet = QStringLiteral("border:none;background-color:transparent;");
+const QString kProgressToolBarSheet = QStringLiteral(
+    "QToolBar { background-color: #373738;border-left: 1px solid #767678;border-right:1px solid #767678;"
+    "border-top:  1px solid #767678;border-bottom:  none;}");
+const QString kProgressCloseSheet = QStringLiteral(
+    "QToolButton{border:none;height:26px;width:20px;background-color:transparent;} "
+    "QToolTip{color:black;background-color:white}");
+const QString kProgressLabelSheet = QStringLiteral("QLabel {  margin: 25px 10px 0px;  text-align:center; border: none; }");
+
+} // namespace
+
+int Helpers::ShowMsg(QObject *centerOn, const QString &title, const QString &text,
+                     QFlags<QDialogButtonBox::StandardButton> buttons)
+{
+    VNAMessageBox box(qobject_cast<QWidget *>(centerOn));
+    box.setMessage(title, text, int(buttons));
+    return box.exec();
+}
+
+void Helpers::ConfigProgressDialog(QProgressDialog *dialog)
+{
+    dialog->setStyleSheet(kProgressDialogSheet);
+
+    QDialogButtonBox *buttonBox = new QDialogButtonBox(dialog);
+    buttonBox->setStyleSheet(kProgressButtonSheet);
+    buttonBox->setCenterButtons(true);
+    buttonBox->setStandardButtons(QDialogButtonBox::Cancel);
+    buttonBox->setFocus();
+    // Cancel does what the title bar's close button does
+    QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QProgressDialog::cancel);
+
+    QLabel *title = new QLabel(tr("Information"), dialog);
+    title->setStyleSheet(kProgressTitleSheet);
+    QWidget *spacer = new QWidget(dialog);
+    spacer->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    spacer->setStyleSheet(kProgressSpacerSheet);
+    QToolBar *toolBar = new QToolBar(dialog);
+    toolBar->setStyleSheet(kProgressToolBarSheet);
+    toolBar->setMovable(false);
+    toolBar->addWidget(title);
+    toolBar->addWidget(spacer);
+
+    QToolButton *closeButton = new QToolButton(toolBar);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/image/close.png"), QSize(), QIcon::Normal);
+    icon.addFile(QStringLiteral(":/image/close_selected.png"), QSize(), QIcon::Active);
+    closeButton->setIcon(icon);
+    closeButton->setToolTip(tr("close"));
+    closeButton->setStyleSheet(kProgressCloseSheet);
+    toolBar->addWidget(closeButton);
+    QObject::connect(closeButton, &QToolButton::clicked, dialog, &QProgressDialog::cancel);
+
+    QLabel *label = new QLabel(tr("Creating report..."), dialog);
+    label->setStyleSheet(kProgressLabelSheet);
+    QProgressBar *bar = new QProgressBar(dialog);
+
+    QVBoxLayout *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(toolBar);
+    layout->addWidget(label);
+    layout->addWidget(bar);
+    layout->addWidget(buttonBox);
+
+    dialog->setLabel(label);
+    dialog->setBar(bar);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setMinimum(0);
+}
+
+// Help pages are the program's own, yet they need neither plug-ins, Java, windows of their own
+// nor the clipboard, so those stay off; the inspector is for debugging sessions only.
+void Helpers::WebViewSettings(QWebSettings *settings, bool developerExtras)
+{
+    QWebSettings::setMaximumPagesInCache(0);
+    QWebSettings::setObjectCacheCapacities(0, 0, 0);
+    QWebSettings::setIconDatabasePath(QString());
+
+    settings->setAttribute(QWebSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebSettings::AutoLoadImages, true);
+    settings->setAttribute(QWebSettings::JavaEnabled, false);
+    settings->setAttribute(QWebSettings::PrivateBrowsingEnabled, true);
+    settings->setAttribute(QWebSettings::LocalStorageEnabled, true);
+    settings->setAttribute(QWebSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebSettings::DeveloperExtrasEnabled, developerExtras);
+    settings->setAttribute(QWebSettings::OfflineWebApplicationCacheEnabled, true);
+
+    QWebSettings::clearMemoryCaches();
+    QWebSettings::setMaximumPagesInCache(0);
+}
+
+void Helpers::setVisibleLayout(QLayout *layout, bool visible)
+{
+    if (!layout || layout->count() == 0)
+        return;
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            qDebug().noquote() << QStringLiteral("setting") << widget->objectName() << (visible ? "true" : "false");
+            widget->setVisible(visible);
+            delete item;
+        } else if (QLayout *nested = item->layout()) {
+            setVisibleLayout(nested, visible);
+            // Taken out of the layout, it stays owned by it as a plain child.
+            nested->setParent(layout);
+        } else {
+            delete item;
+        }
+    }
+}
+
+QString Helpers::localizeAcmConnector(const QString &connector)
+{
+    if (connector == QLatin1String("TypeN"))
+        return tr("Type N");
+    if (connector == QLatin1String("3_5mm"))
+        return tr("3.5 mm");
+    return QString();
+}
+
+int Helpers::createRCC_resources()
+{
+    return 0;
 }

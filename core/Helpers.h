@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialogButtonBox>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNode>
@@ -15,6 +16,9 @@
 
 #include "VNAEquipDevice.h"
 
+class QLayout;
+class QProgressDialog;
+class QWebSettings;
 class VNATemplate;
 
 // Shared static utilities of the main library. The class is never instantiated;
@@ -201,6 +205,29 @@ public:
     // by group after `main`, with title and splitter spacers.
     static bool filterAndSortTemplatesInFile(QDomElement &root, const QStringList &titles,
                                              const QVector<QStringList> &idds, const QVector<QStringList> &keys);
+
+    // ------------------------------------------------------------------------
+    // Interface helpers: messages, progress dialogs, web views, layouts
+    // ------------------------------------------------------------------------
+
+    // Shows a message box centred on `centerOn` (a widget) and waits: 1 when the operator
+    // accepted, 0 when rejected or closed. With no buttons only Escape closes it.
+    static int ShowMsg(QObject *centerOn, const QString &title, const QString &text,
+                       QFlags<QDialogButtonBox::StandardButton> buttons);
+    // Dresses a progress dialog in the system's dark look with its own title bar; the close
+    // and Cancel buttons both cancel it. Its label becomes "Creating report...".
+    static void ConfigProgressDialog(QProgressDialog *dialog);
+    // Settings of a help view: scripts, images, local storage and the offline cache on, no page
+    // cache; plug-ins, Java, script-opened windows and clipboard access off; the developer
+    // tools only when `developerExtras` (the web-debug switch) is set.
+    static void WebViewSettings(QWebSettings *settings, bool developerExtras = false);
+    // Shows or hides every widget of `layout` and of the layouts within it, taking the items
+    // out: widget and spacer items are deleted (never the widgets), nested layouts are emptied
+    // and stay children of the layout they were taken from.
+    static void setVisibleLayout(QLayout *layout, bool visible);
+    // Display text of a calibration module's connector type: "TypeN", "3_5mm"; else empty.
+    static QString localizeAcmConnector(const QString &connector);
+    static int createRCC_resources();
 
 private:
     explicit Helpers(QObject *parent = nullptr);

@@ -20,3 +20,18 @@ inline const QString CSS_CHECK_BOX = QStringLiteral(
 
 inline const QString CSS_COMBO_BOX_LIST = QStringLiteral(
     "QComboBox QListView{    outline: none;    border: none;    %1    margin: 0px; }QComboBox QListView::item{    %1    color: white;    background-color: rgb(0,90,255);    height: 40px;    width: 100px;    text-align:center;    font-style:normal;}QComboBox QListView::item:selected{    background-color: rgb(0, 167, 255);}");
+
+inline const QString CSS_TEXT_LABEL = QStringLiteral(
+    "%1color:white;background-color:#252527;margin:5%;");
+
+inline const QString CSS_INPUT_LABEL = QStringLiteral(
+    "%1background:#A0A0A0;color:white;border:0px solid;margin-right:20px;margin-left:0px;");
+
+inline const QString CSS_PUSH_BUTTON = QStringLiteral(
+    "QPushButton{       text-align:center;       %1       font-style:normal;       height: 35px;       width: 100px;       color: white;       border: 0px;       background: rgb(0,90,255);       padding:0 0px 0 0px;       margin:0px 0px 0px 0px;       outline: none}QPushButton:hover{       background: rgb(0, 167, 255);}QPushButton:pressed{background: rgb(0, 90, 255);}");
+
+inline const QString CSS_LIST_WIDGET = QStringLiteral(
+    "QListWidget{ %1 color:white; outline:none; border: 0px; }QListWidget::item:selected{ color:white; background: rgb(0, 90, 255); }QListWidget::item:hover{ color:white; background: rgb(0, 167, 255); }QScrollBar:vertical{ background: #373738; width: 16px; margin: 0px; padding: 0px; border: none;}QScrollBar::handle:vertical{ background: white; min-height: 20px; border-radius: 8px;}QScrollBar::add-line:vertical{ height: 0px; }QScrollBar::sub-line:vertical{ height: 0px; }QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{ background: none; }QScrollBar:horizontal{ border: none; background-color: #373738; background-repeat: none; height: 16px; }QScrollBar::handle:horizontal{ background: white; min-width: 20px; border-radius: 8px;}QScrollBar::add-line:horizontal{ height: 0px; }QScrollBar::sub-line:horizontal{ height: 0px; }QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal{ background: none; }");
+
+inline const QString CSS_COMBO_BOX = QStringLiteral(
+    "QComboBox{     border: none;     color: white;     outline: none;     background-color: rgb(0,90,255);     height: 35px;     width: 100px;     %1}QComboBox::drop-down{     border-width: 0px;     background-image: url(:/image/Down_white.png);}");
