@@ -1,19 +1,38 @@
 #ifndef VNAMATH_H
 #define VNAMATH_H
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 
-// Stateless numeric functions shared by the computations and the viewers.
+#include <complex>
+
+// Stateless numeric functions shared by the computations, the viewers and the loaders.
 //
-// Data shapes: a value list is a QVariantList of numbers (an element that is not a
-// number reads as 0); a point list is a QVariantList of [frequency, value] lists.
-// Frequencies carry no unit: every frequency of one call is in the same unit.
+// Data shapes:
+// - value list: a QVariantList of numbers; an element that is not a number reads as 0;
+// - interleaved complex list: [re0, im0, re1, im1, ...], of even length;
+// - point list: a QVariantList of [frequency, value] lists, ascending in frequency;
+// - band rows: a QVariantList of [start, stop, value, ...] lists.
+// Frequencies carry no unit: every frequency of one call is in the same unit. Phases are
+// in degrees unless a function says radians.
+//
+// Band rows hold a frequency f when start < f <= stop; the first row also when f = start,
+// so rows that meet at a boundary give the boundary to the lower row.
+//
+// Grids: every interpolating function reads a grid the same way (gridValue): the first
+// value below the grid, the last above it, linear interpolation inside. Functions that
+// evaluate a list of frequencies resume the segment search where the previous frequency
+// was found and search from the start again for a frequency below that segment.
+// An empty grid gives NaN for every frequency to evaluate; a one-point grid gives its
+// value everywhere.
 namespace VNAMath {
 
-// The one exception type of the computations: thrown by value on inputs that cannot
-// be computed (mismatched lengths and the like) and caught where the model updates.
+// The one exception type of the computations: thrown by value, before any result is
+// built, on inputs that cannot be computed (mismatched lengths, an odd-length complex
+// list, a zero-width interval). Only the model's update catches it.
 class Exception
 {
 public:
@@ -24,42 +43,124 @@ private:
     QString m_message;
 };
 
+using ComplexVector = QVector<std::complex<double>>;
+
+// ---- Frequency grids, bands and interpolation -----------------------------------------
+
 // How a grid look-up treats a segment whose two frequencies are equal.
 enum class EqualSegments { Tried, Skipped };
 
-// The look-up every interpolating function shares: the value at f on the grid g with
-// values y (n points). Below the grid the first value, above it the last; otherwise
-// segments are tried from searchStart on: an equal grid frequency gives its value, a
-// frequency strictly inside a segment is interpolated linearly. searchStart becomes
-// the segment that gave the result. A frequency no segment holds gives 0.
-// An empty grid gives NaN.
+// The value at f on the grid g with values y (n points), searching segments from
+// searchStart on (from 0 again when none of them holds f); searchStart becomes the
+// segment that gave the result. A frequency no segment holds gives 0.
 double gridValue(const double* g, const double* y, int n, double f, int& searchStart,
                  EqualSegments equalSegments);
 
-// Appends to outFrequency/outData the points of frequency/data inside the band
-// [start, stop] and returns how many it appended. The lower edge is open when the
-// first frequency of the list lies below start. The walk ends at the first point
-// above stop. Throws when frequency and data differ in length.
-int FindPointsInBand(double start, double stop, const QVariantList& frequency,
-                     const QVariantList& data, QVariantList& outFrequency,
-                     QVariantList& outData);
+// The straight line through (x1, y1) and (x2, y2) at x; throws when x1 = x2.
+double interpolateDoubleValue(double x, double x1, double x2, double y1, double y2);
 
-// base_data (given on base_freq) read at every frequency of new_freq, which must ascend:
-// the search for a segment resumes where the previous frequency was found.
-// Throws when base_freq and base_data differ in length.
+// base_data (on base_freq) at every frequency of new_freq; throws when base_freq and
+// base_data differ in length.
+QVector<double> InterpolateVector(const QVector<double>& base_freq, const QVector<double>& base_data,
+                                  const QVector<double>& new_freq);
 QVariantList VecotForNewFreq(const QVariantList& base_freq, const QVariantList& base_data,
                              const QVariantList& new_freq);
 
-// The point list [[x0, y0], [x1, y1], ...]; empty when x and y differ in length.
-QVariantList pairsToVariant(const QVariantList& x, const QVariantList& y);
-
 // The value of the point list at f; segments of two equal frequencies are skipped.
-// 0 for an empty list.
 double valueAtFrequency(double f, const QVariantList& points);
 
-// Every element of a value list read as a number (0 when it is not one).
+// The point list read at every frequency; the scaled form multiplies each value by k, the
+// band-floor form raises each value to the floor of the first band row holding its
+// frequency (see applyBandFloor for the floor and mode).
+QVariantList interpolatePoints(const QVariantList& points, const QVariantList& frequencies);
+QVariantList interpolatePointsScaled(const QVariantList& points, const QVariantList& frequencies,
+                                     double k);
+QVariantList interpolatePointsWithBandFloor(const QVariantList& points, const QVariantList& frequencies,
+                                            const QVariantList& bands, int mode);
+
+// The point list [new frequency, value] of base_data read at new_freq; a frequency that
+// cannot be resolved gives no point. Throws when base_freq and base_data differ in length.
+QVariantList CreateLimitForNewFreq(const QVariantList& base_freq, const QVariantList& base_data,
+                                   const QVariantList& new_freq);
+
+// Appends to outFrequency/outData the points of frequency/data inside the band
+// [start, stop] and returns how many it appended. The lower edge is open when the first
+// frequency of the list lies below start; the walk ends at the first point above stop.
+// Throws when frequency and data differ in length.
+int FindPointsInBand(double start, double stop, const QVariantList& frequency,
+                     const QVariantList& data, QVariantList& outFrequency, QVariantList& outData);
+
+// A copy of values in which each value whose frequency lies in a band row
+// [start, stop, floor] is raised to the floor: +floor for mode > 2 (read unsigned),
+// -floor otherwise. Every row holding the frequency applies.
+QVariantList applyBandFloor(const QVariantList& values, const QVariantList& frequencies,
+                            const QVariantList& bands, int mode);
+
+// A copy of points in which each value grows by the term of the first band row
+// [start, stop, term] holding its frequency, times factor.
+QVariantList addBandTermToPoints(const QVariantList& points, const QVariantList& bands, double factor);
+
+// A copy of points with every value multiplied by k.
+QVariantList scalePointValues(const QVariantList& points, double k);
+
+// ---- Conversions ----------------------------------------------------------------------
+
 QVector<double> VariantListToVector(const QVariantList& list);
+QVariantList VectorToVariantList(const QVector<double>& vector);
+QVariantList StringListToVariantList(const QStringList& list);
+QVariantList DoubleListToVariantList(const QList<double>& list);
+// Throws on an odd length.
+ComplexVector VariantListToComplexVector(const QVariantList& list);
+QVariantList ComplexVectorToVariantList(const ComplexVector& vector);
+// Pairs re and im up to the shorter of the two.
+ComplexVector ComplexVectorFromReIm(const QVector<double>& re, const QVector<double>& im);
+// 20·log10 of the magnitude (minus infinity for 0).
+QVector<double> ComplexVectorToDb(const ComplexVector& vector);
+QVariantList complexToDbList(const ComplexVector& vector);
+// [[x0, y0], [x1, y1], ...] with the elements as they are; empty when x and y differ in length.
+QVariantList pairsToVariant(const QVariantList& x, const QVariantList& y);
+
+// ---- Arithmetic -----------------------------------------------------------------------
+
+QVector<double> multiplyVector(const QVector<double>& v, double k);
+QVector<double> addConstant(const QVector<double>& v, double x);
+// a + b and a - b over the length of b (cut to a when a is shorter).
+QVector<double> addVectors(const QVector<double>& a, const QVector<double>& b);
+QVector<double> subtractVectors(const QVector<double>& a, const QVector<double>& b);
+// vectorL - vectorR; throws when the lengths differ.
+QVector<double> DifferenceTwoVectors(const QVector<double>& vectorL, const QVector<double>& vectorR);
+QVariantList multiplyList(const QVariantList& list, double k);
+// a - b up to the shorter list.
+QVariantList differenceLists(const QVariantList& a, const QVariantList& b);
+
+// ---- Validity -------------------------------------------------------------------------
+
+bool isValidValue(double value);
+// False at the first element that is not a finite number, with "Invalid vector detected"
+// in the debug log; an empty vector is valid.
+bool isValidVector(const QVector<double>& vector);
+bool isValidComplex(const std::complex<double>& value);
+bool isValidComplexVector(const ComplexVector& vector);
+// Equal lengths and |a - b|·10^12 <= min(|a|, |b|) for every element.
+bool isEqualVectors(const QVector<double>& a, const QVector<double>& b);
+
+// ---- Phase ----------------------------------------------------------------------------
+
+// Running offset: a jump of more than half a turn between neighbouring inputs moves the
+// offset by a turn; a jump of exactly half a turn is left alone.
+QVector<double> unwrapPhaseDeg(const QVector<double>& phase);
+QVector<double> unwrapPhaseRad(const QVector<double>& phase);
+// As unwrapPhaseDeg; the first element is copied as it is.
+QVariantList unwrapPhaseListDeg(const QVariantList& phase);
+// Into [-180, 180].
+QVector<double> wrapPhaseDeg(const QVector<double>& phase);
+QVariantList wrapPhaseListDeg(const QVariantList& phase);
+// Cumulative correction of jumps of at least pi (radians).
+QVector<double> unwrap(const QVector<double>& phase);
 
 } // namespace VNAMath
+
+// a[i] / b[i] up to the shorter vector (empty when a is empty).
+VNAMath::ComplexVector complexDivide(const VNAMath::ComplexVector& a, const VNAMath::ComplexVector& b);
 
 #endif // VNAMATH_H

@@ -1,0 +1,365 @@
+#include "VNAModel.h"
+
+#include "HandOver.h"
+#include "VNADeviceInfo.h"
+#include "VNAMath.h"
+#include "VNAPlot.h"
+#include "VNATableResult.h"
+
+#include <QDebug>
+
+#include <cmath>
+
+namespace {
+
+// Holds the model's lock for one operation; the operation may come from a call queued on
+// another thread (see HandOver.h).
+class Lock
+{
+public:
+    Lock(std::recursive_mutex& mutex, const VNAModel* model)
+        : m_lock(mutex)
+    {
+        handOverAcquire(model);
+    }
+
+private:
+    std::lock_guard<std::recursive_mutex> m_lock;
+};
+
+} // namespace
+
+VNAModel::VNAModel(const QString& deviceText_, QObject* parent)
+    : QObject(parent)
+    , deviceText(deviceText_)
+{
+}
+
+VNAModel::VNAModel(const VNADeviceInfo& info, QObject* parent)
+    : VNAModel(info.deviceName, parent)
+{
+}
+
+VNAModel::~VNAModel()
+{
+    Lock lock(mutex, this);
+    qDeleteAll(observers);
+}
+
+void VNAModel::setTestComputation(Computation computation)
+{
+    Lock lock(mutex, this);
+    testComputation = std::move(computation);
+}
+
+void VNAModel::Process()
+{
+}
+
+void VNAModel::Init(int type_test_)
+{
+    Lock lock(mutex, this);
+    RemoveViewers();
+    RemoveData();
+    type_test = type_test_;
+}
+
+void VNAModel::SetReCalc(bool f)
+{
+    Lock lock(mutex, this);
+    reCalc = f;
+    if (f)
+        Update(false);
+}
+
+void VNAModel::SetReCalcForced(bool f)
+{
+    Lock lock(mutex, this);
+    if (!f) {
+        autoUpdate = false;
+        return;
+    }
+    Update(true);
+    autoUpdate = true;
+    UpdateAllVieversForced();
+}
+
+void VNAModel::UpdateAllVieversForced()
+{
+    Lock lock(mutex, this);
+    announceChangedViewers(true);
+}
+
+void VNAModel::UpdateAllVievers()
+{
+    Lock lock(mutex, this);
+    announceChangedViewers(false);
+}
+
+QStringList VNAModel::descriptionsOf(const VNAViewer* viewer) const
+{
+    QStringList descriptions;
+    for (int i = 0; i < viewer->descriptionCount(); ++i)
+        descriptions << viewer->getDescription(i);
+    return descriptions;
+}
+
+void VNAModel::announceChangedViewers(bool forced)
+{
+    if (!forced && !autoUpdate)
+        return;
+    QList<QPair<QString, QStringList>> notifications;
+    for (auto it = observers.cbegin(); it != observers.cend(); ++it) {
+        if (it.value()->isUpdated())
+            notifications.append({it.key(), descriptionsOf(it.value())});
+    }
+    emitNotifications(notifications);
+}
+
+// The page may call back into the model from a notification delivered on the calling
+// thread (and even register or drop viewers): notify from copies, not from the map.
+void VNAModel::emitNotifications(const QList<QPair<QString, QStringList>>& notifications)
+{
+    handOverRelease(this);
+    for (const auto& notification : notifications) {
+        for (const QString& description : notification.second)
+            emit signalUpdateModel(notification.first, description);
+    }
+}
+
+void VNAModel::notifyViewer(const QString& name)
+{
+    Lock lock(mutex, this);
+    const VNAViewer* viewer = observers.value(name);
+    if (!autoUpdate || !viewer)
+        return;
+    emitNotifications({{name, descriptionsOf(viewer)}});
+}
+
+void VNAModel::Update(bool fUpdate)
+{
+    Lock lock(mutex, this);
+    if (!fUpdate && !autoUpdate)
+        return;
+    try {
+        runComputations();
+    } catch (const VNAMath::Exception& e) {
+        qDebug().noquote() << QStringLiteral("VNAModel::Update(): ") + e.message();
+        handOverRelease(this);
+        emit signalError(e.message());
+    }
+    handOverRelease(this);
+    emit signalFinishUpdate();
+}
+
+void VNAModel::runComputations()
+{
+    if (testComputation) {
+        testComputation(*this, data);
+        return;
+    }
+    switch (type_test) {
+    case UncorrectedParameters:
+        calcUncorrectedParameters();
+        calcUncorrectedParametersResult();
+        break;
+    case TCMaPAT:
+        if (calcTCMaPAT())
+            calcTCMaPATResult();
+        break;
+    case Example:
+        calcExample();
+        break;
+    case AccuracyMeasurement:
+        calcUncorrectedParameters();
+        if (data.value(QStringLiteral("fReference")).value(0).toBool())
+            checkReference();
+        Q_FALLTHROUGH();
+    case AccuracyMeasurementNoUncorrected:
+        calcResidualParameters();
+        calcResidualParametersResult();
+        calcReflectionAccuracy();
+        calcTransmissionAccuracy();
+        break;
+    default:
+        qDebug().noquote() << QStringLiteral("Model: SetData: type_test: %1").arg(type_test);
+        break;
+    }
+}
+
+void VNAModel::Clear()
+{
+    Lock lock(mutex, this);
+    data.clear();
+    for (VNAViewer* viewer : qAsConst(observers))
+        viewer->clear();
+}
+
+void VNAModel::RemoveViewers()
+{
+    Lock lock(mutex, this);
+    qDeleteAll(observers);
+    observers.clear();
+}
+
+void VNAModel::RemoveData()
+{
+    Lock lock(mutex, this);
+    data.clear();
+}
+
+void VNAModel::SetMarker(const QString& name_plot, int num_masker, double frequency_l, double frequency_r)
+{
+    Lock lock(mutex, this);
+    VNAViewer* viewer = observers.value(name_plot);
+    if (!viewer) {
+        qWarning().noquote() << QStringLiteral("VNAModel: SetMarker(): Plot %1 not found!").arg(name_plot);
+        return;
+    }
+    if (frequency_l >= frequency_r && std::abs(frequency_r + 1) > 1e-10) {
+        qWarning().noquote() << QStringLiteral("VNAModel: SetMarker(): Uncorrect parameters 'frequency_l'!");
+        return;
+    }
+    // The page calls this directly: a plot whose lines do not fit its axis is reported
+    // like a failed computation instead of leaving the page's call with an exception.
+    try {
+        if (viewer->SetMarker(num_masker, frequency_l, frequency_r))
+            notifyViewer(name_plot);
+    } catch (const VNAMath::Exception& e) {
+        qDebug().noquote() << QStringLiteral("VNAModel::SetMarker(): ") + e.message();
+        handOverRelease(this);
+        emit signalError(e.message());
+    }
+}
+
+void VNAModel::SetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc)
+{
+    Lock lock(mutex, this);
+    if (new_data.isEmpty()) {
+        data.insert(name_data, QVariantList());
+    } else {
+        const auto it = data.constFind(name_data);
+        if (it != data.cend() && it.value() == new_data)
+            return;
+        data.insert(name_data, new_data);
+    }
+    if (oneReCalc && reCalc && autoUpdate)
+        Update(false);
+}
+
+QVariantMap VNAModel::GetNewData(const QString& name)
+{
+    Lock lock(mutex, this);
+    VNAViewer* viewer = observers.value(name);
+    return viewer ? viewer->Get() : QVariantMap();
+}
+
+void VNAModel::RegObserver(int type_object, const QString& name_object_js, const QString& name_object_qt,
+                           const QVariantMap& arg)
+{
+    Lock lock(mutex, this);
+    VNAViewer* viewer = observers.value(name_object_qt);
+    if (!viewer) {
+        if (type_object == PLOT) {
+            viewer = new VNAPlot;
+        } else if (type_object == TableResult) {
+            viewer = new VNATableResult;
+            if (!arg.isEmpty())
+                viewer->setArguments(arg);
+        } else {
+            return;
+        }
+        observers.insert(name_object_qt, viewer);
+    }
+    viewer->addDescription(name_object_js);
+}
+
+void VNAModel::setViewerFrequency(const QString& name, const QVariantList& values, bool quiet)
+{
+    Lock lock(mutex, this);
+    VNAViewer* viewer = observers.value(name);
+    if (!viewer || values.isEmpty())
+        return;
+    viewer->setFrequency(values);
+    if (!quiet && viewer->isUpdated())
+        notifyViewer(name);
+}
+
+void VNAModel::setViewerLimit(const QString& name, const QVariantList& values, const QString& limit, bool quiet)
+{
+    Lock lock(mutex, this);
+    VNAViewer* viewer = observers.value(name);
+    if (!viewer || values.isEmpty())
+        return;
+    viewer->setLimit(limit, values);
+    if (!quiet && viewer->isUpdated())
+        notifyViewer(name);
+}
+
+void VNAModel::setViewerSeries(const QString& name, const QVariantList& values, int index, bool quiet)
+{
+    Lock lock(mutex, this);
+    VNAViewer* viewer = observers.value(name);
+    if (!viewer || values.isEmpty())
+        return;
+    viewer->Set(QStringLiteral("plot"), QVariantMap{{QString::number(index), values}});
+    if (!quiet && viewer->isUpdated())
+        notifyViewer(name);
+}
+
+void VNAModel::setViewerMap(const QString& name, const QString& key, const QVariantMap& map, bool quiet)
+{
+    Lock lock(mutex, this);
+    VNAViewer* viewer = observers.value(name);
+    if (!viewer || map.isEmpty())
+        return;
+    viewer->Set(key, map);
+    if (!quiet && viewer->isUpdated())
+        notifyViewer(name);
+}
+
+// ---- Computations of the test types ---------------------------------------------------
+// The computations of test types 1, 2, 4 and 5 live in their own sources; until then
+// these run nothing.
+
+void VNAModel::calcUncorrectedParameters()
+{
+}
+
+void VNAModel::calcUncorrectedParametersResult()
+{
+}
+
+bool VNAModel::calcTCMaPAT()
+{
+    return false;
+}
+
+void VNAModel::calcTCMaPATResult()
+{
+}
+
+void VNAModel::calcExample()
+{
+    qDebug() << "calcExample";
+}
+
+void VNAModel::checkReference()
+{
+}
+
+void VNAModel::calcResidualParameters()
+{
+}
+
+void VNAModel::calcResidualParametersResult()
+{
+}
+
+void VNAModel::calcReflectionAccuracy()
+{
+}
+
+void VNAModel::calcTransmissionAccuracy()
+{
+}

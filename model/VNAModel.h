@@ -1,0 +1,128 @@
+#ifndef VNAMODEL_H
+#define VNAMODEL_H
+
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <mutex>
+
+class VNADeviceInfo;
+class VNAViewer;
+
+// The general test model behind the uncorrected-parameter, attenuator and
+// accuracy-measurement pages.
+//
+// The page pushes named arrays (SetData; scalars travel as one-element lists), registers
+// the plots and tables it shows (RegObserver) and picks a test type (Init). A changed
+// input recalculates (Update), the computations write into the viewers, and every changed
+// viewer is announced with signalUpdateModel(name, page object) once per page object; the
+// page then fetches it with GetNewData.
+//
+// Batches: SetReCalcForced(false) collects inputs silently; SetReCalcForced(true) runs one
+// recalculation and then announces each changed viewer once.
+//
+// Every operation holds one recursive mutex for its whole run, whichever thread calls it:
+// a live page reaches the model from its worker thread (queued requests) and from the GUI
+// thread (direct calls), and notifications of a direct call reach the page at once, whose
+// handler may call back into the model on the same thread.
+//
+// To add a computation: a member function reading the store and publishing through the
+// setViewer* operations, called from runComputations() for its test type; it throws
+// VNAMath::Exception when its inputs cannot be computed.
+class VNAModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Test types as the pages' qt_TypeTest names them.
+    enum TypeTest {
+        T_NONE = 0,
+        UncorrectedParameters = 1,
+        TCMaPAT = 2,
+        Example = 3,
+        AccuracyMeasurement = 4,
+        AccuracyMeasurementNoUncorrected = 5
+    };
+    // Viewer kinds as the pages' qt_TypeViewer names them.
+    enum TypeViewer { PLOT = 0, TableResult = 1 };
+
+    // deviceText: the analyzer model text the computations recognise a series by.
+    explicit VNAModel(const QString& deviceText, QObject* parent = nullptr);
+    explicit VNAModel(const VNADeviceInfo& info, QObject* parent = nullptr);
+    ~VNAModel() override;
+
+    // Publishing operations of the computations. Each does nothing for a name no viewer
+    // is registered under or for empty values; unless quiet, a viewer that changed is
+    // announced at once (when automatic updating is on).
+    void notifyViewer(const QString& name);
+    void setViewerFrequency(const QString& name, const QVariantList& values, bool quiet = false);
+    void setViewerLimit(const QString& name, const QVariantList& values, const QString& limit,
+                        bool quiet = false);
+    void setViewerSeries(const QString& name, const QVariantList& values, int index, bool quiet = false);
+    void setViewerMap(const QString& name, const QString& key, const QVariantMap& map, bool quiet = false);
+
+    // Test-only: a computation that runs in every update in place of those of the test
+    // type, with the store as it is. It runs under the model's lock, on the updating thread.
+    using Computation = std::function<void(VNAModel& model, const QHash<QString, QVariantList>& store)>;
+    void setTestComputation(Computation computation);
+
+public slots:
+    void Process();
+    void Init(int type_test_);
+    void SetReCalc(bool f);
+    void SetReCalcForced(bool f);
+    void UpdateAllVieversForced();
+    void UpdateAllVievers();
+    void Update(bool fUpdate = false);
+    void Clear();
+    void RemoveViewers();
+    void RemoveData();
+    void SetMarker(const QString& name_plot, int num_masker, double frequency_l, double frequency_r = -1);
+    void SetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc = true);
+    QVariantMap GetNewData(const QString& name);
+    void RegObserver(int type_object, const QString& name_object_js, const QString& name_object_qt,
+                     const QVariantMap& arg = QVariantMap());
+
+signals:
+    void signalUpdateModel(const QString& name_qt, const QString& plot_description);
+    void signalFinishUpdate();
+    void signalError(const QString& message);
+    // Ends the worker thread of a live page and deletes the model (VNAThreadModel::Remove).
+    void finished();
+    // Declared for the page's connection; the model does not emit it.
+    void signalEndUpdate();
+
+private:
+    void runComputations();
+    // Announces every viewer whose flag is set; with `forced` whatever autoUpdate says.
+    void announceChangedViewers(bool forced);
+    void emitNotifications(const QList<QPair<QString, QStringList>>& notifications);
+    QStringList descriptionsOf(const VNAViewer* viewer) const;
+
+    // The computations of the test types.
+    void calcUncorrectedParameters();
+    void calcUncorrectedParametersResult();
+    bool calcTCMaPAT();
+    void calcTCMaPATResult();
+    void calcExample();
+    void checkReference();
+    void calcResidualParameters();
+    void calcResidualParametersResult();
+    void calcReflectionAccuracy();
+    void calcTransmissionAccuracy();
+
+    mutable std::recursive_mutex mutex;
+    QString deviceText;
+    int type_test = T_NONE;
+    QHash<QString, QVariantList> data;
+    QMap<QString, VNAViewer*> observers;
+    bool reCalc = true;
+    bool autoUpdate = true;
+    Computation testComputation;
+};
+
+#endif // VNAMODEL_H
