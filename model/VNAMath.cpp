@@ -94,6 +94,19 @@ QVector<double> unwrapRunningOffset(const QVector<double>& phase, double halfTur
     return result;
 }
 
+// True when every element is valid; the first invalid one is logged.
+template <typename Vector, typename Valid>
+bool allValid(const Vector& vector, Valid valid)
+{
+    for (const auto& element : vector) {
+        if (!valid(element)) {
+            qDebug() << "Invalid vector detected";
+            return false;
+        }
+    }
+    return true;
+}
+
 double wrapDeg(double x)
 {
     return std::atan2(std::sin(x * kRadian), std::cos(x * kRadian)) * kDegree;
@@ -493,13 +506,7 @@ bool isValidValue(double value)
 
 bool isValidVector(const QVector<double>& vector)
 {
-    for (double v : vector) {
-        if (!isValidValue(v)) {
-            qDebug() << "Invalid vector detected";
-            return false;
-        }
-    }
-    return true;
+    return allValid(vector, [](double v) { return isValidValue(v); });
 }
 
 bool isValidComplex(const std::complex<double>& value)
@@ -509,13 +516,7 @@ bool isValidComplex(const std::complex<double>& value)
 
 bool isValidComplexVector(const ComplexVector& vector)
 {
-    for (const std::complex<double>& z : vector) {
-        if (!isValidComplex(z)) {
-            qDebug() << "Invalid vector detected";
-            return false;
-        }
-    }
-    return true;
+    return allValid(vector, [](const std::complex<double>& z) { return isValidComplex(z); });
 }
 
 bool isEqualVectors(const QVector<double>& a, const QVector<double>& b)

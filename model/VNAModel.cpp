@@ -274,48 +274,38 @@ void VNAModel::RegObserver(int type_object, const QString& name_object_js, const
     viewer->addDescription(name_object_js);
 }
 
-void VNAModel::setViewerFrequency(const QString& name, const QVariantList& values, bool quiet)
+template <typename Change>
+void VNAModel::publish(const QString& name, bool nothingToPublish, bool quiet, Change change)
 {
     Lock lock(mutex, this);
     VNAViewer* viewer = observers.value(name);
-    if (!viewer || values.isEmpty())
+    if (!viewer || nothingToPublish)
         return;
-    viewer->setFrequency(values);
+    change(viewer);
     if (!quiet && viewer->isUpdated())
         notifyViewer(name);
+}
+
+void VNAModel::setViewerFrequency(const QString& name, const QVariantList& values, bool quiet)
+{
+    publish(name, values.isEmpty(), quiet, [&](VNAViewer* viewer) { viewer->setFrequency(values); });
 }
 
 void VNAModel::setViewerLimit(const QString& name, const QVariantList& values, const QString& limit, bool quiet)
 {
-    Lock lock(mutex, this);
-    VNAViewer* viewer = observers.value(name);
-    if (!viewer || values.isEmpty())
-        return;
-    viewer->setLimit(limit, values);
-    if (!quiet && viewer->isUpdated())
-        notifyViewer(name);
+    publish(name, values.isEmpty(), quiet, [&](VNAViewer* viewer) { viewer->setLimit(limit, values); });
 }
 
 void VNAModel::setViewerSeries(const QString& name, const QVariantList& values, int index, bool quiet)
 {
-    Lock lock(mutex, this);
-    VNAViewer* viewer = observers.value(name);
-    if (!viewer || values.isEmpty())
-        return;
-    viewer->Set(QStringLiteral("plot"), QVariantMap{{QString::number(index), values}});
-    if (!quiet && viewer->isUpdated())
-        notifyViewer(name);
+    publish(name, values.isEmpty(), quiet, [&](VNAViewer* viewer) {
+        viewer->Set(QStringLiteral("plot"), QVariantMap{{QString::number(index), values}});
+    });
 }
 
 void VNAModel::setViewerMap(const QString& name, const QString& key, const QVariantMap& map, bool quiet)
 {
-    Lock lock(mutex, this);
-    VNAViewer* viewer = observers.value(name);
-    if (!viewer || map.isEmpty())
-        return;
-    viewer->Set(key, map);
-    if (!quiet && viewer->isUpdated())
-        notifyViewer(name);
+    publish(name, map.isEmpty(), quiet, [&](VNAViewer* viewer) { viewer->Set(key, map); });
 }
 
 // ---- Computations of the test types ---------------------------------------------------

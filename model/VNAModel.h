@@ -97,6 +97,9 @@ signals:
     void signalEndUpdate();
 
 private:
+    // One publishing operation: change the viewer under name, then announce it unless quiet.
+    template <typename Change>
+    void publish(const QString& name, bool nothingToPublish, bool quiet, Change change);
     void runComputations();
     // Announces every viewer whose flag is set; with `forced` whatever autoUpdate says.
     void announceChangedViewers(bool forced);

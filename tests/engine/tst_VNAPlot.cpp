@@ -1,3 +1,4 @@
+#include "NumberLists.h"
 #include "VNAMath.h"
 #include "VNAPlot.h"
 
@@ -15,13 +16,6 @@ namespace {
 
 using Record = QVector<double>; // frequency, value, reference, error, limit
 
-QVariantList list(std::initializer_list<double> values)
-{
-    QVariantList result;
-    for (double v : values)
-        result.append(v);
-    return result;
-}
 
 QVariantMap marker(VNAPlot& plot, const char* family, int number)
 {

@@ -1,3 +1,4 @@
+#include "NumberLists.h"
 #include "VNAMath.h"
 
 #include <QFile>
@@ -17,13 +18,6 @@ namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
 
-QVariantList list(std::initializer_list<double> values)
-{
-    QVariantList result;
-    for (double v : values)
-        result.append(v);
-    return result;
-}
 
 QVariantList points(std::initializer_list<std::pair<double, double>> values)
 {

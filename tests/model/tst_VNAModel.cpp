@@ -1,3 +1,4 @@
+#include "NumberLists.h"
 #include "VNADeviceInfo.h"
 #include "VNAMath.h"
 #include "VNAModel.h"
@@ -9,13 +10,6 @@
 
 namespace {
 
-QVariantList list(std::initializer_list<double> values)
-{
-    QVariantList result;
-    for (double v : values)
-        result.append(v);
-    return result;
-}
 
 // Everything the model tells the page, in order: "update name description", "finish",
 // "error message".

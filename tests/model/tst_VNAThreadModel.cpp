@@ -1,3 +1,4 @@
+#include "NumberLists.h"
 #include "VNAThreadModel.h"
 
 #include <QElapsedTimer>
@@ -11,13 +12,6 @@
 
 namespace {
 
-QVariantList list(std::initializer_list<double> values)
-{
-    QVariantList result;
-    for (double v : values)
-        result.append(v);
-    return result;
-}
 
 // Collects warnings, to find the one Qt writes when a running thread is destroyed.
 // Debug lines can be muted for a noisy test (from any thread).
