@@ -94,6 +94,17 @@ QVector<double> unwrapRunningOffset(const QVector<double>& phase, double halfTur
     return result;
 }
 
+// One variant per element.
+template <typename Container>
+QVariantList toVariantList(const Container& container)
+{
+    QVariantList result;
+    result.reserve(container.size());
+    for (const auto& element : container)
+        result.append(element);
+    return result;
+}
+
 // True when every element is valid; the first invalid one is logged.
 template <typename Vector, typename Valid>
 bool allValid(const Vector& vector, Valid valid)
@@ -359,29 +370,17 @@ QVector<double> VariantListToVector(const QVariantList& list)
 
 QVariantList VectorToVariantList(const QVector<double>& vector)
 {
-    QVariantList result;
-    result.reserve(vector.size());
-    for (double v : vector)
-        result.append(v);
-    return result;
+    return toVariantList(vector);
 }
 
 QVariantList StringListToVariantList(const QStringList& list)
 {
-    QVariantList result;
-    result.reserve(list.size());
-    for (const QString& s : list)
-        result.append(s);
-    return result;
+    return toVariantList(list);
 }
 
 QVariantList DoubleListToVariantList(const QList<double>& list)
 {
-    QVariantList result;
-    result.reserve(list.size());
-    for (double v : list)
-        result.append(v);
-    return result;
+    return toVariantList(list);
 }
 
 ComplexVector VariantListToComplexVector(const QVariantList& list)
