@@ -2,20 +2,64 @@
 
 #include "Brannock.h"
 #include "FileAssociation.h"
+#include "Helpers.h"
+#include "Instruction.h"
 #include "LocalizationCore.h"
 #include "Settings.h"
 #include "TessaraDebugHandler.h"
 #include "VNABrannockThread.h"
+#include "VNAMessageBox.h"
 #include "VNAStyleManager.h"
 #include "VNATemplateEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLocale>
 #include <QMetaType>
+#include <QStandardPaths>
 #include <QTextCodec>
 #include <QtDebug>
 
 const QString TessaraCore::SpectrumAnalyzerResourceMask = QStringLiteral("GPIB?::?*::INSTR");
+
+namespace {
+
+// Engine page mode of a report that can be continued.
+constexpr int EngineModeEdit = 0;
+
+// One part of a report file name. Model and serial number come from the analyzer over the
+// network: nothing in them may name another folder or a device, or be refused by the file system.
+QString reportNamePart(const QString& text)
+{
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString part = text;
+    for (QChar& c : part) {
+        if (forbidden.contains(c) || c.category() == QChar::Other_Control)
+            c = QLatin1Char('-');
+    }
+    for (int i = 0; i < part.size() && part.at(i) == QLatin1Char('.'); ++i)
+        part[i] = QLatin1Char('-');
+    return part;
+}
+
+bool liesDirectlyIn(const QString& file, const QString& folder)
+{
+    const QString parent = QFileInfo(file).absolutePath();
+    const QString canonicalParent = QFileInfo(parent).canonicalFilePath();
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (!canonicalParent.isEmpty() || !canonicalFolder.isEmpty())
+        return canonicalParent == canonicalFolder;
+    // Neither exists yet: the folder is made when the report path is set.
+    return QDir::cleanPath(parent) == QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+QString versionText(const VNADeviceInfo& report)
+{
+    return QStringLiteral("%1 %2").arg(report.version, report.fBeta ? QStringLiteral("beta") : QStringLiteral("release"));
+}
+
+} // namespace
 
 TessaraCore::TessaraCore(QObject* parent)
     : QObject(parent)
@@ -273,4 +317,467 @@ Tools::LocalizationCore* TessaraCore::getLocalizationCore() const
 void TessaraCore::showDebug(QtMsgType type, const QString& message, bool source_js)
 {
     emit signalShowDebug(message, type, source_js);
+}
+
+// --- analyzers --------------------------------------------------------------------------------
+
+void TessaraCore::loadSupportedDevicesInfo()
+{
+    brannock->loadConfigurations(settings->getExecPath() + QStringLiteral("/devices/"));
+}
+
+QStringList TessaraCore::getListDevices(bool analyzers, bool withCalibrationModule, bool waveguides, bool withExtender)
+{
+    return brannock->getSupportedDevices(analyzers, withCalibrationModule, waveguides, withExtender);
+}
+
+QStringList TessaraCore::getSupportedSoftwareList()
+{
+    if (currentIndex < 0)
+        return QStringList();
+    return brannock->getAllConnectedDevicesInfo(currentIndex).supportedSoftwareVersions;
+}
+
+QStringList TessaraCore::getListWGDevices()
+{
+    QStringList models;
+    for (const VNADeviceInfo& waveguide : brannock->getWGDevicesInfoList())
+        models.append(waveguide.model);
+    return models;
+}
+
+QVector<QPair<int, QString>> TessaraCore::deviceRows(int count)
+{
+    QVector<QPair<int, QString>> rows;
+    for (int i = 0; i < count; ++i) {
+        const VNADeviceInfo record = brannock->getAllConnectedDevicesInfo(i);
+        QString text;
+        switch (record.kind) {
+        case 0:
+            text = QStringLiteral("%1 %2").arg(record.getFullDisplayedModel(), record.listText);
+            break;
+        case 1:
+        case 2:
+            if (record.connectedDevice) {
+                text = QStringLiteral("%1 & %2").arg(record.getFullDisplayedModel(),
+                                                     record.connectedDevice->getFullDisplayedModel());
+            } else if (record.kind == 1) {
+                qCritical("TessaraCore::findDevices: pointer to connected device in acm are null");
+            } else {
+                qCritical("TessaraCore::findDevices: pointer to connected device in extender are null");
+            }
+            break;
+        default:
+            break;
+        }
+        if (!text.isEmpty())
+            rows.append({i, text + QStringLiteral(" (") + record.getFullConnectAddress() + QLatin1Char(')')});
+    }
+    return rows;
+}
+
+QStringList TessaraCore::listOfDevices(int countOfDevices)
+{
+    QStringList texts;
+    for (const auto& row : deviceRows(countOfDevices))
+        texts.append(row.second);
+    return texts;
+}
+
+void TessaraCore::showDeviceRows(const QVector<QPair<int, QString>>& rows)
+{
+    // The start screen connects by row; each row keeps the analyzer it shows.
+    rowPositions.clear();
+    QStringList texts;
+    for (const auto& row : rows) {
+        rowPositions.append(row.first);
+        texts.append(row.second);
+    }
+    emit signalUpdateAvailableDevices(texts);
+}
+
+void TessaraCore::noDevicesFound()
+{
+    engine->resetCurrentDevice();
+    currentIndex = -1;
+    rowPositions.clear();
+    emit signalNoDevices();
+}
+
+void TessaraCore::findDevices()
+{
+    brannock->detectConnectedDevices();
+    emit signalResetStartInterface();
+    const int count = brannock->getCountAllConnectedDevices();
+    if (count <= 0) {
+        noDevicesFound();
+        return;
+    }
+    showDeviceRows(deviceRows(count));
+    emit signalSelectDevice(0);
+}
+
+VNADeviceInfo TessaraCore::connectToDevice(int row)
+{
+    currentIndex = row >= 0 && row < rowPositions.size() ? rowPositions.at(row) : row;
+    const VNADeviceInfo record = brannock->getAllConnectedDevicesInfo(currentIndex);
+    engine->LoadConfig(record, VNATemplateEngine::CONNECT);
+    currentDevice = brannock->connectDevice(record);
+    engine->updateDeviceInfo(currentDevice);
+    return currentDevice;
+}
+
+VNADeviceInfo TessaraCore::reconnectToCurrentDevice()
+{
+    if (settings->isDebug())
+        engine->LoadConfig(currentDevice, VNATemplateEngine::CONNECT);
+    currentDevice = brannock->connectDevice(currentDevice);
+    engine->updateDeviceInfo(currentDevice);
+    return currentDevice;
+}
+
+VNADeviceInfo TessaraCore::getCurrentDevice() const
+{
+    return currentDevice;
+}
+
+VNADeviceInfo* TessaraCore::getCurrentDevicePointer()
+{
+    return &currentDevice;
+}
+
+// --- report file names ------------------------------------------------------------------------
+
+void TessaraCore::setCurrentDateSource(std::function<QDate()> today)
+{
+    currentDate = std::move(today);
+}
+
+QString TessaraCore::uniqueReportPath(const QStringList& parts)
+{
+    const QString folder = settings->getDefaultReportPath();
+    QStringList safeParts;
+    for (const QString& part : parts)
+        safeParts.append(reportNamePart(part));
+
+    QString path;
+    for (int n = 0;; ++n) {
+        const QDate today = currentDate ? currentDate() : QDate::currentDate();
+        QStringList name = safeParts;
+        name.append(QLocale::c().toString(today, QStringLiteral("(dd_MM_yyyy)")));
+        if (n > 0)
+            name.append(QString::number(n));
+        path = folder + name.join(QLatin1Char('_')) + QStringLiteral(".orf");
+        if (!QFileInfo::exists(path))
+            break;
+    }
+    if (!liesDirectlyIn(path, folder)) {
+        qCritical().noquote() << QStringLiteral("TessaraCore::uniqueReportPath: the report name %1 leaves the "
+                                                "reports folder %2")
+                                     .arg(path, folder);
+        return QString();
+    }
+    return path;
+}
+
+QFileInfo TessaraCore::getUniqueReportFileInfo(const VNADeviceInfo& device)
+{
+    const QString path = uniqueReportPath({device.model, device.serialNumber});
+    return path.isEmpty() ? QFileInfo() : QFileInfo(path);
+}
+
+QString TessaraCore::getUniqueReportNameForWaveguide(VNADeviceInfo waveguide)
+{
+    const VNADeviceInfo* analyzer = waveguide.connectedDevice;
+    if (!analyzer) {
+        qCritical("TessaraCore::getUniqueReportNameForWaveguide: the waveguide is attached to no analyzer");
+        return QString();
+    }
+    return uniqueReportPath({analyzer->model, analyzer->serialNumber, waveguide.model});
+}
+
+// --- new reports ------------------------------------------------------------------------------
+
+void TessaraCore::openScheme()
+{
+    VNAStyleManager::instance()->prepareCssForTemplates();
+    if (!engine->LoadTemplate(startScreen))
+        return;
+    emit signalHideStartscreen();
+    const bool databaseEnabled =
+        engine->getCurrentConfig().contains(QLatin1String("factory_halvern"), Qt::CaseInsensitive)
+        || settings->isDatabaseEnabled();
+    emit signalDbEnabled(databaseEnabled);
+    emit signalUpdateTestsList();
+}
+
+void TessaraCore::newReport()
+{
+    if (currentDevice.kind == -1) {
+        qCritical("TessaraCore::newReport(): Trying to start with null device object");
+        return;
+    }
+    openScheme();
+}
+
+void TessaraCore::newReportWithWaveguide(VNADeviceInfo deviceInf)
+{
+    if (currentDevice.kind == -1 || !deviceInf.connectedDevice || deviceInf.connectedDevice->kind == -1
+        || deviceInf.kind == -1) {
+        qCritical("TessaraCore::newReportWithWaveguide(): Trying to start with null device object");
+        return;
+    }
+    openSchemeForWaveguide(deviceInf);
+}
+
+void TessaraCore::openSchemeForWaveguide(VNADeviceInfo waveguide)
+{
+    engine->setFullReportPath(getUniqueReportNameForWaveguide(waveguide));
+    engine->LoadConfigForWaveguideDevice(waveguide, VNATemplateEngine::CONNECT);
+    openScheme();
+}
+
+void TessaraCore::openNewReport(QString nameDevice)
+{
+    brannock->detectConnectedDevices();
+    emit signalResetStartInterface();
+    const int count = brannock->getCountAllConnectedDevices();
+    QVector<QPair<int, QString>> rows;
+    for (const auto& row : deviceRows(count)) {
+        if (row.second.contains(nameDevice))
+            rows.append(row);
+    }
+    if (rows.isEmpty()) {
+        noDevicesFound();
+        return;
+    }
+    showDeviceRows(rows);
+    emit signalUpdateWGList(brannock->getWGDevicesInfoList());
+    emit signalSelectDevice(0);
+    openScheme();
+}
+
+void TessaraCore::restartCurrentDeviceConfiguration()
+{
+    if (currentIndex == -1)
+        return;
+    engine->LoadConfig(currentDevice, VNATemplateEngine::RESTART);
+    emit signalUpdateCurrentDevice(currentDevice);
+}
+
+bool TessaraCore::printInstruction(int position)
+{
+    const VNADeviceInfo record = brannock->getActiveSupportedDevicesInfo(position);
+    settings->setInstructionMode(true);
+    engine->LoadConfig(record, VNATemplateEngine::INSTRUCTION);
+    engine->LoadTemplate(this);
+    const bool ok = engine->GetInstructionsForAllTemplates();
+    if (!ok)
+        qCritical("FirstScreen::ShowDevicesForInstr(): Error generating instruction");
+    // Left in instruction mode, the next report would be built as instruction pages.
+    settings->setInstructionMode(false);
+    restartCurrentDeviceConfiguration();
+    return ok;
+}
+
+void TessaraCore::generateGeneralEquipTable()
+{
+    settings->setInstructionMode(true);
+    Instruction instruction(localizationCore, nullptr);
+    instruction.generateGeneralEquipTable(this, startScreen);
+    settings->setInstructionMode(false);
+    restartCurrentDeviceConfiguration();
+}
+
+void TessaraCore::showTemplate(int numTemplate)
+{
+    engine->ShowTemplate(numTemplate);
+}
+
+void TessaraCore::showMessage(const QString& title, const QString& text, QDialogButtonBox::StandardButton buttons)
+{
+    if (engine) {
+        engine->ShowMessage(title, text, int(buttons));
+        return;
+    }
+    // Nobody keeps the box: it goes when closed.
+    auto* box = new VNAMessageBox(mainWindow, nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setMessage(title, text, int(buttons));
+    box->setModal(true);
+    box->show();
+}
+
+// --- opening reports --------------------------------------------------------------------------
+
+void TessaraCore::openReport()
+{
+    openReport(QString());
+}
+
+void TessaraCore::openReport(QString reportPath)
+{
+    VNAStyleManager::instance()->prepareCssForTemplates();
+
+    if (reportPath.isEmpty()) {
+        reportPath = QFileDialog::getOpenFileName(
+            startScreen, tr("Select report"),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tessara/reports/"),
+            tr("Ostrand Report File(*.orf)"));
+    }
+    if (reportPath.isEmpty())
+        return;
+    if (!QFileInfo(reportPath).isFile()) {
+        qCritical().noquote() << QStringLiteral("TessaraCore::openReport: Received bad filename: ") + reportPath;
+        return;
+    }
+
+    VNADeviceInfo stored;
+    QString message;
+    int code = stored.initFromFile(reportPath, &message);
+    // The report goes on with the analyzer software that runs now.
+    stored.softwareVersion = engine->GetDeviceInfo().softwareVersion;
+    if (code == 0) {
+        const QPair<int, QString> check =
+            compareCurrentDeviceWithOpened(engine->GetDeviceInfo(), settings->getFileVersion(), stored);
+        code = check.first;
+        message = check.second;
+    }
+
+    if (code == 0 && engine->getModeEngine() == EngineModeEdit) {
+        engine->setFullReportPath(reportPath);
+        engine->LoadConfig(stored, VNATemplateEngine::OPEN_REPORT);
+        openScheme();
+        return;
+    }
+
+    const bool interactive = settings->getApplicationMode() == Settings::ModeInteractive;
+    const auto okCancel = QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+    switch (code) {
+    case -7:
+        openReadOnly(reportPath, stored);
+        return;
+    case -4:
+        if (interactive
+            && Helpers::ShowMsg(startScreen, tr("Information"),
+                                tr("Device type does not match the one stored in the report.<br>Do you want to open "
+                                   "the report in read-only mode?"),
+                                okCancel) == 0)
+            return;
+        openReadOnly(reportPath, stored);
+        return;
+    case -3:
+        if (interactive
+            && Helpers::ShowMsg(startScreen, tr("Information"),
+                                tr("Device serial number does not match the one stored in the report.<br>Do you "
+                                   "want to open the report in read-only mode?"),
+                                okCancel) == 0)
+            return;
+        openReadOnly(reportPath, stored);
+        return;
+    default:
+        break;
+    }
+
+    // Refused: the engine keeps its report path, so nothing is ever saved into this file.
+    QString text;
+    switch (code) {
+    case -1:
+        text = tr("File not found.");
+        break;
+    case -2:
+        text = tr("Incorrect file format. The error is: %1").arg(message);
+        break;
+    case -5:
+        text = tr("File was created by a later version of Tessara, the opening is not possible.<br>Please, update "
+                  "Tessara to version %1.")
+                   .arg(message);
+        break;
+    case -6:
+        text = tr("File was created by version [%1] of Tessara, the opening is not possible.").arg(message);
+        break;
+    default:
+        text = tr("Error code: %1, Error msg: %2").arg(QString::number(code), message);
+        break;
+    }
+    Helpers::ShowMsg(startScreen, tr("Information"), text, QDialogButtonBox::Ok);
+}
+
+void TessaraCore::openReadOnly(const QString& path, const VNADeviceInfo& stored)
+{
+    engine->setFullReportPath(path);
+    engine->LoadConfig(stored, VNATemplateEngine::OPEN_REPORT_READ);
+    openScheme();
+}
+
+// --- report checks ----------------------------------------------------------------------------
+
+QPair<int, QString> compareCurrentDeviceWithOpened(const VNADeviceInfo& current, const QString& fileVersion,
+                                                   const VNADeviceInfo& opened)
+{
+    const QString currentHead = QStringLiteral("compareCurrentDeviceWithOpened: currenDevice: ");
+    const QString currentIndent(currentHead.size(), QLatin1Char(' '));
+    qDebug().noquote() << currentHead + QStringLiteral("serial_number: ") + current.serialNumber + QLatin1Char('\n')
+                              + currentIndent + QStringLiteral("device:        ") + current.deviceName + QLatin1Char('\n')
+                              + currentIndent + QStringLiteral("git_revision:  ") + current.revision;
+    const QString openedHead = QStringLiteral("compareCurrentDeviceWithOpened: openedDevice: ");
+    const QString openedIndent(openedHead.size(), QLatin1Char(' '));
+    qDebug().noquote() << openedHead + QStringLiteral("serial_number: ") + opened.serialNumber + QLatin1Char('\n')
+                              + openedIndent + QStringLiteral("device:        ") + opened.deviceName + QLatin1Char('\n')
+                              + openedIndent + QStringLiteral("svn_version:   ") + opened.revision + QLatin1Char('\n')
+                              + openedIndent + QStringLiteral("version:       ") + opened.version + QLatin1Char('\n')
+                              + openedIndent + QStringLiteral("fBeta:         ")
+                              + (opened.fBeta ? QStringLiteral("true") : QStringLiteral("false"));
+
+    const QString message = versionText(opened);
+    const int versionResult = versionCompare(opened.version, fileVersion, opened.fBeta);
+
+    if (current.deviceName.isEmpty()) {
+        qDebug("compareCurrentDeviceWithOpened: no device connected");
+        return {-7, message};
+    }
+    if (current.serialNumber == opened.serialNumber && current.deviceName == opened.deviceName && versionResult == 0) {
+        qDebug("compareCurrentDeviceWithOpened: no error");
+        return {0, message};
+    }
+    if (current.serialNumber != opened.serialNumber) {
+        qDebug().noquote() << QStringLiteral("compareCurrentDeviceWithOpened: bad serial number:\n\tcurrent dev: ")
+                                  + current.serialNumber + QStringLiteral("\n\topened  dev: ") + opened.serialNumber;
+        return {-3, message};
+    }
+    if (current.deviceName != opened.deviceName) {
+        qDebug("compareCurrentDeviceWithOpened: bad device");
+        return {-4, message};
+    }
+    qDebug("compareCurrentDeviceWithOpened: version error");
+    return {versionResult, message};
+}
+
+int versionCompare(const QString& reportVersion, const QString& appVersion, bool beta)
+{
+    qDebug().noquote() << QStringLiteral("versionCompare: report version: ") + reportVersion;
+    qDebug().noquote() << QStringLiteral("versionCompare: app version:    ") + appVersion;
+
+    const QStringList report = reportVersion.trimmed().split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    const QStringList app = appVersion.trimmed().split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (report.size() != 4 || app.size() != 4) {
+        qCritical("versionCompare: Count of version parameters error!");
+        return -5;
+    }
+    for (int i = 0; i < 4; ++i) {
+        bool reportOk = false;
+        bool appOk = false;
+        const qlonglong r = report.at(i).toLongLong(&reportOk, 10);
+        const qlonglong a = app.at(i).toLongLong(&appOk, 10);
+        if (!reportOk || !appOk) {
+            qCritical().noquote() << QStringLiteral("versionCompare: Error converting version number. Received ")
+                                         + report.at(i) + QStringLiteral(" and ") + app.at(i);
+            return -5;
+        }
+        if (r > a)
+            return beta ? -6 : -5;
+        if (r < a)
+            return beta ? -6 : 0;
+    }
+    return 0;
 }

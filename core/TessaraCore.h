@@ -4,10 +4,17 @@
 #include "VNADeviceInfo.h"
 #include "VNADeviceInfoList.h"
 
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QtGlobal>
+
+#include <functional>
 
 class Brannock;
 class QVBoxLayout;
@@ -91,6 +98,62 @@ public:
     // Hands a message to the debug panes (signalShowDebug); `source_js` marks a page script's.
     void showDebug(QtMsgType type, const QString& message, bool source_js);
 
+    // --- analyzers, report names and new reports ---------------------------------------------
+
+    // Reads the supported models from the program folder's "devices" folder.
+    void loadSupportedDevicesInfo();
+    // Display names of the supported models of the kinds asked for.
+    QStringList getListDevices(bool analyzers, bool withCalibrationModule, bool waveguides, bool withExtender);
+    // The software versions the current analyzer's model supports; empty with no analyzer.
+    QStringList getSupportedSoftwareList();
+    QStringList getListWGDevices();
+
+    // Connects the analyzer of device-list row `row` (the row of the last search's list) and
+    // loads its configuration. The result carries the connection status; a failure is not
+    // judged here.
+    VNADeviceInfo connectToDevice(int row);
+    VNADeviceInfo reconnectToCurrentDevice();
+    VNADeviceInfo getCurrentDevice() const;
+    // Valid as long as the core lives.
+    VNADeviceInfo* getCurrentDevicePointer();
+
+    // The file a new report of `device` gets in the reports folder:
+    // "<model>_<serial number>_(dd_MM_yyyy).orf", then "..._<n>.orf" while that name exists.
+    QFileInfo getUniqueReportFileInfo(const VNADeviceInfo& device);
+    // The same for a waveguide record attached to an analyzer (its connectedDevice):
+    // "<analyzer model>_<serial number>_<waveguide model>_(dd_MM_yyyy)[_<n>].orf".
+    QString getUniqueReportNameForWaveguide(VNADeviceInfo waveguide);
+    // Where report names take today's date from (tests set a fixed day); null restores the
+    // system clock.
+    void setCurrentDateSource(std::function<QDate()> today);
+
+    // Loads the pages of the configured report and hands over to the main window.
+    void openScheme();
+    void openSchemeForWaveguide(VNADeviceInfo waveguide);
+    // Reloads the current analyzer's configuration; nothing while no analyzer is chosen.
+    void restartCurrentDeviceConfiguration();
+    // Generates and prints the instructions of supported model `position` (a row of
+    // getListDevices(true, true, true, true)), then restores the current configuration.
+    bool printInstruction(int position);
+    void generateGeneralEquipTable();
+    // A message through the engine; before there is one, a modal box of its own that deletes
+    // itself when closed.
+    void showMessage(const QString& title, const QString& text, QDialogButtonBox::StandardButton buttons);
+
+public slots:
+    // Display texts of the first `countOfDevices` connected analyzers.
+    QStringList listOfDevices(int countOfDevices);
+    void findDevices();
+    // Single-action start of a new report for the analyzer whose row contains `nameDevice`.
+    void openNewReport(QString nameDevice);
+    void newReport();
+    void newReportWithWaveguide(VNADeviceInfo deviceInf);
+    // Opens a saved report, continuing it only on its own analyzer and in a program not older
+    // than the one that wrote it; an empty path asks for the file.
+    void openReport(QString reportPath);
+    void openReport();
+    void showTemplate(int numTemplate);
+
 signals:
     void signalResetStartInterface();
     void signalUpdateAvailableDevices(QStringList devices);
@@ -113,6 +176,15 @@ private slots:
 private:
     void registerReportFiles();
     void startVisaController();
+    // The device-list rows of the first `count` connected analyzers, each with the analyzer's
+    // position in the detected list (rows skip analyzers that cannot be listed).
+    QVector<QPair<int, QString>> deviceRows(int count);
+    void showDeviceRows(const QVector<QPair<int, QString>>& rows);
+    void noDevicesFound();
+    // The first "<parts joined by _>[_<n>].orf" in the reports folder that does not exist;
+    // an empty path when the name would leave the folder.
+    QString uniqueReportPath(const QStringList& parts);
+    void openReadOnly(const QString& path, const VNADeviceInfo& stored);
 
     VNATemplateEngine* engine = nullptr;
     VNABrannockThread* visaBrannock = nullptr;
@@ -124,6 +196,23 @@ private:
     QString projectName;
     int currentIndex = -1;
     VNADeviceInfo currentDevice;
+    // Position in the detected list of each row of the device list last shown.
+    QVector<int> rowPositions;
+    std::function<QDate()> currentDate;
     // The address last handed to the VISA controller (-1: none configured)
     int spectrumAnalyzerAddress = -1;
 };
+
+// The check of a saved report against the connected analyzer and the program: a code and the
+// report's version text ("<version> release" or "<version> beta").
+//    0 same serial number and device name, version accepted
+//   -3 serial numbers differ; -4 device names differ (serial numbers equal)
+//   -5 or -6 the version is refused (versionCompare); -7 no analyzer connected
+// The checks run in this order: analyzer present, serial number, device name, version.
+QPair<int, QString> compareCurrentDeviceWithOpened(const VNADeviceInfo& current, const QString& fileVersion,
+                                                   const VNADeviceInfo& opened);
+// 0 when a report of version `reportVersion` (four numbers) may be continued by the program of
+// version `appVersion`: a release report by the same or a later program, a beta report only by
+// its own version. -5 for a report from a later release or a malformed version; -6 for a beta
+// report of another version.
+int versionCompare(const QString& reportVersion, const QString& appVersion, bool beta);

@@ -102,6 +102,9 @@ public:
     // modules on USB; none can be recognised on this platform by default.
     void setForcedConnectStatus(int status) { m_forcedStatus = status; }
     void setAcmUsbListProvider(std::function<QStringList()> provider) { m_acmUsbListProvider = std::move(provider); }
+    // Test hook: the connected devices as a search would leave them, for records that no
+    // search can give (a composite record without its attached device, say).
+    void setConnectedDevices(const QList<VNADeviceInfo>& records) { m_connected = records; }
 
 signals:
     // The analyzer software answers as the chosen device, or is lost.

@@ -1,0 +1,47 @@
+#include "Instruction.h"
+
+#include "LocalizationCore.h"
+#include "Localizator.h"
+#include "Settings.h"
+#include "TessaraCore.h"
+
+namespace {
+
+QStringList& calls()
+{
+    static QStringList list;
+    return list;
+}
+
+} // namespace
+
+Instruction::Instruction(Tools::LocalizationCore* localizationCore, QObject* parent)
+    : QObject(parent)
+    , localizator(localizationCore ? localizationCore->createLocalizatorFromFile(QStringLiteral("local_instr")) : nullptr)
+{
+}
+
+Instruction::~Instruction()
+{
+    delete localizator;
+}
+
+void Instruction::generateGeneralEquipTable(TessaraCore* tessaraCore, QObject* parent)
+{
+    Q_UNUSED(parent)
+    core = tessaraCore;
+    const Settings* settings = core ? core->getSettings() : nullptr;
+    const bool instructionMode = settings && settings->isInstructionMode();
+    calls().append(QStringLiteral("generateGeneralEquipTable(instruction mode %1)")
+                       .arg(instructionMode ? QStringLiteral("on") : QStringLiteral("off")));
+}
+
+QStringList Instruction::recordedCalls()
+{
+    return calls();
+}
+
+void Instruction::clearRecordedCalls()
+{
+    calls().clear();
+}
