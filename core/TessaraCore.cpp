@@ -651,32 +651,24 @@ void TessaraCore::openReport(QString reportPath)
         return;
     }
 
-    const bool interactive = settings->getApplicationMode() == Settings::ModeInteractive;
-    const auto okCancel = QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
-    switch (code) {
-    case -7:
-        openReadOnly(reportPath, stored);
-        return;
-    case -4:
-        if (interactive
-            && Helpers::ShowMsg(startScreen, tr("Information"),
-                                tr("Device type does not match the one stored in the report.<br>Do you want to open "
-                                   "the report in read-only mode?"),
-                                okCancel) == 0)
+    // Another analyzer or none: the report may still be read.
+    QString question;
+    if (code == -4)
+        question = tr("Device type does not match the one stored in the report.<br>Do you want to open the report in "
+                      "read-only mode?");
+    else if (code == -3)
+        question = tr("Device serial number does not match the one stored in the report.<br>Do you want to open the "
+                      "report in read-only mode?");
+    if (code == -7 || !question.isEmpty()) {
+        const bool interactive = settings->getApplicationMode() == Settings::ModeInteractive;
+        if (!question.isEmpty() && interactive
+            && Helpers::ShowMsg(startScreen, tr("Information"), question,
+                                QDialogButtonBox::Ok | QDialogButtonBox::Cancel) == 0)
             return;
-        openReadOnly(reportPath, stored);
+        engine->setFullReportPath(reportPath);
+        engine->LoadConfig(stored, VNATemplateEngine::OPEN_REPORT_READ);
+        openScheme();
         return;
-    case -3:
-        if (interactive
-            && Helpers::ShowMsg(startScreen, tr("Information"),
-                                tr("Device serial number does not match the one stored in the report.<br>Do you "
-                                   "want to open the report in read-only mode?"),
-                                okCancel) == 0)
-            return;
-        openReadOnly(reportPath, stored);
-        return;
-    default:
-        break;
     }
 
     // Refused: the engine keeps its report path, so nothing is ever saved into this file.
@@ -701,13 +693,6 @@ void TessaraCore::openReport(QString reportPath)
         break;
     }
     Helpers::ShowMsg(startScreen, tr("Information"), text, QDialogButtonBox::Ok);
-}
-
-void TessaraCore::openReadOnly(const QString& path, const VNADeviceInfo& stored)
-{
-    engine->setFullReportPath(path);
-    engine->LoadConfig(stored, VNATemplateEngine::OPEN_REPORT_READ);
-    openScheme();
 }
 
 // --- report checks ----------------------------------------------------------------------------

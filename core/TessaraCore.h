@@ -184,7 +184,6 @@ private:
     // The first "<parts joined by _>[_<n>].orf" in the reports folder that does not exist;
     // an empty path when the name would leave the folder.
     QString uniqueReportPath(const QStringList& parts);
-    void openReadOnly(const QString& path, const VNADeviceInfo& stored);
 
     VNATemplateEngine* engine = nullptr;
     VNABrannockThread* visaBrannock = nullptr;

@@ -1,3 +1,4 @@
+#include "FindPython.h"
 #include "Helpers.h"
 #include "LogCapture.h"
 #include "XmlFixtures.h"
@@ -59,13 +60,6 @@ QString readableForm(const QString &value)
         }
     }
     return result;
-}
-
-QString findPython()
-{
-    if (QFile::exists(QStringLiteral("/usr/bin/python3")))
-        return QStringLiteral("/usr/bin/python3");
-    return QStandardPaths::findExecutable(QStringLiteral("python3"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CoreTestBench.h"
 
+#include "FindPython.h"
 #include "LogCapture.h"
 #include "VNAMessageBox.h"
 
@@ -18,13 +19,6 @@
 namespace {
 
 const QString fileVersion = QStringLiteral("1.0.0.10");
-
-QString findPython()
-{
-    if (QFileInfo::exists("/usr/bin/python3"))
-        return "/usr/bin/python3";
-    return QStandardPaths::findExecutable("python3");
-}
 
 QByteArray readBytes(const QString& path)
 {

@@ -1,3 +1,4 @@
+#include "FindPython.h"
 #include "Helpers.h"
 #include "LogCapture.h"
 #include "VariantText.h"
@@ -26,13 +27,6 @@ QVariantList parse(const QString &type, const QString &text, QStringList *unconv
     if (type == QLatin1String("string"))
         return parseStringArrayText(text, keys);
     return parseBoolArrayText(text, keys);
-}
-
-QString findPython()
-{
-    if (QFile::exists(QStringLiteral("/usr/bin/python3")))
-        return QStringLiteral("/usr/bin/python3");
-    return QStandardPaths::findExecutable(QStringLiteral("python3"));
 }
 
 QByteArray compactJson(const QVariantList &list)
