@@ -710,11 +710,13 @@ QVariant validateConfigTag(QDomNode config, QDomNode mask, const ConfigKeyMap &k
 QVariant Helpers::GetConfig(int index, QDomElement &reportRoot, QList<VNATemplate *> &pages)
 {
     const QList<QDomElement> items = firstLevelElements(reportRoot, QStringLiteral("item"));
-    if (index < 0 || index >= items.size())
+    const VNATemplate *page = pages.value(index, nullptr);
+    // A page knows the item it was built from; disabled items before it shift the count.
+    const QDomElement item = page && !page->getItem().isNull() ? page->getItem() : items.value(index);
+    if (index < 0 || item.isNull())
         return QVariant();
 
-    const QDomElement block = items.at(index).firstChildElement(QStringLiteral("config"));
-    const VNATemplate *page = pages.value(index, nullptr);
+    const QDomElement block = item.firstChildElement(QStringLiteral("config"));
     const QDomElement mask = page ? page->getConfigMask().documentElement() : QDomElement();
 
     ConfigKeyMap keys;
@@ -987,6 +989,24 @@ void Helpers::setProgramFolder(const QString &folder)
     programFolderOverride() = folder;
 }
 
+bool Helpers::isInsideFolder(const QString &folder, const QString &relativePath)
+{
+    const QString relative = QString(relativePath).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')) || QDir::isAbsolutePath(relative)
+        || relative.contains(QLatin1Char(':')))
+        return false;
+    const QString base = QDir::cleanPath(folder);
+    const QString path = QDir::cleanPath(base + QLatin1Char('/') + relative);
+    if (!path.startsWith(base + QLatin1Char('/')))
+        return false;
+    const QFileInfo target(path);
+    if (!target.exists())
+        return true;
+    // A link inside the folder must not lead out of it either.
+    const QString canonicalBase = QFileInfo(base).canonicalFilePath();
+    return !canonicalBase.isEmpty() && target.canonicalFilePath().startsWith(canonicalBase + QLatin1Char('/'));
+}
+
 // ============================================================================
 // Template selection and print configuration
 // ============================================================================
@@ -1095,13 +1115,8 @@ QDomElement loadPrintConfigFile(const QString &name)
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9 _.-]+$"));
     const QDir folder(QDir::cleanPath(Helpers::programFolder() + QStringLiteral("/../Corvex/data/resource/print configs")));
     const QString path = folder.filePath(name + QStringLiteral(".xml"));
-    bool accepted = plainName.match(name).hasMatch() && name != QLatin1String(".") && name != QLatin1String("..");
-    const QFileInfo file(path);
-    if (accepted && file.exists()) {
-        // A link inside the folder must not lead out of it either.
-        const QString canonicalFolder = folder.canonicalPath() + QLatin1Char('/');
-        accepted = file.canonicalFilePath().startsWith(canonicalFolder);
-    }
+    const bool accepted = plainName.match(name).hasMatch() && name != QLatin1String(".") && name != QLatin1String("..")
+        && Helpers::isInsideFolder(folder.path(), name + QStringLiteral(".xml"));
     if (!accepted) {
         qWarning().noquote() << QStringLiteral("Helpers::getPrintElement: Print configuration name refused: ") + name;
         return QDomElement();

@@ -91,8 +91,9 @@ public:
     // Configuration check against the template's configuration mask
     // ------------------------------------------------------------------------
 
-    // Checks the `config` block of the index-th `item` of `reportRoot` against the
-    // mask of the index-th page and converts every setting to its declared type.
+    // Checks the `config` block of the index-th page's own item (the index-th `item` of
+    // `reportRoot` for a page bound to none) against the mask of the index-th page
+    // and converts every setting to its declared type.
     // Returns {"config": typed values, "errors": every problem in document order},
     // or a null variant when index is out of range. Comments are removed from the
     // block and from the page's mask at the levels it walks.
@@ -140,6 +141,10 @@ public:
     // setting an empty path restores that.
     static QString programFolder();
     static void setProgramFolder(const QString &folder);
+    // Whether `relativePath` (a name a report or configuration gives) stays inside `folder`:
+    // a relative path that does not leave the folder once cleaned and, when it exists, once
+    // its links are resolved. Backslashes count as separators.
+    static bool isInsideFolder(const QString &folder, const QString &relativePath);
 
     // ------------------------------------------------------------------------
     // Template selection and print configuration

@@ -44,6 +44,12 @@ void VNAConfig::setFullPath(const QString &path)
     m_saver = std::make_unique<XmlSaver>(&m_document, path);
 }
 
+void VNAConfig::clearFullPath()
+{
+    m_saver.reset();
+    m_fullPath.clear();
+}
+
 void VNAConfig::save()
 {
     if (!m_saver) {

@@ -29,6 +29,9 @@ public:
     // owed to the previous file is written there first, with the document as it
     // is now.
     void setFullPath(const QString &path);
+    // Forgets the path: nothing is saved until a path is set again. A save still owed
+    // to the previous file is written there first.
+    void clearFullPath();
     // Asks for a background save and returns at once.
     void save();
 

@@ -1,15 +1,316 @@
 #include "VNATemplate.h"
 
-VNATemplate::VNATemplate(QObject *parent)
-    : QObject(parent)
+#include "Settings.h"
+#include "VNAComputationFactory.h"
+#include "VNAConfig.h"
+#include "VNALoadFile.h"
+#include "VNAStyleManager.h"
+#include "VNATemplateEngine.h"
+#include "VNAWebView.h"
+#include "VNABrannockThread.h"
+#include "VNASpectrumAnalyzerInterface.h"
+
+#include <QBoxLayout>
+#include <QDebug>
+#include <QFile>
+#include <QTextStream>
+#include <QUrl>
+#include <QWebInspector>
+
+#include <exception>
+
+namespace {
+
+// Runs a slot body that a page script reached: an exception must not leave the slot, or the
+// script engine ends the process.
+template <typename Body>
+void guardPageCall(const char* where, Body&& body)
 {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        qCritical().noquote() << QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        qCritical().noquote() << QStringLiteral("%1: unknown exception").arg(QLatin1String(where));
+    }
 }
 
-VNATemplate::~VNATemplate() = default;
+} // namespace
 
-void VNATemplate::setTemplateInfo(const VNATemplateInfo &info)
+VNATemplate::VNATemplate(VNAConfig* report, VNATemplateEngine* engine, QObject* mainWindow, Settings* settings,
+                         QObject* parent)
+    : QObject(parent)
+    , engine(engine)
+    , settings(settings)
+    , configReport(report)
+    , mainWindow(mainWindow)
+{
+    webView = new VNAWebView(nullptr);
+    loadFile = new VNALoadFile(settings, mainWindow);
+
+    mode = loadedMode = engine ? VNATemplateMode(engine->getModeEngine()) : READ;
+    webView->setZoomFactor(VNAStyleManager::instance()->getScale());
+    powerMeter.setDemo(settings && settings->isDemo());
+
+    if (debugMode() || webDebugMode()) {
+        inspector = new QWebInspector(nullptr);
+        inspector->hide();
+        inspector->setMinimumSize(900, 600);
+    }
+
+    connect(webView, &VNAWebView::loadFinished, this, &VNATemplate::signalLoadFinished);
+    connect(webView, &VNAWebView::signalClose, this, &VNATemplate::signalWebViewClose);
+    connect(VNAStyleManager::instance(), &VNAStyleManager::signalChangeScale, this, &VNATemplate::changeWebViewScale);
+    webView->hide();
+}
+
+VNATemplate::~VNATemplate()
+{
+    webView->deleteLater();
+    delete inspector;
+    if (modelThread)
+        VNAComputationFactory::removeLive(templateInfo.model, modelThread);
+    delete printModel;
+    delete loadFile.data();
+}
+
+bool VNATemplate::debugMode() const
+{
+    return settings && settings->isDebug();
+}
+
+bool VNATemplate::webDebugMode() const
+{
+    return settings && settings->isWebDebug();
+}
+
+void VNATemplate::setLocalizationCore(Tools::LocalizationCore* core)
+{
+    localizationCore = core;
+}
+
+void VNATemplate::Init(int index, const QString& context)
+{
+    const QDomElement root = configReport ? configReport->documentElement() : QDomElement();
+    Init(index, context, Helpers::firstLevelElements(root, QStringLiteral("item")).value(index));
+}
+
+void VNATemplate::Init(int index, const QString& context, const QDomElement& element)
+{
+    indexInConfig = index;
+    pathContext = context;
+    item = element;
+
+    if (debugMode())
+        templateDir = checkedTemplateDir(item);
+
+    const QString name = item.attribute(QStringLiteral("name_template"));
+    const QString version = QStringLiteral("s_") + item.attribute(QStringLiteral("version_template"));
+    const QString idd = item.attribute(QStringLiteral("idd"));
+    const QString key = item.attribute(QStringLiteral("key"));
+
+    templateInfo = initTemplateData(name, version, readInstruction(item), localizationCore, settings);
+    templateInfo.idd = idd;
+    templateInfo.parseKey(key);
+
+    qDebug().noquote() << QStringLiteral("VNATemplate::Init(): ") + tr("Load Template: '%1 %2'").arg(name, version);
+
+    createComputationObjects();
+    webView->setPageId(indexInConfig);
+}
+
+void VNATemplate::createComputationObjects()
+{
+    const int kind = templateInfo.model;
+    if (kind < 1 || kind > 5)
+        return;
+
+    const VNADeviceInfo device = engine ? engine->GetDeviceInfo() : VNADeviceInfo();
+    modelThread = VNAComputationFactory::createLive(kind, device);
+    printModel = VNAComputationFactory::createPlain(kind, device);
+
+    if ((kind == 1 || kind == 2 || kind == 5) && !templateInfo.isKeyEmpty() && templateInfo.keyKind == 1)
+        templateInfo.shortName += tr(". Ports: ") + templateInfo.keyValue;
+
+    if (modelThread) {
+        connect(modelThread, SIGNAL(signalError(QString)), this, SIGNAL(signalError(QString)));
+        connect(modelThread, SIGNAL(signalUpdateModel(QString, QString)), webView,
+                SLOT(slotUpdateModel(QString, QString)));
+        connect(modelThread, SIGNAL(signalEndUpdate()), this, SLOT(slotEndUpdateModel()));
+    }
+}
+
+QString VNATemplate::readInstruction(const QDomElement& element) const
+{
+    const QString name = element.firstChildElement(QStringLiteral("instruction_name")).text();
+    if (name.isEmpty())
+        return QString();
+    const QString folder = (settings ? settings->getExecPath() : Helpers::programFolder())
+        + QStringLiteral("/../Corvex/data/instruction_templates/");
+    // The name comes with the report file: it may only name a file of the instruction folder.
+    if (!Helpers::isInsideFolder(folder, name)) {
+        qWarning().noquote() << QStringLiteral("VNATemplate::Init(): instruction name refused: ") + name;
+        return QString();
+    }
+    const QString path = folder + name;
+    if (debugMode())
+        return path;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    return stream.readAll();
+}
+
+QString VNATemplate::checkedTemplateDir(const QDomElement& element) const
+{
+    const QString dir = element.firstChildElement(QStringLiteral("dir")).text();
+    if (dir.isEmpty())
+        return QString();
+    // The scripts of this folder run with the page's host objects: only a folder below the
+    // program folder is taken.
+    const QString programFolder = settings ? settings->getExecPath() : Helpers::programFolder();
+    if (!Helpers::isInsideFolder(programFolder, dir)) {
+        qWarning().noquote() << QStringLiteral("VNATemplate::Init(): template folder refused: ") + dir;
+        return QString();
+    }
+    return dir;
+}
+
+void VNATemplate::addToLayout(QBoxLayout* layout)
+{
+    if (layout)
+        layout->addWidget(webView);
+}
+
+void VNATemplate::setTemplateInfo(const VNATemplateInfo& info)
 {
     templateInfo = info;
+}
+
+VNATemplate::Document VNATemplate::documentFor(VNATemplateMode pageMode, int printMode) const
+{
+    Document document;
+    switch (pageMode) {
+    case EDIT:
+        document = {true, false, 0, templateInfo.editPage};
+        break;
+    case READ:
+        document = {true, false, 0, templateInfo.readPage};
+        break;
+    case INSTR:
+        document = {true, true, Helpers::BASE_INSTR, templateInfo.instructionPage};
+        break;
+    case PRINT:
+        switch (printMode) {
+        case Helpers::BASE_PRINT:
+            document = {true, true, printMode, templateInfo.basePrintPage};
+            break;
+        case Helpers::HALVERN_CERT_SHORT_PRINT:
+        case Helpers::HALVERN_CERT_PRINT:
+        case Helpers::HALVERN_CERT_UNC_PRINT:
+            document = {true, true, printMode, templateInfo.halvernCertPrintPage};
+            break;
+        case Helpers::FACTORY_CERT_PRINT:
+        case Helpers::REPAIR_CERT_PRINT:
+        case Helpers::FACTORY_CERT_SHORT_PRINT:
+            document = {true, true, printMode, templateInfo.factoryCertPrintPage};
+            break;
+        case Helpers::BASE_INSTR:
+            document = {true, true, printMode, templateInfo.instructionPage};
+            break;
+        case Helpers::HALVERN_CERT_SYSTEM:
+            document = {true, true, printMode, templateInfo.halvernSystemCertPrintPage};
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    return document;
+}
+
+VNAJsObjectList VNATemplate::hostObjects(VNATemplateEngine* owner, bool live) const
+{
+    const bool hasModel = templateInfo.model >= 1 && templateInfo.model <= 5;
+    VNAJsObjectList list;
+    list.addJsObject(QStringLiteral("CORE"), mainWindow);
+    list.addJsObject(QStringLiteral("REPORT"), const_cast<VNATemplate*>(this));
+    list.addJsObject(QStringLiteral("ENGINE"), owner);
+    if (hasModel)
+        list.addJsObject(QStringLiteral("MODEL"), live ? modelThread : printModel);
+    list.addJsObject(QStringLiteral("LOAD_FILE"), loadFile.data());
+    list.addJsObject(QStringLiteral("POWER_METER"), const_cast<VNAPowerMetrThread*>(&powerMeter));
+    list.addJsObject(QStringLiteral("SETTINGS"), settings);
+    if (!live)
+        return list;
+    if (owner && owner->GetBrannock()) {
+        qDebug("VNATemplate::Load(): Brannock loaded");
+        list.addJsObject(QStringLiteral("DEV_CONTROLLER"), owner->GetBrannock());
+        qDebug("VNATemplate::Load(): Setting spectrum analyzer");
+        list.addJsObject(QStringLiteral("SPEC_AN"), owner->GetBrannock()->getSpectrumAnalyzer());
+    } else {
+        qWarning("VNATemplate::Load(): No Brannock");
+    }
+    return list;
+}
+
+void VNATemplate::Load(VNATemplateEngine* owner)
+{
+    qDebug().noquote().nospace() << "VNATemplate::Load(): " << templateInfo.shortName << " mode: " << int(mode)
+                                 << " MODEL: " << templateInfo.model;
+    VNAJsObjectList objects = hostObjects(owner, true);
+    const Document document = documentFor(mode, printMethod.mode);
+    if (!document.valid)
+        return;
+    webView->loadHtml(buildScriptPrelude(document.printView, document.printMode) + document.text,
+                      QUrl::fromLocalFile(pathContext), &objects, false);
+}
+
+QString VNATemplate::buildScriptPrelude(bool printView, int printMode)
+{
+    Q_UNUSED(printView)
+    Q_UNUSED(printMode)
+    return QString();
+}
+
+void VNATemplate::reloadTexts(bool keepMainLocalization)
+{
+    Q_UNUSED(keepMainLocalization)
+}
+
+void VNATemplate::setVisible(bool visible)
+{
+    webView->setVisible(visible);
+    if (inspector)
+        inspector->setVisible(visible);
+}
+
+void VNATemplate::setMode(VNATemplateMode value)
+{
+    mode = value;
+}
+
+void VNATemplate::setPrintMethod(const Helpers::VNAPrintMode& method)
+{
+    printMethod = method;
+}
+
+int VNATemplate::getType() const
+{
+    return templateInfo.kind;
+}
+
+QString VNATemplate::getName() const
+{
+    return templateInfo.name;
+}
+
+QString VNATemplate::getShortName() const
+{
+    return templateInfo.shortName;
 }
 
 QString VNATemplate::getKey() const
@@ -22,7 +323,89 @@ QString VNATemplate::getIdd() const
     return templateInfo.idd;
 }
 
+QString VNATemplate::getPrefix() const
+{
+    return templateInfo.prefix;
+}
+
+QString VNATemplate::getMainScript() const
+{
+    return templateInfo.mainScript;
+}
+
+QString VNATemplate::getLocalizationJson() const
+{
+    return templateInfo.localizationJson;
+}
+
+void VNATemplate::setLocalizationJson(const QString& json)
+{
+    templateInfo.localizationJson = json;
+}
+
 QDomDocument VNATemplate::getConfigMask() const
 {
     return templateInfo.configMask;
+}
+
+QVariant VNATemplate::evaluate(const QString& script)
+{
+    return webView->evaluate(script);
+}
+
+QVariant VNATemplate::exitTest()
+{
+    return evaluate(QStringLiteral("ExitTest();"));
+}
+
+QVariant VNATemplate::runSlotUpdate()
+{
+    return evaluate(QStringLiteral("SlotUpdate();"));
+}
+
+QVariant VNATemplate::runUpdateCalibrationData()
+{
+    return evaluate(QStringLiteral("UpdateCalibrationData();"));
+}
+
+void VNATemplate::runClearTable()
+{
+    evaluate(QStringLiteral("ClearTable();"));
+}
+
+void VNATemplate::JSinitialization()
+{
+    guardPageCall("VNATemplate::JSinitialization", [this] { evaluate(QStringLiteral("initialization();")); });
+}
+
+void VNATemplate::cancelJS()
+{
+    evaluate(QStringLiteral("qt_JSCanceled = true;"));
+}
+
+void VNATemplate::cancelPowerMeter()
+{
+    powerMeter.Cancel();
+}
+
+void VNATemplate::save()
+{
+    if (mode == EDIT && configReport)
+        configReport->save();
+}
+
+void VNATemplate::slotEndUpdateModel()
+{
+    guardPageCall("VNATemplate::slotEndUpdateModel", [this] {
+        qDebug().noquote() << QStringLiteral("CALLED: ") + QStringLiteral("VNATemplate::slotEndUpdateModel()");
+        save();
+    });
+}
+
+void VNATemplate::changeWebViewScale(double value)
+{
+    guardPageCall("VNATemplate::changeWebViewScale", [this, value] {
+        if (mode == EDIT || mode == READ)
+            webView->setZoomFactor(value);
+    });
 }

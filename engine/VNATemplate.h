@@ -1,36 +1,163 @@
 #pragma once
 
+#include "Helpers.h"
+#include "VNAJsObjectList.h"
+#include "VNALoadFile.h"
+#include "VNAPowerMetrThread.h"
 #include "VNATemplateInfo.h"
+#include "VNATemplateMode.h"
 
 #include <QDomDocument>
+#include <QDomElement>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QVariant>
 
-// A test page of the report: one per `item` of the report root, in document order.
+class QBoxLayout;
+class QWebInspector;
+class Settings;
+class VNAConfig;
+class VNATemplateEngine;
+class VNAWebView;
+
+namespace Tools {
+class LocalizationCore;
+}
+
+// One test page of the report, built from one `item` of the report configuration and the
+// test template that item names. The page owns the view its document runs in, the
+// computation objects its scripts use as MODEL, its trace-file loader and its power-sensor
+// host; it is itself the REPORT object of its scripts.
 //
-// So far the page offers what the configuration check asks of it: its item's
-// identifier and key and its template's configuration mask. The page view,
-// modes, scripts and computation objects join it with the test engine.
+// The page is bound to the item element it was built from: everything the page reads or
+// writes as "its own item" is that element, whatever other items stand before it. The page
+// index (its position among the pages) numbers the page for navigation and scripts.
 class VNATemplate : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit VNATemplate(QObject *parent = nullptr);
+    // Builds the page for the engine's current mode. Every pointer may be null (a page
+    // outside an engine, as tests build it); none is owned.
+    VNATemplate(VNAConfig* report, VNATemplateEngine* engine, QObject* mainWindow, Settings* settings,
+                QObject* parent = nullptr);
     ~VNATemplate() override;
 
-    // Replaces the template information. Until the page reads its own item and
-    // template folder, whoever builds the page fills the record and sets it here.
-    void setTemplateInfo(const VNATemplateInfo &info);
+    void setLocalizationCore(Tools::LocalizationCore* core);
+    // Reads the page's item and its template. `item` is the element the page is bound to;
+    // the form without it binds the `indexInConfig`-th `item` of the report root.
+    void Init(int indexInConfig, const QString& pathContext, const QDomElement& item);
+    void Init(int indexInConfig, const QString& pathContext);
+    void addToLayout(QBoxLayout* layout);
+    void setNumInView(int position) { numInView = position; }
+    int getNumInView() const { return numInView; }
 
+    // Replaces the template information (test set-up: a page without a template bundle).
+    void setTemplateInfo(const VNATemplateInfo& info);
+
+    // Composes the document of the page mode and loads it into the page's view.
+    void Load(VNATemplateEngine* engine);
+    void setVisible(bool visible);
+    void setMode(VNATemplateMode mode);
+    VNATemplateMode getMode() const { return mode; }
+    void setPrintMethod(const Helpers::VNAPrintMode& method);
+    // Re-reads the page texts from the template's source folder (debug mode).
+    void reloadTexts(bool keepMainLocalization);
+
+    int getIndex() const { return indexInConfig; }
+    // The item element the page is bound to (null when it has none).
+    QDomElement getItem() const { return item; }
+    int getType() const;
+    QString getName() const;
+    QString getShortName() const;
     // The item's key without its kind prefix ("Ports:" is cut out).
     QString getKey() const;
     // The item's `idd` attribute.
     QString getIdd() const;
+    QString getPrefix() const;
+    QString getMainScript() const;
+    QString getLocalizationJson() const;
+    void setLocalizationJson(const QString& json);
     // The template's configuration mask. The handle shares the page's own
     // document: edits made through it change the page's mask.
     QDomDocument getConfigMask() const;
+    const VNATemplateInfo& getTemplateInfo() const { return templateInfo; }
+    // Debug mode: the template's source folder below the program folder.
+    QString getTemplateDir() const { return templateDir; }
+    QString getPathContext() const { return pathContext; }
+
+    VNAWebView* getWebView() const { return webView; }
+    QObject* getModelThread() const { return modelThread; }
+    QObject* getPrintModel() const { return printModel; }
+    VNALoadFile* getLoadFile() const { return loadFile; }
+    VNAPowerMetrThread* getPowerMeter() { return &powerMeter; }
+
+    // Calls into the page's script.
+    QVariant exitTest();
+    QVariant runSlotUpdate();
+    QVariant runUpdateCalibrationData();
+    void runClearTable();
+    void cancelJS();
+    void cancelPowerMeter();
+    // Asks the report document to save itself (edit mode only).
+    void save();
+
+    // The script prelude of a document of this page.
+    QString buildScriptPrelude(bool printView, int printMode);
+
+public slots:
+    void JSinitialization();
+    void slotEndUpdateModel();
+    void changeWebViewScale(double value);
+
+signals:
+    void signalLoadFinished();
+    void signalError(QString error);
+    void signalWebViewClose();
 
 private:
+    struct Document
+    {
+        bool valid = false;
+        bool printView = false;
+        int printMode = 0;
+        QString text;
+    };
+
+    // The page text and prelude arguments of a page mode and print mode.
+    Document documentFor(VNATemplateMode pageMode, int printMode) const;
+    // The host objects of a live view (`live`) or of a print view.
+    VNAJsObjectList hostObjects(VNATemplateEngine* engine, bool live) const;
+    QVariant evaluate(const QString& script);
+    bool debugMode() const;
+    bool webDebugMode() const;
+    void createComputationObjects();
+    // The instruction text of the item (a path in debug mode); empty when refused.
+    QString readInstruction(const QDomElement& item) const;
+    QString checkedTemplateDir(const QDomElement& item) const;
+
+    VNATemplateEngine* engine = nullptr;
+    Settings* settings = nullptr;
+    Tools::LocalizationCore* localizationCore = nullptr;
+    QWebInspector* inspector = nullptr;
+    VNAConfig* configReport = nullptr;
+    VNAWebView* webView = nullptr;
+    int indexInConfig = -1;
+    int numInView = -1;
     VNATemplateInfo templateInfo;
+    bool printReady = false;
+    QObject* modelThread = nullptr;
+    QObject* printModel = nullptr;
+    // Parented to the main window, which may go first at the end of a run
+    QPointer<VNALoadFile> loadFile;
+    VNAPowerMetrThread powerMeter;
+    QString pathContext;
+    QString instructionHtml;
+    QString templateDir;
+    VNATemplateMode mode = READ;
+    VNATemplateMode loadedMode = READ;
+    QObject* mainWindow = nullptr;
+    Helpers::VNAPrintMode printMethod;
+    QDomElement item;
 };

@@ -1,31 +1,44 @@
 #pragma once
 
+#include "Helpers.h"
+#include "TemplateViewItem.h"
 #include "VNAConfig.h"
 #include "VNADeviceInfo.h"
+#include "VNAEquipDevice.h"
+#include "VNATemplateMode.h"
+#include "VerificationMethod.h"
 
+#include <QDomDocument>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
+
+#include <functional>
 
 class QVBoxLayout;
 class QWidget;
 class Settings;
 class SocketController;
 class VNABrannockThread;
+class VNATemplate;
 
 namespace Tools {
 class LocalizationCore;
+class Localizator;
 }
 
-// The test engine of the current device: loads the device's report configuration, builds the
-// test pages and keeps the report document.
+// The test engine of the current device, the one engine of the run: it loads the device's
+// report configuration into the report document, builds one test page per enabled test, and
+// is the ENGINE object of every page.
 //
-// For now the engine keeps the device record, the mode, the report path and what it was given,
-// and records the calls that would load or show pages instead of doing the work:
-// recordedCalls() lists them in order, and setScriptedResult() decides what the operations that
-// answer (LoadTemplate, GetInstructionsForAllTemplates, GetConfig, getModeEngine) return.
+// A load that fails (missing or malformed configuration, no main-table page) builds nothing
+// from the failed document, forgets the report path so that nothing is saved over the
+// report, and makes LoadTemplate refuse until a load succeeds.
 class VNATemplateEngine : public QObject
 {
     Q_OBJECT
@@ -41,6 +54,10 @@ public:
     };
     Q_ENUM(TypeInitTemplateEngine)
 
+    using WaveguideConfigBuilder =
+        std::function<QDomDocument(VNADeviceInfo waveguide, QDomDocument config, QDomDocument analyzerConfig,
+                                   QDomDocument waveguides)>;
+
     // `mainWindow` and `layout` may be null and given later (setMarlowChecker,
     // setTemplatesLayout). Nothing passed in is owned.
     VNATemplateEngine(QVBoxLayout* layout, QObject* mainWindow, Settings* settings, QObject* parent = nullptr);
@@ -49,19 +66,35 @@ public:
     void setMarlowChecker(QWidget* mainWindow);
     void setTemplatesLayout(QVBoxLayout* layout);
     void setBrannock(VNABrannockThread* visaThread);
+    // Also makes the shared page localisation from the table "local_js".
     void setLocalizationCore(Tools::LocalizationCore* localizationCore);
     void setSocketController(SocketController* socketController);
+    void setFullReportPath(const QString& path);
 
     // Sets the engine mode for a load of kind `type` without loading anything.
     void checkInitType(VNATemplateEngine::TypeInitTemplateEngine type);
+    // True outside edit mode or without an analyzer link; else whether the link is up.
+    bool checkConnectionSuccessed() const;
     void LoadConfig(VNADeviceInfo info, VNATemplateEngine::TypeInitTemplateEngine type);
     void LoadConfigForWaveguideDevice(VNADeviceInfo waveguide, VNATemplateEngine::TypeInitTemplateEngine type);
+    // Rebuilds the pages and spacer rows from the report document.
+    void initTemplatesFromConfig();
+    // Gives the main page the localisation of all pages and makes it the active page.
+    void localizationCheck();
+    // Keeps, orders and groups the report items for `method`; false (document unchanged) for
+    // a method that offers a further choice.
+    bool filterAndSortTemplatesInFile(QDomElement& root, const VerificationMethod& method);
+    // Names and hints of the print methods the operator may choose (never the instruction print).
+    QPair<QStringList, QStringList> findPrintMethodsData(QVector<Helpers::VNAPrintMode> methods);
+    // Connects (on) or removes (off) the analyzer link's error path; off also ends a wait
+    // for an analyzer answer.
+    void tuningSocketController(const bool& on);
+
     bool LoadTemplate(QObject* parent);
     bool GetInstructionsForAllTemplates();
     QString getCurrentConfig() const;
     void ShowTemplate(int number);
     void ShowMessage(const QString& strTitle, const QString& strMessage, int typeMessage = 0x00400000);
-    void setFullReportPath(const QString& path);
     // Page mode: 0 edit, 1 read, 2 print, 3 instruction
     int getModeEngine() const;
     VNADeviceInfo GetDeviceInfo() const;
@@ -71,6 +104,18 @@ public:
     // The report document, owned by the engine.
     VNAConfig* getConfigReport();
 
+    // Whether the last configuration load succeeded (pages built, a main-table page among them).
+    bool isConfigLoaded() const { return fConfigLoaded; }
+    QList<VNATemplate*> getTemplates() const { return templates; }
+    QVector<TemplateViewItem> getSpacers() const { return spacers; }
+    Tools::Localizator* getSharedLocalizator() const { return sharedLocalizator; }
+    int GetNumActiveTemplate() const { return numActiveTemplate; }
+    int getNumMainTemplate() const { return numMainTemplate; }
+    int GetNumMainTemplateWithSpacers() const { return numMainTemplateWithSpacers; }
+    QString GetPathContext() const;
+    bool isDebugMode() const;
+    VNABrannockThread* GetBrannock() const { return visaThread; }
+
     QObject* getMarlowChecker() const { return mainWindow; }
     QVBoxLayout* getTemplatesLayout() const { return templatesLayout; }
     VNABrannockThread* getBrannock() const { return visaThread; }
@@ -78,7 +123,14 @@ public:
     SocketController* getSocketController() const { return socketController; }
     Settings* getSettings() const { return settings; }
 
-    // Calls made so far, oldest first, e.g. "LoadConfig(ZN1103, 0)", "slotSetDeviceReady(true)".
+    // Test set-up: the waveguide configuration builder (createWaveguideConfig by default) and
+    // what asks the application to quit (a queued QCoreApplication::quit by default).
+    void setWaveguideConfigBuilder(const WaveguideConfigBuilder& builder);
+    void setQuitRequest(const std::function<void()>& request);
+
+    // The operations that later parts of the engine take over record their calls, oldest
+    // first, e.g. "LoadTemplate", "slotSetDeviceReady(true)"; setScriptedResult() decides
+    // what LoadTemplate, GetInstructionsForAllTemplates and GetConfig answer.
     QStringList recordedCalls() const { return calls; }
     void clearRecordedCalls() { calls.clear(); }
     // What `operation` returns from now on; an invalid value restores its default.
@@ -89,23 +141,61 @@ public slots:
     void slotSetDeviceReady(bool ready);
     // The validated configuration block of page `id` (-1: the active page) for page scripts.
     QVariant GetConfig(int id = -1);
+    int getCountTemplate() const;
+    int GetCountTemplateWithSpacers() const;
+    // The analyzer link failed.
+    void slotShowError(const char* msg);
+    // A page's computation reported an error.
+    void slotModelError(QString error);
 
 signals:
     void signalCloseMessage();
+    void signalWarning(QString msg, QtMsgType msg_type = QtWarningMsg, bool source_js = true);
+    void LogError(QString error);
 
 private:
     void record(const QString& call);
     QVariant scripted(const QString& operation, const QVariant& fallback) const;
+    void connectLogError();
+    void deleteTemplates();
+    // A failed load: the pages of `dropPages` go, the report path is forgotten, the
+    // document stays empty when `clearDocument`.
+    void failLoad(bool dropPages);
+    // Reads `path` into `document`; on a malformed file shows the parse error, asks to quit
+    // and returns false.
+    bool parseConfig(const QString& path, QDomDocument& document, bool namespaceProcessing);
+    // The pages are built: a configuration without a main-table page fails the load.
+    void finishLoad(const QString& path);
+    void requestQuit();
 
-    int modeEngine = 1;
+    int modeEngine = READ;
+    int numActiveTemplate = 0;
+    int numMainTemplate = 0;
+    int numMainTemplateWithSpacers = 0;
+    bool fLoadTemplate = false;
+    bool fShowTemplate = false;
     QVBoxLayout* templatesLayout = nullptr;
     QObject* mainWindow = nullptr;
-    Settings* settings = nullptr;
-    Tools::LocalizationCore* localizationCore = nullptr;
     VNABrannockThread* visaThread = nullptr;
     SocketController* socketController = nullptr;
+    QList<VNATemplate*> templates;
     VNADeviceInfo deviceInfo;
+    bool fExcelMode = false;
+    QVector<Helpers::VNAPrintMode> printMethods;
     VNAConfig configReport;
+    QList<VNAEquipDevice> equipsInfo;
+    QList<VNAEquipDevice> equipsInfoFactory;
+    QVector<TemplateViewItem> spacers;
+    Settings* settings = nullptr;
+    Tools::LocalizationCore* localizationCore = nullptr;
+    Tools::Localizator* sharedLocalizator = nullptr;
+    bool fFactoryCertificatePrint = false;
+    bool fLocationUnlocked = false;
+
+    bool fConfigLoaded = false;
+    bool mainTemplateFound = false;
+    WaveguideConfigBuilder waveguideBuilder;
+    std::function<void()> quitRequest;
 
     QStringList calls;
     QHash<QString, QVariant> scriptedResults;

@@ -1,4 +1,5 @@
 #include "Helpers.h"
+#include "TemporaryHome.h"
 #include "VNATemplate.h"
 #include "VariantText.h"
 #include "XmlFixtures.h"
@@ -41,7 +42,7 @@ struct Pages
             VNATemplateInfo info;
             if (!mask.isEmpty())
                 info.configMask = parseXml(mask);
-            auto page = std::make_unique<VNATemplate>();
+            auto page = std::make_unique<VNATemplate>(nullptr, nullptr, nullptr, nullptr);
             page->setTemplateInfo(info);
             list.append(page.get());
             owned.push_back(std::move(page));
@@ -65,6 +66,9 @@ bool hasComment(const QDomNode &node)
 class tst_ConfigCheck : public QObject
 {
     Q_OBJECT
+
+    // Pages read the style manager's scale, whose schemes come from the home folder.
+    TemporaryHome home;
 
 private slots:
     void check_data();
@@ -218,5 +222,5 @@ void tst_ConfigCheck::commentsRemovedAtVisitedLevels()
     QVERIFY(!hasComment(mask));
 }
 
-QTEST_APPLESS_MAIN(tst_ConfigCheck)
+QTEST_MAIN(tst_ConfigCheck)
 #include "tst_ConfigCheck.moc"

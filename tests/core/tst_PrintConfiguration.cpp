@@ -1,5 +1,6 @@
 #include "Helpers.h"
 #include "LogCapture.h"
+#include "TemporaryHome.h"
 #include "VNATemplate.h"
 #include "XmlFixtures.h"
 
@@ -75,6 +76,9 @@ const QString kPrintConfigFile = QStringLiteral(
 class tst_PrintConfiguration : public QObject
 {
     Q_OBJECT
+
+    // Pages read the style manager's scale, whose schemes come from the home folder.
+    TemporaryHome home;
 
 private slots:
     void initTestCase();
@@ -210,7 +214,7 @@ void tst_PrintConfiguration::filterAndSortTemplatesToList()
         VNATemplateInfo info;
         info.idd = page.first;
         info.keyValue = page.second;
-        owned.emplace_back(new VNATemplate);
+        owned.emplace_back(new VNATemplate(nullptr, nullptr, nullptr, nullptr));
         owned.back()->setTemplateInfo(info);
         list.append(owned.back().get());
     }
@@ -395,5 +399,5 @@ void tst_PrintConfiguration::filterAndSortTemplatesInFileSizesDiffer()
     QCOMPARE(report.toString(), before);
 }
 
-QTEST_GUILESS_MAIN(tst_PrintConfiguration)
+QTEST_MAIN(tst_PrintConfiguration)
 #include "tst_PrintConfiguration.moc"

@@ -1,7 +1,11 @@
+#include "LocalizationCore.h"
 #include "LogCapture.h"
+#include "Settings.h"
+#include "TemporaryHome.h"
 #include "VNATemplate.h"
 #include "VNATemplateInfo.h"
 
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -17,13 +21,152 @@ class tst_VNATemplateInfo : public QObject
 {
     Q_OBJECT
 
+    // Pages read the style manager's scale, whose schemes come from the home folder.
+    TemporaryHome home;
+
 private slots:
+    void kindOfName_data();
+    void kindOfName();
+    void readsTheTemplateFolder();
+    void demoLoadsTheDemoScript_data();
+    void demoLoadsTheDemoScript();
+    void infoIniInWindows1251_data();
+    void infoIniInWindows1251();
+    void infoIniAsPythonReadsIt();
     void parseKey_data();
     void parseKey();
     void loadConfigMask_data();
     void loadConfigMask();
     void pageSharesItsMask();
 };
+
+void tst_VNATemplateInfo::kindOfName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("main table") << "Main Table" << 0;
+    QTest::newRow("main table in other letter case") << "Main table" << 1;
+    QTest::newRow("a test") << "Accuracy" << 1;
+    QTest::newRow("calibration certificate") << "Calibration Certificate" << 2;
+    QTest::newRow("equipment") << "Equipment" << 3;
+    QTest::newRow("equipment system") << "Equipment System" << 3;
+    QTest::newRow("equipment repair") << "Equipment Repair" << 3;
+    QTest::newRow("equipment periodic") << "Equipment Periodic" << 4;
+    QTest::newRow("equipment factory") << "Equipment Factory" << 5;
+    QTest::newRow("uncertainties") << "Uncertainties" << 6;
+    QTest::newRow("module uncertainties") << "UncertaintiesAcm" << 6;
+    QTest::newRow("system certificate") << "System Calibration Certificate" << 7;
+}
+
+void tst_VNATemplateInfo::kindOfName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QCOMPARE(VNATemplateInfo::kindOfName(name), kind);
+}
+
+// Every page text comes from its file of the template folder; a file the template lacks
+// gives an empty text, and nothing is logged for it.
+void tst_VNATemplateInfo::readsTheTemplateFolder()
+{
+    Tools::LocalizationCore core;
+    LogCapture log;
+    const VNATemplateInfo main = initTemplateData("Main Table", "s_1.0", "{{Greeting}} operator", &core, nullptr);
+    QCOMPARE(main.kind, 0);
+    QCOMPARE(main.model, 0);
+    QCOMPARE(main.prefix, QString());
+    QCOMPARE(main.shortName, QStringLiteral("Main"));
+    QCOMPARE(main.fullName, QStringLiteral("Main table"));
+    QCOMPARE(main.instructionText, QStringLiteral("Hello operator"));
+    QCOMPARE(main.localizationJson,
+             QStringLiteral("{\"ShortName\":\"Main\",\"FullName\":\"Main table\",\"Greeting\":\"Hello\"}"));
+    QCOMPARE(main.mainScript, QStringLiteral("var summary = \"main\";\n"));
+    const QVector<QPair<QString, QString>> pages{{main.editPage, "edit"},
+                                                 {main.readPage, "read"},
+                                                 {main.instructionPage, "instruction"},
+                                                 {main.basePrintPage, "base print"},
+                                                 {main.halvernCertPrintPage, "maker certificate"},
+                                                 {main.halvernSystemCertPrintPage, "system certificate"},
+                                                 {main.factoryCertPrintPage, "factory certificate"}};
+    for (const auto& page : pages)
+        QVERIFY2(page.first.contains("<title>" + page.second + "</title>"), qPrintable(page.second));
+
+    const VNATemplateInfo sweep = initTemplateData("Sweep", "s_1.0", QString(), &core, nullptr);
+    QCOMPARE(sweep.kind, 1);
+    QVERIFY(!sweep.editPage.isEmpty());
+    for (const QString& text : {sweep.readPage, sweep.instructionPage, sweep.basePrintPage, sweep.mainScript,
+                                sweep.halvernCertPrintPage, sweep.halvernSystemCertPrintPage, sweep.factoryCertPrintPage})
+        QCOMPARE(text, QString());
+    QCOMPARE(sweep.configMask.documentElement().tagName(), QStringLiteral("config"));
+    QCOMPARE(log.messages(QtWarningMsg), QStringList());
+    QCOMPARE(log.messages(QtCriticalMsg), QStringList());
+}
+
+void tst_VNATemplateInfo::demoLoadsTheDemoScript_data()
+{
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<QString>("scripts");
+
+    QTest::newRow("demo: the first reference only")
+        << true << "<script src=\"script_demo.js\"></script><script src=\"lib/script.js\"></script>";
+    QTest::newRow("normal") << false << "<script src=\"script.js\"></script><script src=\"lib/script.js\"></script>";
+}
+
+void tst_VNATemplateInfo::demoLoadsTheDemoScript()
+{
+    QFETCH(bool, demo);
+    QFETCH(QString, scripts);
+
+    Tools::LocalizationCore core;
+    Settings settings(home.path(), &core);
+    settings.setDemo(demo);
+    const VNATemplateInfo info = initTemplateData("Sweep", "s_1.0", QString(), &core, &settings);
+    QCOMPARE(info.editPage,
+             QStringLiteral("<html><head>%1</head><body>sweep</body></html>\n").arg(scripts));
+}
+
+void tst_VNATemplateInfo::infoIniInWindows1251_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("model");
+
+    QTest::newRow("prefix and model") << "Sweep" << QString::fromUtf8("\u0421\u0432\u0438\u043f \u2116" "1") << 4;
+    QTest::newRow("neither") << "Plain" << QString() << 0;
+    QTest::newRow("no info.ini") << "Missing" << QString() << 0;
+}
+
+void tst_VNATemplateInfo::infoIniInWindows1251()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, prefix);
+    QFETCH(int, model);
+
+    const VNATemplateInfo info = initTemplateData(name, "s_1.0", QString(), nullptr, nullptr);
+    QCOMPARE(info.prefix, prefix);
+    QCOMPARE(info.model, model);
+}
+
+// Python's own INI reader, told the file is Windows-1251, reads the same prefix and model.
+void tst_VNATemplateInfo::infoIniAsPythonReadsIt()
+{
+    const QString python = QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
+                                                            : QStandardPaths::findExecutable("python3");
+    if (python.isEmpty())
+        QSKIP("python3 is not installed (scripts/bootstrap installs it)");
+    QProcess process;
+    process.start(python, {"-c",
+                           "import configparser, sys\n"
+                           "c = configparser.ConfigParser()\n"
+                           "c.read(sys.argv[1], encoding='cp1251')\n"
+                           "sys.stdout.buffer.write((c['info']['prefix'] + '|' + c['info']['model']).encode('utf-8'))\n",
+                           templateFolder("Sweep") + "info.ini"});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const VNATemplateInfo info = initTemplateData("Sweep", "s_1.0", QString(), nullptr, nullptr);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), info.prefix + "|" + QString::number(info.model));
+}
 
 void tst_VNATemplateInfo::parseKey_data()
 {
@@ -93,7 +236,7 @@ void tst_VNATemplateInfo::pageSharesItsMask()
     info.parseKey(QStringLiteral("Ports:1,2"));
     info.loadConfigMask(templateFolder(info.name));
 
-    VNATemplate page;
+    VNATemplate page(nullptr, nullptr, nullptr, nullptr);
     page.setTemplateInfo(info);
     QCOMPARE(page.getIdd(), QStringLiteral("Sweep_1"));
     QCOMPARE(page.getKey(), QStringLiteral("1,2"));
@@ -105,5 +248,5 @@ void tst_VNATemplateInfo::pageSharesItsMask()
     QCOMPARE(page.getConfigMask().documentElement().firstChild().nodeName(), QStringLiteral("f_min"));
 }
 
-QTEST_APPLESS_MAIN(tst_VNATemplateInfo)
+QTEST_MAIN(tst_VNATemplateInfo)
 #include "tst_VNATemplateInfo.moc"

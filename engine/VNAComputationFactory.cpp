@@ -1,0 +1,62 @@
+#include "VNAComputationFactory.h"
+
+#include <QDebug>
+#include <QMap>
+#include <QMetaObject>
+
+namespace {
+
+struct Makers
+{
+    VNAComputationFactory::Maker live;
+    VNAComputationFactory::Maker plain;
+    VNAComputationFactory::Remover remove;
+};
+
+// Pages are built on the GUI thread only, so the table needs no lock.
+QMap<int, Makers>& makers()
+{
+    static QMap<int, Makers> table;
+    return table;
+}
+
+} // namespace
+
+void VNAComputationFactory::registerKind(int kind, const Maker& live, const Maker& plain, const Remover& remove)
+{
+    if (!live && !plain)
+        makers().remove(kind);
+    else
+        makers().insert(kind, {live, plain, remove});
+}
+
+bool VNAComputationFactory::hasKind(int kind)
+{
+    return makers().contains(kind);
+}
+
+QObject* VNAComputationFactory::createLive(int kind, const VNADeviceInfo& device)
+{
+    const Makers m = makers().value(kind);
+    return m.live ? m.live(device) : nullptr;
+}
+
+QObject* VNAComputationFactory::createPlain(int kind, const VNADeviceInfo& device)
+{
+    const Makers m = makers().value(kind);
+    return m.plain ? m.plain(device) : nullptr;
+}
+
+void VNAComputationFactory::removeLive(int kind, QObject* live)
+{
+    if (!live)
+        return;
+    const Makers m = makers().value(kind);
+    if (m.remove) {
+        m.remove(live);
+    } else if (!QMetaObject::invokeMethod(live, "Remove", Qt::DirectConnection)) {
+        qWarning().noquote() << QStringLiteral("VNAComputationFactory::removeLive: %1 has no Remove(), deleted later")
+                                    .arg(QString::fromLatin1(live->metaObject()->className()));
+        live->deleteLater();
+    }
+}

@@ -1,0 +1,7 @@
+#include "VNALoadFile.h"
+
+VNALoadFile::VNALoadFile(Settings* settings, QObject* parent)
+    : QObject(parent)
+    , settings(settings)
+{
+}
