@@ -1,5 +1,8 @@
 #include "VNAComputationFactory.h"
 
+#include "VNAModel.h"
+#include "VNAThreadModel.h"
+
 #include <QDebug>
 #include <QMap>
 #include <QMetaObject>
@@ -13,10 +16,20 @@ struct Makers
     VNAComputationFactory::Remover remove;
 };
 
+// The computations the library holds itself.
+QMap<int, Makers> builtInKinds()
+{
+    QMap<int, Makers> table;
+    table.insert(1, {[](const VNADeviceInfo& device) { return new VNAThreadModel(device); },
+                     [](const VNADeviceInfo& device) { return new VNAModel(device); },
+                     [](QObject* live) { static_cast<VNAThreadModel*>(live)->Remove(); }});
+    return table;
+}
+
 // Pages are built on the GUI thread only, so the table needs no lock.
 QMap<int, Makers>& makers()
 {
-    static QMap<int, Makers> table;
+    static QMap<int, Makers> table = builtInKinds();
     return table;
 }
 

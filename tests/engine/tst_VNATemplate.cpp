@@ -5,6 +5,8 @@
 #include "VNABrannockThread.h"
 #include "VNAComputationFactory.h"
 #include "VNAConfig.h"
+#include "VNAModel.h"
+#include "VNAThreadModel.h"
 #include "VNASpectrumAnalyzerInterface.h"
 #include "VNATemplate.h"
 #include "VNATemplateEngine.h"
@@ -124,6 +126,17 @@ void tst_VNATemplate::initTestCase()
     secret.close();
     QVERIFY(QFile::link(home.path() + "/secret.txt", instructionFolder + "link.html"));
     QVERIFY(QFile::link(home.path(), programFolder + "/templates/outside"));
+
+    // The general model is the library's own: a live model on its thread and a plain one.
+    init();
+    {
+        auto general = page("<item name_template='Calc1' version_template='1.0'/>");
+        QVERIFY(qobject_cast<VNAThreadModel*>(general->getModelThread()));
+        QVERIFY(qobject_cast<VNAModel*>(general->getPrintModel()));
+        QPointer<QObject> live = general->getModelThread();
+        general.reset();
+        QTRY_VERIFY(!live);
+    }
 
     for (int kind = 1; kind <= 5; ++kind) {
         VNAComputationFactory::registerKind(
