@@ -130,6 +130,7 @@ void VNATemplateEngine::setSocketController(SocketController* controller)
 
 void VNATemplateEngine::setFullReportPath(const QString& path)
 {
+    record(QStringLiteral("setFullReportPath(%1)").arg(path));
     configReport.setFullPath(path);
     // The saver reports once per run of failed saves; the operator must know the report on
     // disk is behind.
@@ -183,6 +184,7 @@ void VNATemplateEngine::tuningSocketController(const bool& on)
 
 void VNATemplateEngine::LoadConfig(VNADeviceInfo info, VNATemplateEngine::TypeInitTemplateEngine type)
 {
+    record(QStringLiteral("LoadConfig(%1, %2)").arg(info.model).arg(int(type)));
     deviceInfo = info;
     tuningSocketController(false);
     checkInitType(type);
@@ -211,6 +213,7 @@ void VNATemplateEngine::LoadConfig(VNADeviceInfo info, VNATemplateEngine::TypeIn
 void VNATemplateEngine::LoadConfigForWaveguideDevice(VNADeviceInfo waveguide,
                                                      VNATemplateEngine::TypeInitTemplateEngine type)
 {
+    record(QStringLiteral("LoadConfigForWaveguideDevice(%1, %2)").arg(waveguide.model).arg(int(type)));
     deviceInfo.waveguideDeviceModel = waveguide.getDeviceModel();
     deviceInfo.waveguideDataFolder = waveguide.dataFolder;
     tuningSocketController(false);
@@ -429,7 +432,7 @@ QPair<QStringList, QStringList> VNATemplateEngine::findPrintMethodsData(QVector<
 }
 
 // ----------------------------------------------------------------------------
-// Operations other parts of the engine take over
+// Operations other parts of the engine take over (their bodies record the call)
 // ----------------------------------------------------------------------------
 
 void VNATemplateEngine::slotSetDeviceReady(bool ready)
@@ -451,9 +454,13 @@ void VNATemplateEngine::slotModelError(QString error)
 bool VNATemplateEngine::LoadTemplate(QObject*)
 {
     record(QStringLiteral("LoadTemplate"));
+    const QVariant answer = scripted(QStringLiteral("LoadTemplate"), QVariant());
+    if (answer.isValid())
+        return answer.toBool();
+    // Nothing may start from a configuration whose load failed.
     if (!fConfigLoaded)
         return false;
-    return scripted(QStringLiteral("LoadTemplate"), false).toBool();
+    return false;
 }
 
 bool VNATemplateEngine::GetInstructionsForAllTemplates()

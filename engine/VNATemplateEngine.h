@@ -128,9 +128,11 @@ public:
     void setWaveguideConfigBuilder(const WaveguideConfigBuilder& builder);
     void setQuitRequest(const std::function<void()>& request);
 
-    // The operations that later parts of the engine take over record their calls, oldest
-    // first, e.g. "LoadTemplate", "slotSetDeviceReady(true)"; setScriptedResult() decides
-    // what LoadTemplate, GetInstructionsForAllTemplates and GetConfig answer.
+    // Test seam for the callers of the engine: the calls the application core makes are
+    // recorded, oldest first, e.g. "LoadConfig(ZN1103, 0)", "setFullReportPath(<path>)",
+    // "LoadTemplate"; setScriptedResult() decides what the operations that later parts of the
+    // engine take over answer (LoadTemplate, GetInstructionsForAllTemplates,
+    // GetConfig; getModeEngine).
     QStringList recordedCalls() const { return calls; }
     void clearRecordedCalls() { calls.clear(); }
     // What `operation` returns from now on; an invalid value restores its default.

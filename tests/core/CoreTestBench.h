@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeVisa.h"
+#include "ModalMessageWindow.h"
 #include "RecordingFileAssociation.h"
 #include "Settings.h"
 #include "SimServer.h"
@@ -37,6 +38,9 @@ public:
     {
         FakeVisa::install();
         FakeVisa::reset();
+        // A configuration the engine cannot find is announced by the OS layer's window.
+        ModalMessageWindow::setRecording(true);
+        ModalMessageWindow::takeRecorded();
         qputenv("HOME", m_home.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toLocal8Bit());
         qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toLocal8Bit());
@@ -79,11 +83,15 @@ public:
             addresses << QStringLiteral("127.0.0.1:%1").arg(analyzer->port());
         settings()->setAddressList(addresses.isEmpty() ? QStringList{refusedAddress()} : addresses);
         m_core->loadSupportedDevicesInfo();
+        // A failed configuration load asks the application to quit: counted here, so that it
+        // cannot end a later event loop of the test.
+        engine()->setQuitRequest([this] { ++m_quitRequests; });
         engine()->clearRecordedCalls();
         return m_core.get();
     }
 
     TessaraCore* core() const { return m_core.get(); }
+    int quitRequests() const { return m_quitRequests; }
     VNATemplateEngine* engine() const { return m_core->getTemplateEngine(); }
     Settings* settings() const { return m_core->getSettings(); }
     QString reportsFolder() const { return settings()->getDefaultReportPath(); }
@@ -114,7 +122,9 @@ public:
                       .arg(kind, model, connected));
         writeFile(folder + "/periodic.orf",
                   QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report><main><info><num_cert/></info>"
-                                 "<device_info><device>%1</device></device_info></main></report>\n")
+                                 "<device_info><device>%1</device></device_info></main>"
+                                 "<item name_template=\"Main Table\" version_template=\"1.0\" idd=\"MainTable\"/>"
+                                 "</report>\n")
                       .arg(model));
     }
 
@@ -156,4 +166,5 @@ private:
     std::vector<std::unique_ptr<SimServer>> m_analyzers;
     std::unique_ptr<TessaraCore> m_core;
     int m_deviceCount = 0;
+    int m_quitRequests = 0;
 };

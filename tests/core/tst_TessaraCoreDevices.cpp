@@ -400,7 +400,14 @@ private slots:
         bench->writeDevice("ZN1103");
         bench->writeDevice("WG15", "waveguide");
         TessaraCore* core = bench->start();
-        chooseAnalyzer(analyzerRecord("ZN1103", "21000001"));
+        // The engine merges the waveguide's, the analyzer's and the data folder's files.
+        VNADeviceInfo analyzer = analyzerRecord("ZN1103", "21000001");
+        analyzer.configFolder = bench->devicesFolder() + "/01_ZN1103/";
+        analyzer.configFileName = "periodic.orf";
+        QVERIFY(QDir().mkpath(bench->home() + "/Corvex/data/resource"));
+        QVERIFY(CoreTestBench::writeFile(bench->home() + "/Corvex/data/resource/waveguides_configuration.xml",
+                                         "<waveguides/>"));
+        chooseAnalyzer(analyzer);
         bench->engine()->setScriptedResult("LoadTemplate", true);
         QStringList* events = watchSignals(core);
         QCOMPARE(core->getListWGDevices(), QStringList{"WG15"});

@@ -35,7 +35,8 @@ void writeReport(const QString& path, const QString& serial, const QString& vers
                              "<info><num_cert/><tessara_version>%1</tessara_version><%2>r77</%2></info>"
                              "<device_info><device>ZN1103</device><serial_number>%3</serial_number>"
                              "<com_name>NetScope2</com_name><com_version>22.0</com_version></device_info>"
-                             "</main></report>\n")
+                             "</main><item name_template=\"Main Table\" version_template=\"1.0\" idd=\"MainTable\"/>"
+                             "</report>\n")
                   .arg(version, build, serial)));
 }
 
