@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDomDocument>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -456,6 +457,10 @@ private slots:
                                      filters = dialog->nameFilters();
                                      if (choose) {
                                          dialog->selectFile(report);
+                                         // selectFile leaves the name field alone while it has
+                                         // the focus, which depends on when the window got it.
+                                         if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                                             name->setText(report);
                                          static_cast<QDialog*>(dialog)->accept();
                                      }
                                  }};
