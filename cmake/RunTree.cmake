@@ -1,5 +1,5 @@
 # Copies the files the program reads at run time into the build tree:
-#   bin/localization, bin/devices, bin/extdevlib   (beside the program)
+#   bin/localization, bin/devices, bin/signature, bin/extdevlib   (beside the program)
 #   Corvex/data/...                                (the data folder, in the program folder's parent)
 # Each copy runs again only when one of its source files changed.
 
@@ -19,6 +19,8 @@ endfunction()
 function(tessara_add_run_tree)
     tessara_copy_tree(localization ${PROJECT_SOURCE_DIR}/localization ${TESSARA_BIN_DIR}/localization)
     tessara_copy_tree(devices ${PROJECT_SOURCE_DIR}/devices ${TESSARA_BIN_DIR}/devices)
+    # Default signatures and location stamps of the certificate signatories
+    tessara_copy_tree(signature ${PROJECT_SOURCE_DIR}/signature ${TESSARA_BIN_DIR}/signature)
     tessara_copy_tree(data ${PROJECT_SOURCE_DIR}/data ${TESSARA_DATA_DIR})
     file(MAKE_DIRECTORY ${TESSARA_BIN_DIR}/extdevlib)
     foreach(sub css javascript template resource instruction_templates)
