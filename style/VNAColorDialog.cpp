@@ -22,9 +22,10 @@ void VNAColorDialog::InitInterface(QWidget* centerOn, const QColor& color)
     picker->setCurrentColor(color);
     connect(picker, &QDialog::accepted, this, &QDialog::accept);
     connect(picker, &QDialog::rejected, this, &QDialog::reject);
-    // The frame closed by its own means (close button, Escape) ends the picker's wait too.
+    // The frame closed by its own means (close button, Escape) ends the picker's wait too. The
+    // hidden frame hides the picker with it, so ask whether the picker itself was closed.
     connect(this, &QDialog::finished, picker, [this] {
-        if (picker->isVisible())
+        if (picker->isVisibleTo(this))
             picker->reject();
     });
     picker->setWindowFlags(Qt::WindowFlags());
