@@ -2,6 +2,7 @@
 // A started application core for the tests of the settings pages and window. Needs
 // fake_file_association and tessara_use_fake_visa(<test>) in the test's CMakeLists.
 
+#include "ColorButton.h"
 #include "FakeVisa.h"
 #include "RecordingFileAssociation.h"
 #include "Settings.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QWidget>
 
 #include <memory>
 
@@ -84,3 +86,27 @@ private:
     RecordingFileAssociation m_association;
     std::unique_ptr<TessaraCore> m_core;
 };
+
+// The font declaration the built-in first scheme gives `font` at font-size step `step`.
+inline QString fontCssAtStep(const QString& font, int step)
+{
+    VNAStyle scheme = VNAStyleManager::instance()->getStyle(0);
+    scheme.setCurrentFontSize(step);
+    return scheme.getFont(font).getCss();
+}
+
+// What a colour dialog confirmed with `newCode` does to the colour button of `colourName`
+// under `root`; false when there is no such button.
+inline bool confirmColour(QWidget& root, const QString& colourName, const QString& newCode)
+{
+    for (ColorButton* button : root.findChildren<ColorButton*>()) {
+        if (button->getColor().getName() != colourName)
+            continue;
+        VNAColor colour = button->getColor();
+        colour.setCode(newCode);
+        button->setColor(colour);
+        emit button->colorChanged();
+        return true;
+    }
+    return false;
+}

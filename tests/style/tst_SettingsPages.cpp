@@ -20,13 +20,6 @@
 
 namespace {
 
-QString fontCss(const QString& font, int step)
-{
-    VNAStyle scheme = VNAStyleManager::instance()->getStyle(0);
-    scheme.setCurrentFontSize(step);
-    return scheme.getFont(font).getCss();
-}
-
 QPushButton* buttonNamed(QWidget& page, const QString& text)
 {
     for (QPushButton* button : page.findChildren<QPushButton*>())
@@ -90,8 +83,8 @@ private slots:
         for (int step : {2, 1, 0}) {
             emit VNAStyleManager::instance()->signalUpdateCurrentFont(step);
             const QString sheet = page.styleSheet();
-            const QString subText = fontCss(QStringLiteral("FONT_SUBTEXT"), step);
-            const QString text = fontCss(QStringLiteral("FONT_TEXT"), step);
+            const QString subText = fontCssAtStep(QStringLiteral("FONT_SUBTEXT"), step);
+            const QString text = fontCssAtStep(QStringLiteral("FONT_TEXT"), step);
             QVERIFY2(sheet.startsWith(QStringLiteral("QWidget{background-color:#373738;}QPushButton{   text-align:center;   ")
                                       + subText),
                      qPrintable(sheet));
@@ -223,7 +216,7 @@ private slots:
         const QList<QComboBox*> combos = page.findChildren<QComboBox*>();
         for (int step : {0, 2}) {
             emit VNAStyleManager::instance()->signalUpdateCurrentFont(step);
-            const QString text = fontCss(QStringLiteral("FONT_TEXT"), step);
+            const QString text = fontCssAtStep(QStringLiteral("FONT_TEXT"), step);
             for (QComboBox* combo : combos) {
                 auto* view = qobject_cast<QListView*>(combo->view());
                 QVERIFY(view);

@@ -1,4 +1,3 @@
-#include "ColorButton.h"
 #include "DialogTestTools.h"
 #include "LogCapture.h"
 #include "SettingsTestCore.h"
@@ -107,19 +106,9 @@ private:
         m_page->setupPage(&m_window, VNAStyleManager::instance()->getCurrentStyle());
     }
 
-    // What a confirmed colour dialog does to a button of the editor.
     void editColour(const QString& colourName, const QString& newCode)
     {
-        for (ColorButton* b : m_page->findChildren<ColorButton*>()) {
-            if (b->getColor().getName() != colourName)
-                continue;
-            VNAColor colour = b->getColor();
-            colour.setCode(newCode);
-            b->setColor(colour);
-            emit b->colorChanged();
-            return;
-        }
-        QFAIL(qPrintable("no button for " + colourName));
+        QVERIFY2(confirmColour(*m_page, colourName, newCode), qPrintable(colourName));
     }
 
     // Clicks "Save" and answers the name dialog with `name`, or cancels it when `name` is null.

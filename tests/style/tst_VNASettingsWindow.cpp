@@ -1,5 +1,4 @@
 #include "AddressListWidget.h"
-#include "ColorButton.h"
 #include "DialogTestTools.h"
 #include "GlobalSettingsWidget.h"
 #include "LocationSettingsWidget.h"
@@ -38,28 +37,6 @@ QListWidget* navigation(QWidget& window)
 QStackedWidget* pages(QWidget& window)
 {
     return window.findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-// What a confirmed colour dialog does to a button of the colour editor.
-void editColour(QWidget& window, const QString& colourName, const QString& newCode)
-{
-    for (ColorButton* button : window.findChildren<ColorButton*>()) {
-        if (button->getColor().getName() != colourName)
-            continue;
-        VNAColor colour = button->getColor();
-        colour.setCode(newCode);
-        button->setColor(colour);
-        emit button->colorChanged();
-        return;
-    }
-    QFAIL("no such colour button");
-}
-
-QString fontCss(const QString& font, int step)
-{
-    VNAStyle scheme = VNAStyleManager::instance()->getStyle(0);
-    scheme.setCurrentFontSize(step);
-    return scheme.getFont(font).getCss();
 }
 
 } // namespace
@@ -227,7 +204,7 @@ private slots:
 
         VNASettingsWindow window(&m_opener, m_core.core());
         window.findChild<GlobalSettingsWidget*>()->findChild<QLineEdit*>()->setText(QStringLiteral("5"));
-        editColour(window, QStringLiteral("COLOR_TEXT"), QStringLiteral("#abcdef")); // makes "Custom" the choice
+        QVERIFY(confirmColour(window, QStringLiteral("COLOR_TEXT"), QStringLiteral("#abcdef"))); // makes "Custom" the choice
 
         QCOMPARE(execWith(window, [&] {
                      if (how == "ok")
@@ -259,7 +236,7 @@ private slots:
         window.show();
         for (int step : {2, 0}) {
             emit VNAStyleManager::instance()->signalUpdateCurrentFont(step);
-            const QString text = fontCss(QStringLiteral("FONT_TEXT"), step);
+            const QString text = fontCssAtStep(QStringLiteral("FONT_TEXT"), step);
             QVERIFY(navigation(window)->styleSheet().contains(text));
             const QList<VNAWidget*> widgets = window.findChildren<VNAWidget*>();
             QCOMPARE(widgets.size(), 6); // five pages and the colour editor
