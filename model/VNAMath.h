@@ -5,9 +5,17 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QVector>
 
 #include <complex>
+
+class AttenuatorUncertainty;
+class BandColumns;
+class BandTable;
+class Bands;
+class CalKitBands;
+class DeviceLimit;
 
 // Stateless numeric functions shared by the computations, the viewers and the loaders.
 //
@@ -157,6 +165,92 @@ QVector<double> wrapPhaseDeg(const QVector<double>& phase);
 QVariantList wrapPhaseListDeg(const QVariantList& phase);
 // Cumulative correction of jumps of at least pi (radians).
 QVector<double> unwrap(const QVector<double>& phase);
+
+
+// ---- Measurement error and limit formulas ---------------------------------------------
+// Error terms are linear magnitudes inside the formulas; S-parameter lists are in dB.
+// Kit rows [start, stop, value] give terms in dB and only ever worsen a term: a match or
+// directivity term t becomes 10^(-value/20) when -20·log10(t) > value, a tracking term
+// becomes 1 - 10^(-value/20) when value > -20·log10(1 - t), for every kit row holding the
+// frequency (first row closed), in row order.
+// A per-point argument shorter than the list that sets the result length reads as NaN
+// past its end.
+
+// Worst-case transmission error of a device with linear |s11|, |s22|, |s21|:
+// x = tracking + sourceMatch·s11 + loadMatch·s22 + isolation/s21; mode 1 gives
+// base - 20·log10(1 - x) (dB), any other mode base + asin(x) (degrees).
+double transmissionError(int mode, double s11, double s22, double s21, double tracking, double sourceMatch,
+                         double loadMatch, double isolation, double base);
+// Worst-case reflection error at |Γ| = gamma: h = gamma·(gamma·es + er) + ed; mode 1 gives
+// base + h (linear), any other mode base + asin(h/gamma) (degrees).
+double reflectionError(int mode, double gamma, double ed, double es, double er, double base);
+
+// Per point of s21 (dB lists): the start value (s21, or 0 with mode 0) plus factor times
+// the transmission error of the first band row [start, stop, tracking, sourceMatch,
+// loadMatch, isolation, base] holding the frequency; no row: the start value.
+QVariantList transmissionLimits(const QVariantList& frequency, const QVariantList& s21, const QVariantList& bands,
+                                const QVariantList& s11, const QVariantList& s22, int mode, double factor);
+// As transmissionLimits, with the band terms worsened by the kit rows (source, load,
+// tracking), the isolation scaled by the first scale row [start, stop, n, x, y] holding the
+// frequency by 10^((10·log10(x) - y)/20), and the largest extra row [start, stop, value]
+// holding the frequency (closed rows) added as a root sum of squares (in dB: of the linear
+// deviations), also where no band row holds the frequency.
+QVariantList transmissionLimitsWithCalKit(const QVariantList& frequency, const QVariantList& s21,
+                                          const QVariantList& bands, const QVariantList& extra,
+                                          const QVariantList& s11, const QVariantList& s22,
+                                          const QVariantList& scale, const QVariantList& source,
+                                          const QVariantList& load, const QVariantList& tracking, int mode,
+                                          double factor);
+// Per limit (dB): the power sum of the limit and the largest -value of the rows
+// [start, stop, value] holding its frequency (closed rows); the limit itself without a row.
+QVariantList CreateLimitsOfLimAndCorrect(const QVariantList& frequency, const QVariantList& limits,
+                                         const QVariantList& bands);
+// Per limit (dB of a tracking term): the limit combined with the smallest -value of the
+// rows holding its frequency as -20·log10(1 - sqrt((1 - 10^(lim/20))² + (1 - 10^(M/20))²));
+// a result that is not finite is logged and kept.
+QVariantList CreateLimistOfLimAndCorrectErEt(const QVariantList& frequency, const QVariantList& limits,
+                                             const QVariantList& bands);
+
+// Per grid point (s21, s11, s22 in dB): the transmission error from the residual terms at
+// the frequency, the isolation scaled by the noise factor of the point's power and IF
+// bandwidth, the terms worsened by the kit, and the attenuator's magnitude (mode 1) or
+// phase (other modes) uncertainty added; NaN at points outside every band of `bands`.
+QVector<double> calcTransmissionErrorVector(const QVector<double>& frequency, const QVector<double>& s21, int mode,
+                                            const Bands& bands, const DeviceLimit& pointSettings,
+                                            const BandColumns& terms, const CalKitBands& kit,
+                                            const QVector<double>& s11, const QVector<double>& s22,
+                                            const AttenuatorUncertainty& extra);
+// Per grid point with linear |Γ| actual: the reflection error from the residual terms at
+// the frequency worsened by the kit, linear (kind 1) or in degrees (other kinds), with
+// extra's value added as a root sum of squares (kind 2: turned into degrees first). NaN
+// outside every band of `bands`, and below `threshold` unless kind is 1 and flag is not 1.
+QVector<double> CalcReflectionErrorDB(const QVector<double>& frequency, const QVector<double>& actual, int kind,
+                                      int flag, const Bands& bands, const BandColumns& terms, const CalKitBands& kit,
+                                      const BandTable& extra, double threshold);
+
+// ---- Verdict maps ---------------------------------------------------------------------
+// A verdict map holds the worst point of a trace: "k" (the margin, positive beyond the
+// limit), "res", "freq", "low", "ref" (ValidHiRefLowLimit only), "hi" and "ver" (true:
+// pass). The worst point is the first with the strictly greatest margin. Empty data give
+// the function's keys, each null.
+
+// "port", "res", "freq", "low", "ref", "hi", "ver", each null.
+QVariantMap emptyVerdictMap();
+// Margin data - limit; a value on the limit passes.
+QVariantMap ValidHiLimit(const QVariantList& limits, const QVariantList& frequency, const QVariantList& data);
+// ValidHiLimit against the limit points carried onto the frequencies.
+QVariantMap ValidHiLimitBand(const QVariantList& limitPoints, const QVariantList& frequency,
+                             const QVariantList& data);
+// The sign of the value picks the limit: data - hi for data >= 0, low - data below 0.
+// A limit list shorter than frequency reads as NaN past its end.
+QVariantMap ValidHiLowLimit(const QVariantList& hi, const QVariantList& low, const QVariantList& frequency,
+                            const QVariantList& data);
+// The points from start (excluded when strictStart is not 0) up to stop, judged against the
+// nearer active limit around the reference (0 for an empty limRef); "res", "low" and "hi"
+// relative to the reference. Without a point to judge, "k" stays -9e20 and "ver" is null.
+QVariantMap ValidHiRefLowLimit(double start, double stop, int strictStart, const QVariantList& limLow,
+                               const QVariantList& limRef, const QVariantList& limHi, const QVariantList& frequency,
+                               const QVariantList& data);
 
 } // namespace VNAMath
 

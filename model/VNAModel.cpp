@@ -172,8 +172,7 @@ void VNAModel::runComputations()
         break;
     case AccuracyMeasurement:
         calcUncorrectedParameters();
-        if (data.value(QStringLiteral("fReference")).value(0).toBool())
-            checkReference();
+        checkReference();
         Q_FALLTHROUGH();
     case AccuracyMeasurementNoUncorrected:
         calcResidualParameters();
@@ -309,16 +308,8 @@ void VNAModel::setViewerMap(const QString& name, const QString& key, const QVari
 }
 
 // ---- Computations of the test types ---------------------------------------------------
-// The computations of test types 1, 2, 4 and 5 live in their own sources; until then
-// these run nothing.
-
-void VNAModel::calcUncorrectedParameters()
-{
-}
-
-void VNAModel::calcUncorrectedParametersResult()
-{
-}
+// The uncorrected parameters and their verdicts are in VNAModelUncorrected.cpp; the
+// computations below run nothing yet.
 
 bool VNAModel::calcTCMaPAT()
 {
@@ -332,10 +323,6 @@ void VNAModel::calcTCMaPATResult()
 void VNAModel::calcExample()
 {
     qDebug() << "calcExample";
-}
-
-void VNAModel::checkReference()
-{
 }
 
 void VNAModel::calcResidualParameters()

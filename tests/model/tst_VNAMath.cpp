@@ -1,3 +1,4 @@
+#include "GoldenData.h"
 #include "NumberLists.h"
 #include "VNAMath.h"
 
@@ -27,47 +28,9 @@ QVariantList points(std::initializer_list<std::pair<double, double>> values)
     return result;
 }
 
-bool same(double a, double b, double tolerance)
-{
-    if (std::isnan(a) || std::isnan(b))
-        return std::isnan(a) && std::isnan(b);
-    if (std::isinf(a) || std::isinf(b))
-        return a == b;
-    return std::abs(a - b) <= tolerance * std::max(1.0, std::max(std::abs(a), std::abs(b)));
-}
-
-QString text(const QVector<double>& v)
-{
-    QStringList parts;
-    for (double x : v)
-        parts << QString::number(x, 'g', 17);
-    return "[" + parts.join(", ") + "]";
-}
-
-#define COMPARE_VECTORS(actual, expected, tolerance)                                                   \
-    do {                                                                                               \
-        const QVector<double> a_ = (actual);                                                           \
-        const QVector<double> e_ = (expected);                                                         \
-        bool ok_ = a_.size() == e_.size();                                                             \
-        for (int i_ = 0; ok_ && i_ < a_.size(); ++i_)                                                  \
-            ok_ = same(a_[i_], e_[i_], tolerance);                                                     \
-        QVERIFY2(ok_, qPrintable(QStringLiteral("actual %1, expected %2").arg(text(a_), text(e_))));     \
-    } while (false)
-
-QVector<double> json(const QJsonValue& value)
-{
-    QVector<double> result;
-    for (const QJsonValue& v : value.toArray())
-        result.append(v.toDouble());
-    return result;
-}
-
 QJsonObject golden()
 {
-    QFile file(QStringLiteral(TESSARA_TEST_DATA_DIR "/vnamath_numpy.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return ::golden(QStringLiteral("vnamath_numpy.json"));
 }
 
 using Grid = std::function<QVector<double>(const QVector<double>& grid, const QVector<double>& values,

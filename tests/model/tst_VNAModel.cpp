@@ -1,3 +1,4 @@
+#include "ModelRecorder.h"
 #include "NumberLists.h"
 #include "VNADeviceInfo.h"
 #include "VNAMath.h"
@@ -10,27 +11,6 @@
 
 namespace {
 
-
-// Everything the model tells the page, in order: "update name description", "finish",
-// "error message".
-class Recorder : public QObject
-{
-public:
-    explicit Recorder(VNAModel& model)
-    {
-        connect(&model, &VNAModel::signalUpdateModel, this,
-                [this](const QString& name, const QString& description) { events << "update " + name + " " + description; });
-        connect(&model, &VNAModel::signalFinishUpdate, this, [this] { events << "finish"; });
-        connect(&model, &VNAModel::signalError, this, [this](const QString& message) { events << "error " + message; });
-    }
-    QStringList take()
-    {
-        const QStringList result = events;
-        events.clear();
-        return result;
-    }
-    QStringList events;
-};
 
 // A computation for the tests: plot "p" takes the axis "f" and series 0 "s", plot "q"
 // the axis "g", and every run is counted with the store it saw.

@@ -1,0 +1,168 @@
+// Verdict maps of VNAMath: the worst point of a trace against its limits.
+
+#include "VNAMath.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kK = QStringLiteral("k");
+const QString kRes = QStringLiteral("res");
+const QString kFreq = QStringLiteral("freq");
+const QString kLow = QStringLiteral("low");
+const QString kRef = QStringLiteral("ref");
+const QString kHi = QStringLiteral("hi");
+const QString kVer = QStringLiteral("ver");
+const QString kPort = QStringLiteral("port");
+
+QVariantMap nullMap(const QStringList& keys)
+{
+    QVariantMap map;
+    for (const QString& key : keys)
+        map.insert(key, QVariant());
+    return map;
+}
+
+// Element i as a number; NaN past the end.
+double numberAt(const QVariantList& list, int i)
+{
+    return i < list.size() ? list.at(i).toDouble() : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Index of the first point with the strictly greatest margin, starting from point 0.
+template <typename Margin>
+int worstPoint(int n, Margin margin, double& worst)
+{
+    int index = 0;
+    worst = margin(0);
+    for (int i = 1; i < n; ++i) {
+        const double m = margin(i);
+        if (m > worst) {
+            worst = m;
+            index = i;
+        }
+    }
+    return index;
+}
+
+// ValidHiLimit once the lengths are known to fit.
+QVariantMap hiLimitVerdict(const QVariantList& limits, const QVariantList& frequency, const QVariantList& data)
+{
+    if (data.isEmpty())
+        return nullMap({kK, kRes, kFreq, kLow, kHi, kVer});
+    double k = 0.0;
+    const int w = worstPoint(
+        data.size(), [&](int i) { return data.at(i).toDouble() - limits.at(i).toDouble(); }, k);
+    return {{kK, k},
+            {kRes, data.at(w)},
+            {kFreq, frequency.at(w)},
+            {kLow, QVariant()},
+            {kHi, limits.at(w)},
+            {kVer, limits.at(w).toDouble() >= data.at(w).toDouble()}};
+}
+
+} // namespace
+
+namespace VNAMath {
+
+QVariantMap emptyVerdictMap()
+{
+    return nullMap({kPort, kRes, kFreq, kLow, kRef, kHi, kVer});
+}
+
+QVariantMap ValidHiLimit(const QVariantList& limits, const QVariantList& frequency, const QVariantList& data)
+{
+    if (data.size() != frequency.size())
+        throw Exception(QStringLiteral("ValidHiLimit: Error length frequency or data!"));
+    if (limits.size() != frequency.size())
+        throw Exception(QStringLiteral("ValidHiLimit: Error length frequency or limits!"));
+    return hiLimitVerdict(limits, frequency, data);
+}
+
+QVariantMap ValidHiLimitBand(const QVariantList& limitPoints, const QVariantList& frequency,
+                             const QVariantList& data)
+{
+    if (data.size() != frequency.size())
+        throw Exception(QStringLiteral("ValidHiLimitBand: Error length frequency or data."));
+    return hiLimitVerdict(interpolatePointsScaled(limitPoints, frequency, 1.0), frequency, data);
+}
+
+QVariantMap ValidHiLowLimit(const QVariantList& hi, const QVariantList& low, const QVariantList& frequency,
+                            const QVariantList& data)
+{
+    if (data.size() != frequency.size())
+        throw Exception(QStringLiteral("ValidHiLowLimit: Error length frequency or data."));
+    if (data.isEmpty())
+        return nullMap({kK, kRes, kFreq, kLow, kHi, kVer});
+    double k = 0.0;
+    const int w = worstPoint(
+        data.size(),
+        [&](int i) {
+            const double value = data.at(i).toDouble();
+            return value >= 0 ? value - numberAt(hi, i) : numberAt(low, i) - value;
+        },
+        k);
+    const double res = data.at(w).toDouble();
+    return {{kK, k},
+            {kFreq, frequency.at(w)},
+            {kRes, data.at(w)},
+            {kHi, hi.value(w, std::numeric_limits<double>::quiet_NaN())},
+            {kLow, low.value(w, std::numeric_limits<double>::quiet_NaN())},
+            {kVer, numberAt(hi, w) >= res && numberAt(low, w) <= res}};
+}
+
+QVariantMap ValidHiRefLowLimit(double start, double stop, int strictStart, const QVariantList& limLow,
+                               const QVariantList& limRef, const QVariantList& limHi, const QVariantList& frequency,
+                               const QVariantList& data)
+{
+    const QString name = QStringLiteral("ValidHiRefLowLimit: Error length frequency or %1.");
+    if (data.size() != frequency.size())
+        throw Exception(name.arg(QStringLiteral("data")));
+    if (limLow.size() != frequency.size())
+        throw Exception(name.arg(QStringLiteral("limLow")));
+    if (!limRef.isEmpty() && limRef.size() != frequency.size())
+        throw Exception(name.arg(QStringLiteral("limRef")));
+    if (limHi.size() != frequency.size())
+        throw Exception(name.arg(QStringLiteral("limHi")));
+    if (data.isEmpty())
+        return nullMap({kK, kRes, kFreq, kLow, kRef, kHi, kVer});
+
+    auto refAt = [&limRef](int i) { return limRef.isEmpty() ? 0.0 : limRef.at(i).toDouble(); };
+    double worst = -9e20;
+    int w = 0;
+    bool judged = false;
+    for (int i = 0; i < frequency.size(); ++i) {
+        const double f = frequency.at(i).toDouble();
+        if (f < start || (f == start && strictStart != 0))
+            continue;
+        if (f > stop)
+            break;
+        const double p = data.at(i).toDouble();
+        const double hi = limHi.at(i).toDouble();
+        const double low = limLow.at(i).toDouble();
+        double margin;
+        if (p > refAt(i))
+            margin = p <= hi ? -std::abs(hi - p) : std::abs(p - hi);
+        else
+            margin = p >= low ? -std::abs(low - p) : std::abs(p - low);
+        if (margin > worst) {
+            worst = margin;
+            w = i;
+            judged = true;
+        }
+    }
+
+    const double ref = refAt(w);
+    QVariantMap map{{kRef, limRef.isEmpty() ? QVariant(0.0) : limRef.at(w)},
+                    {kRes, data.at(w).toDouble() - ref},
+                    {kFreq, frequency.at(w)},
+                    {kLow, -std::abs(ref - limLow.at(w).toDouble())},
+                    {kHi, std::abs(ref - limHi.at(w).toDouble())},
+                    {kK, worst}};
+    // Without a point to judge there is no verdict: a pass would claim what was not measured.
+    map.insert(kVer, judged ? QVariant(worst <= 0) : QVariant());
+    return map;
+}
+
+} // namespace VNAMath

@@ -1,0 +1,200 @@
+// The uncorrected directivity, source match and load match of the analyzer's source ports
+// (test types 1 and 4) and their verdicts per limit band.
+
+#include "VNAModel.h"
+
+#include "VNAMath.h"
+
+#include <QDebug>
+
+namespace {
+
+const QString kMainResult = QStringLiteral("main_result");
+
+// One judged quantity: its error-term name, plot, limit points and result rows.
+struct Quantity
+{
+    QString term;
+    QString plot;
+    QString limit;
+    QString row;
+};
+
+const Quantity quantities[] = {
+    {QStringLiteral("ED"), QStringLiteral("directivity"), QStringLiteral("lim_directivity"), QStringLiteral("result_ED")},
+    {QStringLiteral("ES"), QStringLiteral("source_match"), QStringLiteral("lim_source_match"),
+     QStringLiteral("result_ES")},
+    {QStringLiteral("EL"), QStringLiteral("load_match"), QStringLiteral("lim_load_match"), QStringLiteral("result_EL")},
+};
+
+// The data names of one source port: ports 1, 2, 3, 4, ... are "f1", "r1", "f2", "r2", ...
+// (the forward and reverse side of each port pair).
+struct PortName
+{
+    QString side;
+    QString pair;
+
+    // The page's term of this port, e.g. "EDf1".
+    QString input(const QString& term) const { return term + side + pair; }
+    // The computed dB trace of this port, e.g. "EDfCALC1".
+    QString trace(const QString& term) const { return term + side + QStringLiteral("CALC") + pair; }
+};
+
+// The names of the first n source ports. The names come in pairs, so an odd port count
+// above 1 leaves its last port without names: it is skipped with a warning.
+QVector<PortName> sourcePorts(int n, const char* computation)
+{
+    const int pairs = n >= 2 ? n / 2 : 1;
+    const int named = qMin(n, 2 * pairs);
+    if (n > named) {
+        qWarning().noquote() << QStringLiteral("VNAModel::%1(): %2 ports have names for %3; the last is skipped.")
+                                    .arg(QLatin1String(computation))
+                                    .arg(n)
+                                    .arg(named);
+    }
+    QVector<PortName> ports;
+    for (int p = 0; p < named; ++p)
+        ports.append({p % 2 == 0 ? QStringLiteral("f") : QStringLiteral("r"), QString::number(p / 2 + 1)});
+    return ports;
+}
+
+double pointFrequency(const QVariant& point)
+{
+    return point.toList().value(0).toDouble();
+}
+
+double pointValue(const QVariant& point)
+{
+    return point.toList().value(1).toDouble();
+}
+
+} // namespace
+
+void VNAModel::calcUncorrectedParameters()
+{
+    const QVariantList countParams = data.value(QStringLiteral("count_params"));
+    if (countParams.isEmpty())
+        return;
+    const QVector<PortName> ports = sourcePorts(countParams.first().toInt(), "calcUncorrectedParameters");
+
+    // The limits of every band, shown as positive figures until the verdicts are in.
+    for (const Quantity& q : quantities) {
+        const QVariantList limits = data.value(q.limit);
+        for (int m = 0; m < limits.size() / 2; ++m) {
+            const QVariantMap row{{QStringLiteral("hi"), QVariant()},
+                                  {QStringLiteral("low"), -pointValue(limits.at(2 * m))}};
+            setViewerMap(kMainResult, q.row + QString::number(m), row, true);
+        }
+    }
+    notifyViewer(kMainResult);
+
+    const QVariantList frequency = data.value(QStringLiteral("frequency"));
+    if (frequency.isEmpty())
+        return;
+    for (const Quantity& q : quantities) {
+        const QVariantList limits = data.value(q.limit);
+        if (limits.isEmpty())
+            continue;
+        setViewerFrequency(q.plot, frequency, true);
+        setViewerLimit(q.plot, VNAMath::interpolatePointsScaled(limits, frequency, 1.0), QStringLiteral("hi"), true);
+    }
+
+    // Analyzers of the 210 series measure port 2's load match through a cable; their load
+    // match comes from a two-port calibration once the two-port kernels are available.
+    // Until then they are computed like every other analyzer, from the page's terms.
+
+    for (int g = 0; g < ports.size(); ++g) {
+        const PortName& port = ports.at(g);
+        const QVariantList trackingList = data.value(port.input(QStringLiteral("ER")));
+        const VNAMath::ComplexVector tracking =
+            trackingList.isEmpty() ? VNAMath::ComplexVector() : VNAMath::VariantListToComplexVector(trackingList);
+        for (int j = 0; j < 3; ++j) {
+            const Quantity& q = quantities[j];
+            const QVariantList termList = data.value(port.input(q.term));
+            if (termList.isEmpty())
+                continue;
+            const VNAMath::ComplexVector term = VNAMath::VariantListToComplexVector(termList);
+            // Directivity is referred to the port's reflection tracking.
+            const QVariantList db = VNAMath::complexToDbList(j == 0 ? complexDivide(term, tracking) : term);
+            data.insert(port.trace(q.term), db);
+            setViewerSeries(q.plot, db, g, true);
+        }
+    }
+    UpdateAllVievers();
+}
+
+void VNAModel::checkReference()
+{
+    const QVariantList reference = data.value(QStringLiteral("fReference"));
+    if (!reference.isEmpty() && reference.first().toBool())
+        calcUncorrectedParametersResult();
+}
+
+void VNAModel::calcUncorrectedParametersResult()
+{
+    const QVariantList countParams = data.value(QStringLiteral("count_params"));
+    const QVariantList frequency = data.value(QStringLiteral("frequency"));
+    if (countParams.isEmpty() || frequency.isEmpty())
+        return;
+    const QVector<PortName> ports = sourcePorts(countParams.first().toInt(), "calcUncorrectedParametersResult");
+
+    const QString invalidRange = tr("Invalid range");
+    for (const Quantity& q : quantities) {
+        const QVariantList limits = data.value(q.limit);
+        for (int m = 0; m < limits.size() / 2; ++m) {
+            const double start = pointFrequency(limits.at(2 * m));
+            const double stop = pointFrequency(limits.at(2 * m + 1));
+
+            QVariantMap worst;
+            double worstMargin = 0.0;
+            bool judged = false;
+            bool allPorts = true;
+            for (int p = 0; p < ports.size(); ++p) {
+                const QVariantList trace = data.value(ports.at(p).trace(q.term));
+                // A port not measured yet: the band keeps its previous row.
+                if (trace.isEmpty()) {
+                    allPorts = false;
+                    break;
+                }
+                if (trace.size() != frequency.size())
+                    throw VNAMath::Exception(
+                        QStringLiteral("calcUncorrectedParametersResult: Error length frequency or data."));
+
+                QVariantList bandFrequency;
+                QVariantList bandValues;
+                for (int i = 0; i < frequency.size(); ++i) {
+                    const double f = frequency.at(i).toDouble();
+                    if ((f > start || (m == 0 && f == start)) && f <= stop) {
+                        bandFrequency.append(frequency.at(i));
+                        bandValues.append(trace.at(i));
+                    }
+                }
+                // No measured point in the band: nothing to judge, so no verdict either.
+                const QVariantMap row = bandFrequency.isEmpty()
+                    ? QVariantMap{{QStringLiteral("res"), 0.0},
+                                  {QStringLiteral("freq"), 0.0},
+                                  {QStringLiteral("low"), invalidRange},
+                                  {QStringLiteral("hi"), invalidRange},
+                                  {QStringLiteral("ver"), QVariant()}}
+                    : VNAMath::ValidHiLimitBand(limits, bandFrequency, bandValues);
+                const double margin = row.value(QStringLiteral("k")).toDouble();
+                if (!judged || margin > worstMargin) {
+                    worst = row;
+                    worstMargin = margin;
+                    judged = true;
+                }
+            }
+            if (!allPorts || !judged)
+                continue;
+
+            if (worst.contains(QStringLiteral("k"))) {
+                // Shown as positive figures: the value and the limit negated.
+                worst.insert(QStringLiteral("res"), -worst.value(QStringLiteral("res")).toDouble());
+                worst.insert(QStringLiteral("low"), -worst.value(QStringLiteral("hi")).toDouble());
+                worst.insert(QStringLiteral("hi"), QVariant());
+            }
+            setViewerMap(kMainResult, q.row + QString::number(m), worst, true);
+        }
+    }
+    notifyViewer(kMainResult);
+}
