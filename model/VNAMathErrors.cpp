@@ -11,6 +11,7 @@
 #include <QDebug>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -93,6 +94,11 @@ double valueOf(const BandValue& row)
     return row.value;
 }
 
+double negatedValue(const Row& row)
+{
+    return -row.value();
+}
+
 const Row* firstRowHolding(const QVector<Row>& rows, double f)
 {
     for (int i = 0; i < rows.size(); ++i) {
@@ -100,6 +106,38 @@ const Row* firstRowHolding(const QVector<Row>& rows, double f)
             return &rows.at(i);
     }
     return nullptr;
+}
+
+// The extreme of value(row) over the rows holding f (closed rows), where better(a, b)
+// tells whether a replaces b; false when no row holds f.
+template <typename Value, typename Better>
+bool extremeOverRows(const QVector<Row>& rows, double f, Value value, Better better, double& extreme)
+{
+    bool found = false;
+    for (const Row& row : rows) {
+        if (holdsClosed(row, f) && (!found || better(value(row), extreme))) {
+            extreme = value(row);
+            found = true;
+        }
+    }
+    return found;
+}
+
+// Each limit (dB) combined with the extreme -value of the rows holding its frequency
+// (closed rows); a limit without such a row is kept.
+template <typename Better, typename Combine>
+QVariantList correctLimits(const QVariantList& frequency, const QVariantList& limits, const QVariantList& bands,
+                           Better better, Combine combine)
+{
+    const QVector<Row> rows = rowsOf(bands);
+    QVariantList result;
+    result.reserve(limits.size());
+    for (int i = 0; i < limits.size(); ++i) {
+        const double lim = limits.at(i).toDouble();
+        double m = 0.0;
+        result.append(extremeOverRows(rows, numberAt(frequency, i), negatedValue, better, m) ? combine(lim, m) : lim);
+    }
+    return result;
 }
 
 // A directivity or match term worsened by every kit row (dB) holding f.
@@ -223,15 +261,8 @@ QVariantList transmissionLimitsWithCalKit(const QVariantList& frequency, const Q
                                      t.tracking, t.sourceMatch, t.loadMatch, t.isolation, t.base);
         }
 
-        bool hasExtra = false;
         double largest = 0.0;
-        for (const Row& row : extraRows) {
-            if (holdsClosed(row, f) && (!hasExtra || row.value() > largest)) {
-                largest = row.value();
-                hasExtra = true;
-            }
-        }
-        if (hasExtra) {
+        if (extremeOverRows(extraRows, f, [](const Row& row) { return row.value(); }, std::greater<double>(), largest)) {
             if (mode == 1) {
                 const double a = fromDb(term) - 1.0;
                 const double b = fromDb(largest) - 1.0;
@@ -248,56 +279,24 @@ QVariantList transmissionLimitsWithCalKit(const QVariantList& frequency, const Q
 QVariantList CreateLimitsOfLimAndCorrect(const QVariantList& frequency, const QVariantList& limits,
                                          const QVariantList& bands)
 {
-    const QVector<Row> rows = rowsOf(bands);
-    QVariantList result;
-    result.reserve(limits.size());
-    for (int i = 0; i < limits.size(); ++i) {
-        const double f = numberAt(frequency, i);
-        const double lim = limits.at(i).toDouble();
-        bool found = false;
-        double m = 0.0;
-        for (const Row& row : rows) {
-            if (holdsClosed(row, f) && (!found || -row.value() > m)) {
-                m = -row.value();
-                found = true;
-            }
-        }
-        if (!found) {
-            result.append(lim);
-            continue;
-        }
+    return correctLimits(frequency, limits, bands, std::greater<double>(), [](double lim, double m) {
         const double a = fromDb(lim);
         const double b = fromDb(m);
-        result.append(20.0 * std::log10(std::sqrt(a * a + b * b)));
-    }
-    return result;
+        return 20.0 * std::log10(std::sqrt(a * a + b * b));
+    });
 }
 
 QVariantList CreateLimistOfLimAndCorrectErEt(const QVariantList& frequency, const QVariantList& limits,
                                              const QVariantList& bands)
 {
-    const QVector<Row> rows = rowsOf(bands);
-    QVariantList result;
-    result.reserve(limits.size());
-    for (int i = 0; i < limits.size(); ++i) {
-        const double f = numberAt(frequency, i);
-        double value = limits.at(i).toDouble();
-        bool found = false;
-        double m = 0.0;
-        for (const Row& row : rows) {
-            if (holdsClosed(row, f) && (!found || -row.value() < m)) {
-                m = -row.value();
-                found = true;
-            }
-        }
-        if (found) {
-            const double a = 1.0 - fromDb(value);
-            const double b = 1.0 - fromDb(m);
-            value = -20.0 * std::log10(1.0 - std::sqrt(a * a + b * b));
-        }
-        if (!std::isfinite(value))
+    const QVariantList result = correctLimits(frequency, limits, bands, std::less<double>(), [](double lim, double m) {
+        const double a = 1.0 - fromDb(lim);
+        const double b = 1.0 - fromDb(m);
+        return -20.0 * std::log10(1.0 - std::sqrt(a * a + b * b));
+    });
+    for (const QVariant& value : result) {
+        if (!std::isfinite(value.toDouble()))
             qDebug() << "ERROR! VNAMath::CreateLimistOfLimAndCorrectErEt: sqrt of a negative number!!!!";
-        result.append(value);
     }
     return result;
 }
