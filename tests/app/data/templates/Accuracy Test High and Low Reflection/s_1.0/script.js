@@ -1,0 +1,1 @@
+var loadedScript = "script.js";
