@@ -477,52 +477,42 @@ void AeroIntercept::Normalize()
 
 void AeroIntercept::Left()
 {
-    const ScreenHalves halves = halvesOf(currentScreen);
-    if (!halfSnapped) {
-        if (!maximised)
-            storeNormalGeometry();
-        place(halves.left);
-        halfSnapped = true;
-        return;
-    }
-    const int x = servedWindow->x();
-    if (x == halves.right.x()) {
-        Normalize();
-        return;
-    }
-    if (x == halves.left.x()) {
-        qDebug() << currentScreen;
-        if (ScreenLayout::count() >= 2)
-            currentScreen = currentScreen == 0 ? 1 : 0;
-        place(halvesOf(currentScreen).right);
-    } else {
-        place(halves.left);
-    }
-    halfSnapped = true;
-    maximised = false;
+    snapToHalf(true);
 }
 
 void AeroIntercept::Right()
 {
+    snapToHalf(false);
+}
+
+void AeroIntercept::snapToHalf(bool towardsLeft)
+{
     const ScreenHalves halves = halvesOf(currentScreen);
+    const QRect& nearHalf = towardsLeft ? halves.left : halves.right;
+    const QRect& farHalf = towardsLeft ? halves.right : halves.left;
     if (!halfSnapped) {
         if (!maximised)
             storeNormalGeometry();
-        place(halves.right);
+        place(nearHalf);
         halfSnapped = true;
         return;
     }
     const int x = servedWindow->x();
-    if (x == halves.left.x()) {
+    if (x == farHalf.x()) {
+        // Coming back from the other half.
         Normalize();
         return;
     }
-    if (x == halves.right.x()) {
+    if (x == nearHalf.x()) {
+        // Already there: on to the facing half of the other screen, or of this one.
+        if (towardsLeft)
+            qDebug() << currentScreen;
         if (ScreenLayout::count() >= 2)
             currentScreen = currentScreen == 0 ? 1 : 0;
-        place(halvesOf(currentScreen).left);
+        const ScreenHalves next = halvesOf(currentScreen);
+        place(towardsLeft ? next.right : next.left);
     } else {
-        place(halves.right);
+        place(nearHalf);
     }
     halfSnapped = true;
     maximised = false;

@@ -95,6 +95,7 @@ private:
     void showSnapPreview(const QPoint& ripplePos);
     void storeNormalGeometry();
     void maximiseStep();
+    void snapToHalf(bool towardsLeft);
     void place(const QRect& geometry);
 
     HookKeyboard* keyboardHook = nullptr;

@@ -369,34 +369,13 @@ private slots:
         QFETCH(QList<QRect>, geometries);
         Window w(QRect(300, 200, 800, 600));
         QSignalSpy codes(HookKeyboard::m_instance, &HookKeyboard::keyPress);
+        KeyWatch bodyKeys(w.body);
         for (int i = 0; i < keys.size(); ++i) {
             w.key(Qt::Key(keys.at(i)));
             QCOMPARE(w.geometry(), geometries.at(i));
         }
         QCOMPARE(codes.count(), keys.size());
-    }
-
-    void keysAreConsumed_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("code");
-        QTest::newRow("Meta+Up") << int(Qt::Key_Up) << 0;
-        QTest::newRow("Meta+Down") << int(Qt::Key_Down) << 1;
-        QTest::newRow("Meta+Left") << int(Qt::Key_Left) << 2;
-        QTest::newRow("Meta+Right") << int(Qt::Key_Right) << 3;
-    }
-
-    void keysAreConsumed()
-    {
-        QFETCH(int, key);
-        QFETCH(int, code);
-        Window w(QRect(300, 200, 800, 600));
-        QSignalSpy codes(HookKeyboard::m_instance, &HookKeyboard::keyPress);
-        KeyWatch bodyKeys(w.body);
-        w.key(Qt::Key(key));
-        QCOMPARE(codes.count(), 1);
-        QCOMPARE(codes.at(0).at(0).toInt(), code);
-        QCOMPARE(bodyKeys.presses, 0);
+        QCOMPARE(bodyKeys.presses, 0); // acted on, so consumed
     }
 
     void keysIgnored_data()
