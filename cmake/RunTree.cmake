@@ -22,7 +22,10 @@ function(tessara_add_run_tree)
     # Default signatures and location stamps of the certificate signatories
     tessara_copy_tree(signature ${PROJECT_SOURCE_DIR}/signature ${TESSARA_BIN_DIR}/signature)
     tessara_copy_tree(data ${PROJECT_SOURCE_DIR}/data ${TESSARA_DATA_DIR})
+    # Power-sensor plug-ins run with the program's rights: only the owner may change the folder.
     file(MAKE_DIRECTORY ${TESSARA_BIN_DIR}/extdevlib)
+    file(CHMOD ${TESSARA_BIN_DIR}/extdevlib DIRECTORY_PERMISSIONS
+        OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     foreach(sub css javascript template resource instruction_templates)
         file(MAKE_DIRECTORY ${TESSARA_DATA_DIR}/${sub})
     endforeach()
