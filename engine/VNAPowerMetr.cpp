@@ -160,25 +160,24 @@ QVariantMap VNAPowerMetr::callPlugin(RequestKind kind, double Frequency)
         if (!getPowerFn)
             getPowerFn = reinterpret_cast<PowerSensorPlugin::GetPowerFunction>(
                 QLibrary::resolve(path, PowerSensorPlugin::GetPowerName));
-        if (!getPowerFn) {
-            QMutexLocker lock(&mutex);
-            dllName = QStringLiteral("error");
-            return {{QStringLiteral("StrError"), QStringLiteral("Не удлось загрузить функцию GetPower().")},
-                    {QStringLiteral("dllError"), true}};
-        }
+        if (!getPowerFn)
+            return entryPointMissing(QStringLiteral("Не удлось загрузить функцию GetPower()."));
         return getPowerFn(Frequency);
     }
 
     if (!zeroingFn)
         zeroingFn = reinterpret_cast<PowerSensorPlugin::ZeroingFunction>(
             QLibrary::resolve(path, PowerSensorPlugin::ZeroingName));
-    if (!zeroingFn) {
-        QMutexLocker lock(&mutex);
-        dllName = QStringLiteral("error");
-        return {{QStringLiteral("StrError"), QStringLiteral("Fail loading function Zeroing().")},
-                {QStringLiteral("dllError"), true}};
-    }
+    if (!zeroingFn)
+        return entryPointMissing(QStringLiteral("Fail loading function Zeroing()."));
     return zeroingFn();
+}
+
+QVariantMap VNAPowerMetr::entryPointMissing(const QString& text)
+{
+    QMutexLocker lock(&mutex);
+    dllName = QStringLiteral("error"); // the next request answers "no plug-in", the one after searches
+    return {{QStringLiteral("StrError"), text}, {QStringLiteral("dllError"), true}};
 }
 
 void VNAPowerMetr::findPlugin()

@@ -52,6 +52,7 @@ private:
 
     void serve(RequestKind kind, double Frequency, quint64 request);
     QVariantMap callPlugin(RequestKind kind, double Frequency);
+    QVariantMap entryPointMissing(const QString& text);
     void findPlugin();
     void setResult(const QVariantMap& value);
 

@@ -24,6 +24,7 @@ namespace {
 const QString NoPlugin = QStringLiteral("{cancel: false, dllError: true}");
 const QString OkPower = QStringLiteral("{CodeError: 0, Power: 0.002d, StrError: '', cancel: false, dllError: false}");
 const QString Ok2Power = QStringLiteral("{CodeError: 0, Power: 0.125d, StrError: '', cancel: false, dllError: false}");
+const QString OkZeroing = QStringLiteral("{CodeError: 0, StrError: '', cancel: false, dllError: false}");
 const QString Canceled = QStringLiteral("{cancel: true}");
 const QString TimedOut =
     QStringLiteral("{StrError: 'Power sensor did not answer in time.', cancel: false, dllError: true}");
@@ -270,7 +271,7 @@ void tst_VNAPowerMetrThread::firstCheckedPluginByCaseInsensitiveName()
     QVERIFY(!isLoaded(later));
 
     // The chosen plug-in keeps serving without a new search.
-    QCOMPARE(zeroing(*host), QStringLiteral("{CodeError: 0, StrError: '', cancel: false, dllError: false}"));
+    QCOMPARE(zeroing(*host), OkZeroing);
     QCOMPARE(log.messages(QtDebugMsg).filter(QStringLiteral("Load DLL: ")).size(), 3);
 }
 
@@ -281,7 +282,7 @@ void tst_VNAPowerMetrThread::pluginAnswersReachThePage_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("GetPower") << "fakepower_ok" << false << OkPower;
     QTest::newRow("Zeroing") << "fakepower_ok" << true
-                             << "{CodeError: 0, StrError: '', cancel: false, dllError: false}";
+                             << OkZeroing;
     QTest::newRow("GetPower error") << "fakepower_error" << false
                                     << "{CodeError: -5, StrError: 'Power sensor overload', cancel: false, dllError: false}";
     QTest::newRow("Zeroing error") << "fakepower_error" << true
@@ -326,7 +327,7 @@ void tst_VNAPowerMetrThread::missingEntryPoint()
     LogCapture log;
     const auto failing = [&] { return zeroingFails ? zeroing(*host) : getPower(*host); };
     const auto working = [&] { return zeroingFails ? getPower(*host) : zeroing(*host); };
-    const QString worked = zeroingFails ? OkPower : QStringLiteral("{CodeError: 0, StrError: '', cancel: false, dllError: false}");
+    const QString worked = zeroingFails ? OkPower : OkZeroing;
 
     QCOMPARE(working(), worked);
     QCOMPARE(failing(), failure);
