@@ -228,6 +228,37 @@ QVector<double> CalcReflectionErrorDB(const QVector<double>& frequency, const QV
                                       int flag, const Bands& bands, const BandColumns& terms, const CalKitBands& kit,
                                       const BandTable& extra, double threshold);
 
+// ---- Uncertainty budgets --------------------------------------------------------------
+// Expanded uncertainties (coverage factor 2) as linear magnitudes, from contributions in
+// dB: the root sum of squares of the standard uncertainties, doubled. A contribution x
+// enters as the deviation L(x) = 1 - 10^(-x/20) or the level P(x) = 10^(-x/20). Each
+// function first logs one debug line per argument.
+
+// mg: the measured transmission in dB; then linearity, isolation, trace noise, cable,
+// ambient conditions, connector repeatability, source match, load match, tracking.
+double calcUncLowTransmission(double mg, double linear, double isolation, double tracenoise, double cable,
+                              double ambient, double conrep, double es, double el, double et);
+// mg: the measured reflection in dB; then directivity, source match, reflection tracking,
+// ambient conditions, system and connector repeatability.
+double calcUncLowReflection(double mg, double ed, double es, double er, double ambient, double sysrep,
+                            double conrep);
+// The same budget as calcUncLowReflection, logged under its own name.
+double calcUncHighReflection(double mg, double ed, double es, double er, double ambient, double sysrep,
+                             double conrep);
+
+// ---- Complex residual ratios ----------------------------------------------------------
+// Interleaved complex lists in, 20·log10 of the magnitude per point out, over the shortest
+// argument; every argument is converted (and an odd length thrown) before any value.
+
+// (a - b) / c, with 1e-10 added to the real part (equal terms give -200 dB).
+QVariantList residualRatioDb(const QVariantList& a, const QVariantList& b, const QVariantList& c);
+// b / a.
+QVariantList ratioDb(const QVariantList& a, const QVariantList& b);
+// b / a - 1.
+QVariantList ratioMinusOneDb(const QVariantList& a, const QVariantList& b);
+// a - b, with 1e-10 added to the real part.
+QVariantList differenceDb(const QVariantList& a, const QVariantList& b);
+
 // ---- Verdict maps ---------------------------------------------------------------------
 // A verdict map holds the worst point of a trace: "k" (the margin, positive beyond the
 // limit), "res", "freq", "low", "ref" (ValidHiRefLowLimit only), "hi" and "ver" (true:
@@ -245,6 +276,13 @@ QVariantMap ValidHiLimitBand(const QVariantList& limitPoints, const QVariantList
 // A limit list shorter than frequency reads as NaN past its end.
 QVariantMap ValidHiLowLimit(const QVariantList& hi, const QVariantList& low, const QVariantList& frequency,
                             const QVariantList& data);
+// ValidHiLimit and ValidHiLowLimit of some points of the lists (indices, in order): the map
+// the lists of those points alone would give, without copying them. An index outside
+// frequency or data (or, for ValidHiLimit, the limits) throws the length message.
+QVariantMap ValidHiLimit(const QVariantList& limits, const QVariantList& frequency, const QVariantList& data,
+                         const QVector<int>& points);
+QVariantMap ValidHiLowLimit(const QVariantList& hi, const QVariantList& low, const QVariantList& frequency,
+                            const QVariantList& data, const QVector<int>& points);
 // The points from start (excluded when strictStart is not 0) up to stop, judged against the
 // nearer active limit around the reference (0 for an empty limRef); "res", "low" and "hi"
 // relative to the reference. Without a point to judge, "k" stays -9e20 and "ver" is null.

@@ -30,36 +30,89 @@ double numberAt(const QVariantList& list, int i)
     return i < list.size() ? list.at(i).toDouble() : std::numeric_limits<double>::quiet_NaN();
 }
 
-// Index of the first point with the strictly greatest margin, starting from point 0.
-template <typename Margin>
-int worstPoint(int n, Margin margin, double& worst)
+// The points a verdict judges: all points of the lists, or some of them by index.
+struct AllPoints
 {
-    int index = 0;
-    worst = margin(0);
-    for (int i = 1; i < n; ++i) {
-        const double m = margin(i);
+    int n;
+    int size() const { return n; }
+    int operator()(int k) const { return k; }
+};
+
+struct SomePoints
+{
+    const QVector<int>& indices;
+    int size() const { return indices.size(); }
+    int operator()(int k) const { return indices.at(k); }
+};
+
+// True when every point lies inside a list of n elements.
+bool inside(const QVector<int>& points, int n)
+{
+    for (int i : points) {
+        if (i < 0 || i >= n)
+            return false;
+    }
+    return true;
+}
+
+// The list index of the first point with the strictly greatest margin, starting from the
+// first point.
+template <typename Points, typename Margin>
+int worstPoint(const Points& points, Margin margin, double& worst)
+{
+    int index = points(0);
+    worst = margin(index);
+    for (int k = 1; k < points.size(); ++k) {
+        const double m = margin(points(k));
         if (m > worst) {
             worst = m;
-            index = i;
+            index = points(k);
         }
     }
     return index;
 }
 
-// ValidHiLimit once the lengths are known to fit.
-QVariantMap hiLimitVerdict(const QVariantList& limits, const QVariantList& frequency, const QVariantList& data)
+// ValidHiLimit once the lists are known to hold every point.
+template <typename Points>
+QVariantMap hiLimitVerdict(const QVariantList& limits, const QVariantList& frequency, const QVariantList& data,
+                           const Points& points)
 {
-    if (data.isEmpty())
+    if (points.size() == 0)
         return nullMap({kK, kRes, kFreq, kLow, kHi, kVer});
     double k = 0.0;
     const int w = worstPoint(
-        data.size(), [&](int i) { return data.at(i).toDouble() - limits.at(i).toDouble(); }, k);
+        points, [&](int i) { return data.at(i).toDouble() - limits.at(i).toDouble(); }, k);
     return {{kK, k},
             {kRes, data.at(w)},
             {kFreq, frequency.at(w)},
             {kLow, QVariant()},
             {kHi, limits.at(w)},
             {kVer, limits.at(w).toDouble() >= data.at(w).toDouble()}};
+}
+
+// ValidHiLowLimit once data and frequency are known to hold every point; hi and low read
+// NaN past their end.
+template <typename Points>
+QVariantMap hiLowLimitVerdict(const QVariantList& hi, const QVariantList& low, const QVariantList& frequency,
+                              const QVariantList& data, const Points& points)
+{
+    if (points.size() == 0)
+        return nullMap({kK, kRes, kFreq, kLow, kHi, kVer});
+    double k = 0.0;
+    const int w = worstPoint(
+        points,
+        [&](int i) {
+            const double value = data.at(i).toDouble();
+            return value >= 0 ? value - numberAt(hi, i) : numberAt(low, i) - value;
+        },
+        k);
+    const double res = data.at(w).toDouble();
+    return {{kK, k},
+            {kFreq, frequency.at(w)},
+            {kRes, data.at(w)},
+            {kHi, hi.value(w, std::numeric_limits<double>::quiet_NaN())},
+            {kLow, low.value(w, std::numeric_limits<double>::quiet_NaN())},
+            {kVer, numberAt(hi, w) >= res && numberAt(low, w) <= res}};
 }
 
 } // namespace
@@ -77,7 +130,17 @@ QVariantMap ValidHiLimit(const QVariantList& limits, const QVariantList& frequen
         throw Exception(QStringLiteral("ValidHiLimit: Error length frequency or data!"));
     if (limits.size() != frequency.size())
         throw Exception(QStringLiteral("ValidHiLimit: Error length frequency or limits!"));
-    return hiLimitVerdict(limits, frequency, data);
+    return hiLimitVerdict(limits, frequency, data, AllPoints{data.size()});
+}
+
+QVariantMap ValidHiLimit(const QVariantList& limits, const QVariantList& frequency, const QVariantList& data,
+                         const QVector<int>& points)
+{
+    if (!inside(points, qMin(data.size(), frequency.size())))
+        throw Exception(QStringLiteral("ValidHiLimit: Error length frequency or data!"));
+    if (!inside(points, limits.size()))
+        throw Exception(QStringLiteral("ValidHiLimit: Error length frequency or limits!"));
+    return hiLimitVerdict(limits, frequency, data, SomePoints{points});
 }
 
 QVariantMap ValidHiLimitBand(const QVariantList& limitPoints, const QVariantList& frequency,
@@ -85,7 +148,8 @@ QVariantMap ValidHiLimitBand(const QVariantList& limitPoints, const QVariantList
 {
     if (data.size() != frequency.size())
         throw Exception(QStringLiteral("ValidHiLimitBand: Error length frequency or data."));
-    return hiLimitVerdict(interpolatePointsScaled(limitPoints, frequency, 1.0), frequency, data);
+    return hiLimitVerdict(interpolatePointsScaled(limitPoints, frequency, 1.0), frequency, data,
+                          AllPoints{data.size()});
 }
 
 QVariantMap ValidHiLowLimit(const QVariantList& hi, const QVariantList& low, const QVariantList& frequency,
@@ -93,23 +157,15 @@ QVariantMap ValidHiLowLimit(const QVariantList& hi, const QVariantList& low, con
 {
     if (data.size() != frequency.size())
         throw Exception(QStringLiteral("ValidHiLowLimit: Error length frequency or data."));
-    if (data.isEmpty())
-        return nullMap({kK, kRes, kFreq, kLow, kHi, kVer});
-    double k = 0.0;
-    const int w = worstPoint(
-        data.size(),
-        [&](int i) {
-            const double value = data.at(i).toDouble();
-            return value >= 0 ? value - numberAt(hi, i) : numberAt(low, i) - value;
-        },
-        k);
-    const double res = data.at(w).toDouble();
-    return {{kK, k},
-            {kFreq, frequency.at(w)},
-            {kRes, data.at(w)},
-            {kHi, hi.value(w, std::numeric_limits<double>::quiet_NaN())},
-            {kLow, low.value(w, std::numeric_limits<double>::quiet_NaN())},
-            {kVer, numberAt(hi, w) >= res && numberAt(low, w) <= res}};
+    return hiLowLimitVerdict(hi, low, frequency, data, AllPoints{data.size()});
+}
+
+QVariantMap ValidHiLowLimit(const QVariantList& hi, const QVariantList& low, const QVariantList& frequency,
+                            const QVariantList& data, const QVector<int>& points)
+{
+    if (!inside(points, qMin(data.size(), frequency.size())))
+        throw Exception(QStringLiteral("ValidHiLowLimit: Error length frequency or data."));
+    return hiLowLimitVerdict(hi, low, frequency, data, SomePoints{points});
 }
 
 QVariantMap ValidHiRefLowLimit(double start, double stop, int strictStart, const QVariantList& limLow,

@@ -308,8 +308,9 @@ void VNAModel::setViewerMap(const QString& name, const QString& key, const QVari
 }
 
 // ---- Computations of the test types ---------------------------------------------------
-// The uncorrected parameters and their verdicts are in VNAModelUncorrected.cpp; the
-// computations below run nothing yet.
+// The uncorrected parameters and their verdicts are in VNAModelUncorrected.cpp, the
+// residual parameters and theirs in VNAModelResidual.cpp; the computations below run
+// nothing yet.
 
 bool VNAModel::calcTCMaPAT()
 {
@@ -323,14 +324,6 @@ void VNAModel::calcTCMaPATResult()
 void VNAModel::calcExample()
 {
     qDebug() << "calcExample";
-}
-
-void VNAModel::calcResidualParameters()
-{
-}
-
-void VNAModel::calcResidualParametersResult()
-{
 }
 
 void VNAModel::calcReflectionAccuracy()

@@ -151,6 +151,32 @@ private slots:
         QCOMPARE(thrown(verdict), message);
     }
 
+    void somePointsJudgeLikeTheirSublists()
+    {
+        const QVariantList f{100, 150.0, 200, 250.0, 300};
+        const QVariantList data = list({-3, 2.5, -0.5, 4, 1});
+        const QVariantList hi = list({3, 3, 3, 3, 3});
+        const QVariantList low = list({-2, -2, -2, -2, -2});
+        const QVector<int> points{1, 2, 4};
+        auto pick = [&points](const QVariantList& l) {
+            QVariantList r;
+            for (int i : points)
+                r << l.at(i);
+            return r;
+        };
+        QCOMPARE(variantText(ValidHiLimit(hi, f, data, points)), variantText(ValidHiLimit(pick(hi), pick(f), pick(data))));
+        QCOMPARE(variantText(ValidHiLowLimit(hi, low, f, data, points)),
+                 variantText(ValidHiLowLimit(pick(hi), pick(low), pick(f), pick(data))));
+        QCOMPARE(variantText(ValidHiLowLimit(hi, low, f, data, {})),
+                 "{freq: null, hi: null, k: null, low: null, res: null, ver: null}");
+        QCOMPARE(thrown([&] { return ValidHiLimit(hi, f, data, {5}); }),
+                 QStringLiteral("ValidHiLimit: Error length frequency or data!"));
+        QCOMPARE(thrown([&] { return ValidHiLimit(list({1}), f, data, {1}); }),
+                 QStringLiteral("ValidHiLimit: Error length frequency or limits!"));
+        QCOMPARE(thrown([&] { return ValidHiLowLimit(hi, low, list({1}), data, {1}); }),
+                 QStringLiteral("ValidHiLowLimit: Error length frequency or data."));
+    }
+
     void worstPointAgreesWithNumpy()
     {
         const QJsonObject g = golden(QStringLiteral("formulas_numpy.json"));

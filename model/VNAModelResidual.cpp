@@ -1,0 +1,318 @@
+// The residual (effective) error terms of a two-port calibration compared with a base
+// calibration, their limit lines, and their verdicts per band (test types 4 and 5).
+
+#include "VNAModel.h"
+
+#include "HandOver.h"
+#include "VNAMath.h"
+
+#include <QDebug>
+
+namespace {
+
+const QString kMainResult = QStringLiteral("main_result");
+const QString kFrequency = QStringLiteral("frequency");
+
+// One residual quantity and the names of its limits in the store.
+struct Quantity
+{
+    QString term;  // "ed", ... as in the base limit and the floor bands
+    QString stem;  // "residual_directivity", ...: the plot and the stem of the limit names
+    bool tracking; // tracking limits are positive dB figures with a lower line
+
+    QString plot() const { return stem; }
+    QString limit() const { return QStringLiteral("lim_") + stem; }
+    QString baseLimit() const { return term + QStringLiteral("_base_lim"); }
+    QString floorBands() const { return QStringLiteral("cal_kit_") + term; }
+    QString correctionBands() const { return QStringLiteral("c_lim_") + stem; }
+    QString correctedLimit() const { return QStringLiteral("new_lim_") + stem; }
+    QString lowLimit() const { return QStringLiteral("lo_lim_") + stem; }
+    QString lowCorrectedLimit() const { return QStringLiteral("lo_new_lim_") + stem; }
+};
+
+enum { Directivity, SourceMatch, LoadMatch, ReflectionTracking, TransmissionTracking, QuantityCount };
+
+const Quantity quantities[QuantityCount] = {
+    {QStringLiteral("ed"), QStringLiteral("residual_directivity"), false},
+    {QStringLiteral("es"), QStringLiteral("residual_source_match"), false},
+    {QStringLiteral("el"), QStringLiteral("residual_load_match"), false},
+    {QStringLiteral("er"), QStringLiteral("residual_reflection_tracking"), true},
+    {QStringLiteral("et"), QStringLiteral("residual_transmission_tracking"), true},
+};
+
+// The residual of port p (from 1) in the store: term ("eED", ...), the direction letter
+// (F for the odd port of a pair, R for the even one), the pair number from the second pair
+// on, and "_abs" for the tracking quantities.
+QString residualKey(int quantity, int port)
+{
+    static const char* const terms[QuantityCount] = {"eED", "eES", "eEL", "eER", "eET"};
+    const int pair = (port - 1) / 2;
+    QString key = QLatin1String(terms[quantity]) + (port % 2 == 1 ? QLatin1Char('F') : QLatin1Char('R'));
+    if (pair > 0)
+        key += QString::number(pair + 1);
+    if (quantity >= ReflectionTracking)
+        key += QStringLiteral("_abs");
+    return key;
+}
+
+// A frequency lies in band b when (f > start, or f = start for the first band) and f <= stop.
+bool inBand(double f, double start, double stop, int b)
+{
+    return (f > start || (f == start && b == 0)) && f <= stop;
+}
+
+QVariantMap worstOf(const QList<QVariantMap>& maps)
+{
+    int worst = 0;
+    for (int p = 1; p < maps.size(); ++p) {
+        if (maps.at(p).value(QStringLiteral("k")).toDouble() > maps.at(worst).value(QStringLiteral("k")).toDouble())
+            worst = p;
+    }
+    return maps.at(worst);
+}
+
+// Directivity and match rows are shown as positive figures: the residual and the upper
+// limit negated. A row without a judged point stays as it is.
+QVariantMap displayForm(QVariantMap map)
+{
+    if (map.value(QStringLiteral("k")).isNull())
+        return map;
+    map.insert(QStringLiteral("res"), -map.value(QStringLiteral("res")).toDouble());
+    map.insert(QStringLiteral("low"), -map.value(QStringLiteral("hi")).toDouble());
+    map.insert(QStringLiteral("hi"), QVariant());
+    return map;
+}
+
+const QString kLengthError = QStringLiteral("calcResidualParametersResult: Error length frequency or data.");
+
+} // namespace
+
+void VNAModel::calcResidualParameters()
+{
+    const QVariantList frequency = data.value(kFrequency);
+    if (!frequency.isEmpty()) {
+        // The page's limits: interpolated onto the frequencies once, then raised to the
+        // kit's floor on every run.
+        for (int j = 0; j < QuantityCount; ++j) {
+            const Quantity& q = quantities[j];
+            if (data.value(q.limit()).isEmpty())
+                continue;
+            if (data.value(q.baseLimit()).isEmpty()) {
+                setViewerFrequency(q.plot(), frequency, true);
+                data.insert(q.baseLimit(), VNAMath::interpolatePointsScaled(data.value(q.limit()), frequency, 1.0));
+            }
+            data.insert(q.limit(),
+                        VNAMath::applyBandFloor(data.value(q.baseLimit()), frequency, data.value(q.floorBands()), j));
+            if (q.tracking)
+                data.insert(q.lowLimit(), VNAMath::multiplyList(data.value(q.limit()), -1.0));
+        }
+
+        // Corrected by the reference kit's data where the page gives correction bands.
+        for (const Quantity& q : quantities) {
+            const QVariantList limit = data.value(q.limit());
+            const QVariantList correction = data.value(q.correctionBands());
+            if (limit.isEmpty() || correction.isEmpty()) {
+                data.insert(q.correctedLimit(), QVariantList());
+                if (!limit.isEmpty()) {
+                    setViewerLimit(q.plot(), limit, QStringLiteral("hi"));
+                    if (q.tracking)
+                        setViewerLimit(q.plot(), data.value(q.lowLimit()), QStringLiteral("low"));
+                }
+                continue;
+            }
+            const QVariantList corrected = q.tracking
+                ? VNAMath::CreateLimistOfLimAndCorrectErEt(frequency, limit, correction)
+                : VNAMath::CreateLimitsOfLimAndCorrect(frequency, limit, correction);
+            data.insert(q.correctedLimit(), corrected);
+            setViewerLimit(q.plot(), corrected, QStringLiteral("hi"));
+            if (q.tracking) {
+                data.insert(q.lowCorrectedLimit(), VNAMath::multiplyList(corrected, -1.0));
+                setViewerLimit(q.plot(), data.value(q.lowCorrectedLimit()), QStringLiteral("low"));
+            }
+        }
+
+        // The residuals of the compared calibration against the base one, ports 1 and 2
+        // (sets 2 against 1), then ports 3 and 4 (sets 4 against 3).
+        struct Pair
+        {
+            QString base, compared, suffix;
+            int firstSeries;
+        };
+        const Pair pairs[] = {{"1", "2", "", 0}, {"3", "4", "2", 2}};
+        const QString directions[] = {QStringLiteral("F"), QStringLiteral("R")};
+        for (const Pair& pair : pairs) {
+            for (int j = 0; j < QuantityCount; ++j) {
+                static const char* const terms[QuantityCount] = {"ED", "ES", "EL", "ER", "ET"};
+                for (int d = 0; d < 2; ++d) {
+                    const QString term = QLatin1String(terms[j]) + directions[d];
+                    const QVariantList base = data.value(term + pair.base);
+                    const QVariantList compared = data.value(term + pair.compared);
+                    const QVariantList tracking = data.value(QStringLiteral("ER") + directions[d] + pair.base);
+                    if (base.isEmpty() || compared.isEmpty() || (j == Directivity && tracking.isEmpty()))
+                        continue;
+                    const QString key = QStringLiteral("e") + term + pair.suffix;
+                    QVariantList residual;
+                    if (j == Directivity) {
+                        residual = VNAMath::residualRatioDb(base, compared, tracking);
+                    } else if (j <= LoadMatch) {
+                        residual = VNAMath::differenceDb(base, compared);
+                    } else {
+                        residual = VNAMath::ratioDb(base, compared);
+                        data.insert(key + QStringLiteral("_abs"), residual);
+                        if (j == ReflectionTracking)
+                            data.insert(key, VNAMath::ratioMinusOneDb(base, compared));
+                    }
+                    // The transmission accuracy reads the tracking residual under the plain key.
+                    if (j != ReflectionTracking)
+                        data.insert(key, residual);
+                    setViewerSeries(quantities[j].plot(), residual, pair.firstSeries + d);
+                }
+            }
+        }
+    }
+
+    // Corrected limits that are not numbers everywhere mean inconsistent kit data.
+    for (const Quantity& q : quantities) {
+        if (!VNAMath::isValidVector(VNAMath::VariantListToVector(data.value(q.correctedLimit())))) {
+            handOverRelease(this);
+            emit signalError(QStringLiteral("invalid values were obtained. Please check the effective system data "
+                                            "for reflection tracking and transmission tracking"));
+            break;
+        }
+    }
+}
+
+void VNAModel::calcResidualParametersResult()
+{
+    qDebug() << "calcResidualParametersResult()";
+    const QVariantList countPorts = data.value(QStringLiteral("count_ports"));
+    if (countPorts.isEmpty())
+        return;
+    const int n = countPorts.first().toInt();
+
+    auto present = [this](const QStringList& keys) {
+        for (const QString& key : keys) {
+            if (!data.value(key).isEmpty())
+                return true;
+        }
+        return false;
+    };
+    const Quantity& ed = quantities[Directivity];
+    const Quantity& es = quantities[SourceMatch];
+    const Quantity& rt = quantities[ReflectionTracking];
+    const QVariantList frequency = data.value(kFrequency);
+    const QVariantList reflectionBands = data.value(QStringLiteral("bands_reflection"));
+    if (!present({ed.limit(), ed.correctedLimit()}) || !present({es.limit(), es.correctedLimit()})
+        || !present({rt.limit(), rt.correctedLimit(), rt.lowLimit()}) || frequency.isEmpty()
+        || reflectionBands.isEmpty())
+        return;
+
+    // The limits a quantity is judged against: the corrected ones where there are any.
+    auto upperLimit = [this](const Quantity& q) {
+        const QVariantList corrected = data.value(q.correctedLimit());
+        return corrected.isEmpty() ? data.value(q.limit()) : corrected;
+    };
+    auto lowerLimit = [this](const Quantity& q) {
+        return data.value(data.value(q.correctedLimit()).isEmpty() ? q.lowLimit() : q.lowCorrectedLimit());
+    };
+    auto residuals = [this, n](int quantity) {
+        QVector<QVariantList> lists;
+        for (int p = 1; p <= n; ++p)
+            lists.append(data.value(residualKey(quantity, p)));
+        return lists;
+    };
+    // Every list the band walk reads must cover the frequencies.
+    auto checkLength = [&frequency](const QVariantList& list, bool mayBeEmpty) {
+        if (list.size() < frequency.size() && !(mayBeEmpty && list.isEmpty()))
+            throw VNAMath::Exception(kLengthError);
+    };
+
+    // One quantity over one band: the points taken, each port with a residual judged on
+    // them, and the worst port's row when every port has one. A band without points gives
+    // a row with every field null (the verdict of no data).
+    auto judge = [&](int quantity, const QVector<int>& taken, const QVector<QVariantList>& ports,
+                     const QVariantList& upper, const QVariantList& lower, const QString& key) {
+        QList<QVariantMap> maps;
+        for (const QVariantList& residual : ports) {
+            if (residual.isEmpty())
+                continue;
+            const QVariantMap map = quantity >= ReflectionTracking
+                ? VNAMath::ValidHiLowLimit(upper, lower, frequency, residual, taken)
+                : VNAMath::ValidHiLimit(upper, frequency, residual, taken);
+            if (quantity == Directivity)
+                qDebug().nospace() << "ED_result: " << map;
+            maps.append(map);
+        }
+        if (n < 1 || maps.size() != n)
+            return;
+        const QVariantMap worst = worstOf(maps);
+        setViewerMap(kMainResult, key, quantity >= ReflectionTracking ? worst : displayForm(worst), true);
+    };
+    const QVector<double> frequencies = VNAMath::VariantListToVector(frequency);
+
+    // Reflection bands: directivity, source match, load match (with a limit) and reflection
+    // tracking. The walk resumes one point before where the previous band ended.
+    QVector<int> reflectionQuantities{Directivity, SourceMatch};
+    if (present({quantities[LoadMatch].limit(), quantities[LoadMatch].correctedLimit()}))
+        reflectionQuantities.append(LoadMatch);
+    reflectionQuantities.append(ReflectionTracking);
+    static const char* const rowPrefixes[QuantityCount] = {"result_RP_ED", "result_RP_ES", "result_RP_EL",
+                                                           "result_RP_RT", "result_RP_TT"};
+    QVector<QVector<QVariantList>> reflectionResiduals(QuantityCount);
+    for (int quantity : qAsConst(reflectionQuantities)) {
+        reflectionResiduals[quantity] = residuals(quantity);
+        for (const QVariantList& residual : qAsConst(reflectionResiduals[quantity]))
+            checkLength(residual, true);
+        checkLength(upperLimit(quantities[quantity]), false);
+        if (quantity == ReflectionTracking)
+            checkLength(lowerLimit(rt), false);
+    }
+    int resume = 0;
+    for (int b = 0; b < reflectionBands.size(); ++b) {
+        const QVariantList band = reflectionBands.at(b).toList();
+        const double start = band.value(0).toDouble();
+        const double stop = band.value(1).toDouble();
+        QVector<int> taken;
+        for (int i = resume; i < frequencies.size(); ++i) {
+            const double f = frequencies.at(i);
+            if (f > stop) {
+                resume = qMax(i - 1, 0);
+                break;
+            }
+            if (inBand(f, start, stop, b))
+                taken.append(i);
+        }
+        for (int quantity : qAsConst(reflectionQuantities)) {
+            const Quantity& q = quantities[quantity];
+            judge(quantity, taken, reflectionResiduals[quantity], upperLimit(q),
+                  quantity == ReflectionTracking ? lowerLimit(q) : QVariantList(),
+                  QLatin1String(rowPrefixes[quantity]) + QString::number(b));
+        }
+    }
+
+    // Transmission bands: transmission tracking, every point examined for every band.
+    const Quantity& tt = quantities[TransmissionTracking];
+    const QVariantList transmissionBands = data.value(QStringLiteral("bands_transmission"));
+    if (present({tt.limit(), tt.correctedLimit(), tt.lowLimit()}) && !transmissionBands.isEmpty()) {
+        const QVector<QVariantList> ports = residuals(TransmissionTracking);
+        for (const QVariantList& residual : ports)
+            checkLength(residual, true);
+        const QVariantList upper = upperLimit(tt);
+        const QVariantList lower = lowerLimit(tt);
+        checkLength(upper, false);
+        checkLength(lower, false);
+        for (int b = 0; b < transmissionBands.size(); ++b) {
+            const QVariantList band = transmissionBands.at(b).toList();
+            const double start = band.value(0).toDouble();
+            const double stop = band.value(1).toDouble();
+            QVector<int> taken;
+            for (int i = 0; i < frequencies.size(); ++i) {
+                if (inBand(frequencies.at(i), start, stop, b))
+                    taken.append(i);
+            }
+            judge(TransmissionTracking, taken, ports, upper, lower,
+                  QLatin1String(rowPrefixes[TransmissionTracking]) + QString::number(b));
+        }
+    }
+    notifyViewer(kMainResult);
+}
