@@ -1,3 +1,4 @@
+#include "BenchLists.h"
 #include "VNAMath.h"
 #include "VNAThreadModel.h"
 
@@ -5,21 +6,6 @@
 #include <QtTest>
 
 #include <cmath>
-
-namespace {
-
-QVariantList interleaved(int complexPoints)
-{
-    QVariantList list;
-    list.reserve(2 * complexPoints);
-    for (int i = 0; i < complexPoints; ++i) {
-        list.append(std::cos(i * 0.01));
-        list.append(std::sin(i * 0.01));
-    }
-    return list;
-}
-
-} // namespace
 
 // What a page's calls cost the GUI thread, and the conversion every computation starts with.
 class bench_VNAModel : public QObject

@@ -1,3 +1,4 @@
+#include "BenchLists.h"
 #include "VNAModel.h"
 
 #include <QtTest>
@@ -5,17 +6,6 @@
 #include <cmath>
 
 namespace {
-
-QVariantList interleaved(int points, double scale, double phase)
-{
-    QVariantList list;
-    list.reserve(2 * points);
-    for (int i = 0; i < points; ++i) {
-        list.append(scale * std::cos(i * 0.01 + phase));
-        list.append(scale * std::sin(i * 0.01 + phase));
-    }
-    return list;
-}
 
 QVariantList grid(int n)
 {

@@ -1,23 +1,9 @@
+#include "BenchLists.h"
 #include "VNAModel.h"
 
 #include <QtTest>
 
 #include <cmath>
-
-namespace {
-
-QVariantList interleaved(int points, double scale, double phase)
-{
-    QVariantList list;
-    list.reserve(2 * points);
-    for (int i = 0; i < points; ++i) {
-        list.append(scale * std::cos(i * 0.01 + phase));
-        list.append(scale * std::sin(i * 0.01 + phase));
-    }
-    return list;
-}
-
-} // namespace
 
 // One forced recalculation of the uncorrected-parameter test: 1601 points, 4 ports, 3 limit
 // bands per quantity, the three plots and the verdict rows.

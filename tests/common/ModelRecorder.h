@@ -4,6 +4,8 @@
 #include "VNAModel.h"
 
 #include <QObject>
+#include <QPair>
+#include <QVariantList>
 #include <QStringList>
 
 // Everything the model tells the page, in order: "update name description", "finish",
@@ -25,6 +27,40 @@ public:
         return result;
     }
     QStringList events;
+};
+
+using Arrays = QList<QPair<QString, QVariantList>>;
+
+// A model driven as a test page drives it, recording what it tells the page.
+struct ModelPage
+{
+    explicit ModelPage(const QString& device = QStringLiteral("M5065"))
+        : model(device)
+        , recorder(model)
+    {
+    }
+
+    // One batch: automatic updates off, the arrays, updates on (one recalculation).
+    void push(const Arrays& arrays)
+    {
+        model.SetReCalcForced(false);
+        for (const auto& a : arrays)
+            model.SetData(a.first, a.second);
+        model.SetReCalcForced(true);
+    }
+
+    // Series `index` of a plot; limit line `number` of a plot ("0" hi, "1" ref, "2" low).
+    QVariantList series(const QString& plot, int index)
+    {
+        return model.GetNewData(plot).value(QStringLiteral("data")).toMap().value(QString::number(index)).toList();
+    }
+    QVariantList line(const QString& plot, const char* number)
+    {
+        return model.GetNewData(plot).value(QStringLiteral("limits")).toMap().value(QLatin1String(number)).toList();
+    }
+
+    VNAModel model;
+    Recorder recorder;
 };
 
 #endif // MODELRECORDER_H

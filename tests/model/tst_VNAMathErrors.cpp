@@ -21,15 +21,6 @@ namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
 
-// Band rows: one list per row.
-QVariantList rows(std::initializer_list<std::initializer_list<double>> values)
-{
-    QVariantList result;
-    for (const auto& row : values)
-        result.append(QVariant(list(row)));
-    return result;
-}
-
 QVector<double> vector(const QVariantList& values)
 {
     return VariantListToVector(values);

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "ModelRecorder.h"
 #include "NumberLists.h"
+#include "RowText.h"
 #include "VNAMath.h"
 #include "VNAModel.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-using Arrays = QList<QPair<QString, QVariantList>>;
 using Store = QHash<QString, QVariantList>;
 
 const QStringList kPlots{"residual_directivity", "residual_source_match", "residual_load_match",
@@ -58,50 +58,11 @@ Arrays without(Arrays arrays, const QString& key)
     return arrays;
 }
 
-QVariantList rows(std::initializer_list<std::initializer_list<double>> values)
-{
-    QVariantList result;
-    for (const auto& row : values)
-        result.append(QVariant(list(row)));
-    return result;
-}
-
-// Limit points [frequency, limit], two per band.
-QVariantList limitPoints(std::initializer_list<std::tuple<double, double, double>> bands)
-{
-    QVariantList result;
-    for (const auto& b : bands) {
-        result.append(QVariant(QVariantList{std::get<0>(b), std::get<2>(b)}));
-        result.append(QVariant(QVariantList{std::get<1>(b), std::get<2>(b)}));
-    }
-    return result;
-}
-
-// A row as text with numbers to six significant digits (they went through a logarithm
-// and the offset of the residual ratios).
-QString rowText(const QVariantMap& row)
-{
-    QStringList cells;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        QString value;
-        if (it.value().isNull())
-            value = QStringLiteral("null");
-        else if (it.value().type() == QVariant::Bool)
-            value = it.value().toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        else
-            value = QString::number(it.value().toDouble(), 'g', 6);
-        cells << it.key() + ": " + value;
-    }
-    return "{" + cells.join(", ") + "}";
-}
-
 // The accuracy-measurement page: five residual plots and the result table with three
 // bands of every residual row.
-struct Page
+struct Page : ModelPage
 {
     explicit Page(int ports = 2)
-        : model(QStringLiteral("M5065"))
-        , recorder(model)
     {
         model.Init(VNAModel::AccuracyMeasurementNoUncorrected);
         for (const QString& plot : kPlots)
@@ -115,24 +76,8 @@ struct Page
         model.SetData("count_ports", {ports}, false);
     }
 
-    void push(const Arrays& arrays)
-    {
-        model.SetReCalcForced(false);
-        for (const auto& a : arrays)
-            model.SetData(a.first, a.second);
-        model.SetReCalcForced(true);
-    }
-
-    QVariantList series(const QString& plot, int index)
-    {
-        return model.GetNewData(plot).value("data").toMap().value(QString::number(index)).toList();
-    }
-    // "hi" is line 0 of a plot, "low" line 2.
-    QVariantList line(const QString& plot, const char* number)
-    {
-        return model.GetNewData(plot).value("limits").toMap().value(number).toList();
-    }
-    QString row(const QString& key) { return rowText(model.GetNewData("main_result").value(key).toMap()); }
+    // Six digits: the residuals carry the offset of the ratios.
+    QString row(const QString& key) { return rowText(model.GetNewData("main_result").value(key).toMap(), 6); }
     QStringList rowKeys()
     {
         QStringList keys;
@@ -168,9 +113,6 @@ struct Page
         model.Update(false);
         return recorder.take().contains("update main_result table");
     }
-
-    VNAModel model;
-    Recorder recorder;
 };
 
 const QVariantList kFrequency = list({100, 150, 200, 250, 300});

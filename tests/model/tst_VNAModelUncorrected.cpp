@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "ModelRecorder.h"
 #include "NumberLists.h"
+#include "RowText.h"
 #include "VNAMath.h"
 #include "VNAModel.h"
 
@@ -31,24 +32,11 @@ QVariantList ones(int n)
     return result;
 }
 
-// Limit points [frequency, limit], two per band.
-QVariantList limitPoints(std::initializer_list<std::tuple<double, double, double>> bands)
-{
-    QVariantList result;
-    for (const auto& b : bands) {
-        result.append(QVariant(QVariantList{std::get<0>(b), std::get<2>(b)}));
-        result.append(QVariant(QVariantList{std::get<1>(b), std::get<2>(b)}));
-    }
-    return result;
-}
-
 // The page of the uncorrected-parameter test: three plots and the result table with the
 // rows of three bands per quantity.
-struct Page
+struct Page : ModelPage
 {
-    explicit Page(int type = VNAModel::UncorrectedParameters, const QString& device = QStringLiteral("M5065"))
-        : model(device)
-        , recorder(model)
+    explicit Page(int type = VNAModel::UncorrectedParameters)
     {
         model.Init(type);
         for (const QString& plot : kPlots)
@@ -61,50 +49,13 @@ struct Page
         model.RegObserver(VNAModel::TableResult, "table", "main_result", {{"string_res", rows}});
     }
 
-    // One batch as the page sends it: automatic updates off, the arrays, updates on.
-    void push(const QList<QPair<QString, QVariantList>>& arrays)
-    {
-        model.SetReCalcForced(false);
-        for (const auto& a : arrays)
-            model.SetData(a.first, a.second);
-        model.SetReCalcForced(true);
-    }
-
-    QVariantList series(const QString& plot, int index)
-    {
-        return model.GetNewData(plot).value("data").toMap().value(QString::number(index)).toList();
-    }
     QVariantMap row(const QString& key) { return model.GetNewData("main_result").value(key).toMap(); }
-
-    VNAModel model;
-    Recorder recorder;
 };
-
-// A row as text with numbers to nine significant digits (they went through a logarithm).
-QString rowText(const QVariantMap& row)
-{
-    QStringList cells;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        QString value;
-        if (it.value().isNull())
-            value = QStringLiteral("null");
-        else if (it.value().type() == QVariant::Bool)
-            value = it.value().toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        else if (it.value().type() == QVariant::String)
-            value = "'" + it.value().toString() + "'";
-        else
-            value = QString::number(it.value().toDouble(), 'g', 9);
-        cells << it.key() + ": " + value;
-    }
-    return "{" + cells.join(", ") + "}";
-}
 
 bool close(const QVariant& actual, double expected)
 {
     return std::abs(actual.toDouble() - expected) < 1e-9;
 }
-
-using Arrays = QList<QPair<QString, QVariantList>>;
 
 } // namespace
 
