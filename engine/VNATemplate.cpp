@@ -6,33 +6,162 @@
 #include "VNALoadFile.h"
 #include "VNAStyleManager.h"
 #include "VNATemplateEngine.h"
-#include "VNAWebView.h"
+#include "Instruction.h"
+#include "LocalizationCore.h"
+#include "Localizator.h"
 #include "VNABrannockThread.h"
 #include "VNASpectrumAnalyzerInterface.h"
+#include "VNAWebView.h"
+#include "XmlHelper.h"
 
 #include <QBoxLayout>
 #include <QDebug>
+#include <QEventLoop>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
+#include <QTimer>
 #include <QUrl>
+#include <QWebElement>
+#include <QWebFrame>
 #include <QWebInspector>
+#include <QWebPage>
 
 #include <exception>
 
 namespace {
 
 // Runs a slot body that a page script reached: an exception must not leave the slot, or the
-// script engine ends the process.
-template <typename Body>
-void guardPageCall(const char* where, Body&& body)
+// script engine ends the process. Returns `fallback` after an exception.
+template <typename Result, typename Body>
+Result guardPageCall(const char* where, Result fallback, Body&& body)
 {
     try {
-        body();
+        return body();
     } catch (const std::exception& e) {
         qCritical().noquote() << QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromLocal8Bit(e.what()));
     } catch (...) {
         qCritical().noquote() << QStringLiteral("%1: unknown exception").arg(QLatin1String(where));
     }
+    return fallback;
+}
+
+template <typename Body>
+void guardPageCall(const char* where, Body&& body)
+{
+    guardPageCall(where, 0, [&body] {
+        body();
+        return 0;
+    });
+}
+
+int& printReadyWait()
+{
+    static int ms = 120000;
+    return ms;
+}
+
+int& instructionWait()
+{
+    static int ms = 10000;
+    return ms;
+}
+
+// One step of a report path.
+struct PathStep
+{
+    enum Form { Plain, Position, Identifier, Invalid };
+    Form form = Invalid;
+    QString tag;
+    int position = -1;
+    QString identifier;
+};
+
+// "name", "name[n]" (n decimal digits) or "name[text]"; the tag is what stands before the
+// last bracket group. An empty part, an empty tag or a position beyond an int is invalid.
+PathStep parseStep(const QString& part)
+{
+    PathStep step;
+    QString tag = part;
+    const int open = part.endsWith(QLatin1Char(']')) ? part.lastIndexOf(QLatin1Char('[')) : -1;
+    if (open >= 0) {
+        tag = part.left(open);
+        const QString inside = part.mid(open + 1, part.size() - open - 2);
+        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+        if (digits.match(inside).hasMatch()) {
+            bool ok = false;
+            step.position = inside.toInt(&ok);
+            step.form = ok ? PathStep::Position : PathStep::Invalid;
+        } else {
+            step.form = PathStep::Identifier;
+            step.identifier = inside;
+        }
+    } else {
+        step.form = PathStep::Plain;
+    }
+    step.tag = tag;
+    if (tag.isEmpty())
+        step.form = PathStep::Invalid;
+    return step;
+}
+
+// The child `step` names; for a position past the end, `*count` is the number of children with
+// the step's tag.
+QDomElement findStep(const QDomElement& parent, const PathStep& step, int* count = nullptr)
+{
+    const QString idd = QStringLiteral("idd");
+    switch (step.form) {
+    case PathStep::Plain:
+        return parent.firstChildElement(step.tag);
+    case PathStep::Position: {
+        int seen = 0;
+        for (QDomElement child = parent.firstChildElement(step.tag); !child.isNull();
+             child = child.nextSiblingElement(step.tag)) {
+            if (seen++ == step.position)
+                return child;
+        }
+        if (count)
+            *count = seen;
+        return QDomElement();
+    }
+    case PathStep::Identifier: {
+        // An exact identifier first: "item[Accuracy]" must not land in "AccuracyMeasurement"
+        // when an "Accuracy" item exists.
+        QDomElement contains;
+        for (QDomElement child = parent.firstChildElement(step.tag); !child.isNull();
+             child = child.nextSiblingElement(step.tag)) {
+            const QString value = child.attribute(idd);
+            if (step.identifier.isEmpty() || value.compare(step.identifier, Qt::CaseInsensitive) == 0)
+                return child;
+            if (contains.isNull() && value.contains(step.identifier, Qt::CaseInsensitive))
+                contains = child;
+        }
+        return contains;
+    }
+    case PathStep::Invalid:
+        break;
+    }
+    return QDomElement();
+}
+
+// `text` as a single-quoted script string literal that also keeps an enclosing script element
+// whole: "<" is written as \x3C, so "</script>" cannot end it.
+QString scriptStringLiteral(const QString& text)
+{
+    QString out = QStringLiteral("'");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\'': out += QLatin1String("\\'"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '<': out += QLatin1String("\\x3C"); break;
+        case 0x2028: out += QLatin1String("\\u2028"); break;
+        case 0x2029: out += QLatin1String("\\u2029"); break;
+        default: out += c;
+        }
+    }
+    return out + QLatin1Char('\'');
 }
 
 } // namespace
@@ -53,12 +182,14 @@ VNATemplate::VNATemplate(VNAConfig* report, VNATemplateEngine* engine, QObject* 
     powerMeter.setDemo(settings && settings->isDemo());
 
     if (debugMode() || webDebugMode()) {
+        webView->setDeveloperExtras(true);
         inspector = new QWebInspector(nullptr);
+        inspector->setPage(webView->page());
         inspector->hide();
         inspector->setMinimumSize(900, 600);
     }
 
-    connect(webView, &VNAWebView::loadFinished, this, &VNATemplate::signalLoadFinished);
+    connect(webView, &QWebView::loadFinished, this, &VNATemplate::signalLoadFinished);
     connect(webView, &VNAWebView::signalClose, this, &VNATemplate::signalWebViewClose);
     connect(VNAStyleManager::instance(), &VNAStyleManager::signalChangeScale, this, &VNATemplate::changeWebViewScale);
     webView->hide();
@@ -265,15 +396,182 @@ void VNATemplate::Load(VNATemplateEngine* owner)
     const Document document = documentFor(mode, printMethod.mode);
     if (!document.valid)
         return;
-    webView->loadHtml(buildScriptPrelude(document.printView, document.printMode) + document.text,
-                      QUrl::fromLocalFile(pathContext), &objects, false);
+    webView->loadHtml(buildScriptPrelude(document.printView, document.printMode) + document.text, contextUrl(),
+                      &objects, false);
+}
+
+void VNATemplate::showPage(VNATemplateEngine* owner)
+{
+    if (inspector)
+        inspector->showMinimized();
+    if (debugMode())
+        reloadTexts(true);
+    webView->show();
+    if (debugMode() || mode != loadedMode)
+        Load(owner);
+    loadedMode = mode;
+
+    disconnect(webView, &QWebView::loadFinished, this, &VNATemplate::JSinitialization);
+    if (mode != EDIT)
+        return;
+    if (webView->isLoaded()) {
+        JSinitialization();
+    } else if (!webView->isLoadPending()) {
+        // The load ended inside the call that started it: its end has been announced already,
+        // and the host objects are registered by a call still queued. Run behind that call.
+        QMetaObject::invokeMethod(this, "JSinitialization", Qt::QueuedConnection);
+    } else {
+        connect(webView, &QWebView::loadFinished, this, &VNATemplate::JSinitialization);
+    }
+}
+
+void VNATemplate::Show(VNAWebView* view, VNATemplateEngine* owner, const Helpers::VNAPrintMode& method)
+{
+    printReady = false;
+    if (printModel)
+        connect(printModel, SIGNAL(signalUpdateModel(QString, QString)), view, SLOT(slotUpdateModel(QString, QString)),
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    if (debugMode())
+        reloadTexts(true);
+    VNAJsObjectList objects = hostObjects(owner, false);
+    qDebug().noquote().nospace() << "VNATemplate::Show::pathContext: " << pathContext << "in template: "
+                                 << templateInfo.shortName;
+
+    const Document document = documentFor(PRINT, method.mode);
+    if (document.valid)
+        view->loadHtml(buildScriptPrelude(document.printView, document.printMode) + document.text, contextUrl(),
+                       &objects, true);
+
+    QEventLoop loop;
+    bool timedOut = false;
+    QTimer poll;
+    poll.setInterval(100);
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (printReady || timedOut) {
+            poll.stop();
+            loop.quit();
+        }
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, [&timedOut] { timedOut = true; });
+    poll.start();
+    limit.start(printReadyWait());
+    loop.exec();
+}
+
+QString VNATemplate::getInstructionHtml()
+{
+    if (!templateInfo.instructionText.isEmpty() && instructionHtml.isEmpty() && mode == EDIT) {
+        if (!webView->isLoaded()) {
+            // The end of the load is announced to isLoaded() by a queued call, so the wait asks
+            // the view itself rather than waiting for a signal that may have gone already.
+            QEventLoop loop;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (webView->isLoaded())
+                    loop.quit();
+            });
+            QTimer::singleShot(instructionWait(), &loop, &QEventLoop::quit);
+            poll.start(10);
+            loop.exec();
+        }
+        QWebElement instruction = webView->page()->mainFrame()->findFirstElement(QStringLiteral("div#instruction"));
+        instruction.setAttribute(QStringLiteral("style"), QStringLiteral(""));
+        instructionHtml = instruction.toOuterXml();
+    }
+    return instructionHtml;
+}
+
+QUrl VNATemplate::contextUrl() const
+{
+    // The context is a folder: its URL ends with a separator, or the page's relative
+    // references would resolve in the folder above it.
+    if (pathContext.isEmpty() || pathContext.endsWith(QLatin1Char('/')) || pathContext.endsWith(QLatin1Char('\\')))
+        return QUrl::fromLocalFile(pathContext);
+    return QUrl::fromLocalFile(pathContext + QLatin1Char('/'));
+}
+
+int VNATemplate::printReadyWaitTime()
+{
+    return printReadyWait();
+}
+
+void VNATemplate::setPrintReadyWaitTime(int ms)
+{
+    printReadyWait() = ms;
+}
+
+int VNATemplate::instructionWaitTime()
+{
+    return instructionWait();
+}
+
+void VNATemplate::setInstructionWaitTime(int ms)
+{
+    instructionWait() = ms;
 }
 
 QString VNATemplate::buildScriptPrelude(bool printView, int printMode)
 {
-    Q_UNUSED(printView)
-    Q_UNUSED(printMode)
-    return QString();
+    VNATemplateMode effective = mode;
+    if (printMode == Helpers::BASE_INSTR)
+        effective = INSTR;
+    else if (printView)
+        effective = PRINT;
+
+    static const char* const modeNames[] = {"EDIT", "READ", "PRINT", "INSTR"};
+    static const char* const printModeNames[] = {"BASE_PRINT",         "HALVERN_CERT_PRINT", "HALVERN_CERT_PRINT",
+                                                 "HALVERN_CERT_PRINT", "FACTORY_CERT_PRINT", "BASE_PRINT",
+                                                 "REPAIR_CERT_PRINT",  "HALVERN_CERT_SYSTEM", "FACTORY_CERT_SHORT_PRINT"};
+    const bool knownPrintMode = printMode >= 0 && printMode <= 8;
+    const bool columnMu = printMode != Helpers::REPAIR_CERT_PRINT
+        && GetData(QStringLiteral("main/column_mu_enable")).toString().contains(QLatin1String("true"), Qt::CaseInsensitive);
+    const bool mu = printMode != Helpers::HALVERN_CERT_SHORT_PRINT && printMode != Helpers::HALVERN_CERT_PRINT
+        && printMode != Helpers::HALVERN_CERT_SYSTEM;
+    const bool inverse = effective == INSTR || VNAStyleManager::instance()->isInstructionImagesInverted();
+    const Tools::Localizator* shared = engine ? engine->getSharedLocalizator() : nullptr;
+    const auto orEmptyObject = [](const QString& json) { return json.isEmpty() ? QStringLiteral("{}") : json; };
+    const auto boolText = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+
+    QStringList statements{
+        QStringLiteral("const EN = 'EN', RU = 'RU';"),
+        QStringLiteral("const qt_Device = { D_NONE: 0, KX1100: 1, KX4040: 2, KX6020: 3, QM4040: 4, QM6020: 5, "
+                       "Marlow210: 6, Marlow610: 7, Marlow620: 8, VR40: 9, VR110: 10, VRP4: 11, VRP50: 12, "
+                       "VRP150: 13, ZN1107: 14, ZN1118: 15, ZN2118: 16 };"),
+        QStringLiteral("const qt_TypeTest = { T_NONE: 0, UncorrectedParameters: 1, TCMaPAT: 2, Example: 3, "
+                       "AccuracyMeasurement: 4, AccuracyMeasurementNoUncorrected: 5 };"),
+        QStringLiteral("const qt_TypeViewer = { PLOT: 0, TableResult: 1 };"),
+        QStringLiteral("const qt_VNATemplateMode = { EDIT: 0, READ: 1, PRINT: 2, INSTR: 3 };"),
+        QStringLiteral("const qt_VNATemplateSave = { SAVE: true, NO_SAVE: false };"),
+        QStringLiteral("const qt_ModeAppSRP = qt_VNATemplateMode.%1;").arg(QLatin1String(modeNames[effective])),
+        QStringLiteral("const qt_LocalizationF = ")
+            + scriptStringLiteral(GetData(QStringLiteral("main/localization_standart")).toString()) + QLatin1Char(';'),
+        QStringLiteral("const qt_id = %1;").arg(indexInConfig),
+        QStringLiteral("const qt_LOCALIZATION = ") + orEmptyObject(templateInfo.localizationJson) + QLatin1Char(';'),
+        QStringLiteral("const qt_Buttons = { NONE: 0, OK: 0x00000400, YES: 0x00004000, NO: 0x00010000, "
+                       "CANCEL: 0x00400000 };"),
+        QStringLiteral("const qt_CurrentDevice = ")
+            + scriptStringLiteral(GetData(QStringLiteral("main/device_info/device")).toString()) + QLatin1Char(';'),
+        QStringLiteral("const qt_FileInfo = { Type_file: { TXT: 0, SnP: 1, CTI: 2, ODSF: 3 }, "
+                       "Freq_units: { Hz: 1, KHz: 2, MHz: 3, GHz: 4 }, Format: { DB: 0, MA: 1, RI: 2 }, "
+                       "Type_freq_ODSF: { FREQ_SF: 0, FREQ_P: 1 }, Type_data_ODSF: { CAL_KIT: 2, ADAPTER: 3, "
+                       "UNC_ATT: 4, LINE_ACT_UNC: 5, LINE_ACT_UNC_KX: 6, UNC_SHORT: 7 } };"),
+        QStringLiteral("const qt_VNAReadMode = { BASE_READ: 0, CERT_READ: 1 };"),
+        QStringLiteral("const qt_VNAPrintMode = { BASE_PRINT: 0, HALVERN_CERT_PRINT: 1, FACTORY_CERT_PRINT: 2, "
+                       "REPAIR_CERT_PRINT: 3, FACTORY_CERT_SHORT_PRINT: 4 };"),
+        QStringLiteral("const qt_ReadMode = qt_VNAReadMode.BASE_READ;"),
+        QStringLiteral("const qt_PrintMode = qt_VNAPrintMode.%1;")
+            .arg(QLatin1String(printModeNames[knownPrintMode ? printMode : 0])),
+        QStringLiteral("const qt_Column_MU_Enabled = %1;").arg(boolText(columnMu)),
+        QStringLiteral("const qt_MU_Enabled = %1;").arg(boolText(mu)),
+        QStringLiteral("const qt_SHARED_LOCALIZATION = ")
+            + (shared ? orEmptyObject(shared->toJsonStringFormat()) : QStringLiteral("{}")) + QLatin1Char(';'),
+        QStringLiteral("const qt_fDebug = %1;").arg(boolText(debugMode())),
+        QStringLiteral("const qt_img_path_suffix = \"%1\";").arg(inverse ? QStringLiteral("_inverse") : QString()),
+    };
+    return QStringLiteral("<script type='text/javascript'>\n\t") + statements.join(QStringLiteral("\n\t"))
+        + QStringLiteral("\n</script>");
 }
 
 void VNATemplate::reloadTexts(bool keepMainLocalization)
@@ -350,7 +648,7 @@ QDomDocument VNATemplate::getConfigMask() const
 
 QVariant VNATemplate::evaluate(const QString& script)
 {
-    return webView->evaluate(script);
+    return webView->page()->mainFrame()->evaluateJavaScript(script);
 }
 
 QVariant VNATemplate::exitTest()
@@ -408,4 +706,280 @@ void VNATemplate::changeWebViewScale(double value)
         if (mode == EDIT || mode == READ)
             webView->setZoomFactor(value);
     });
+}
+
+// ----------------------------------------------------------------------------
+// The report object of the page's scripts
+// ----------------------------------------------------------------------------
+
+QDomElement VNATemplate::reportRoot() const
+{
+    return configReport ? configReport->documentElement() : QDomElement();
+}
+
+QDomNode VNATemplate::getXmlElement(QString path, bool fCreatePath)
+{
+    QStringList parts = path.split(QLatin1Char('/'));
+    const QString first = parts.first();
+    const QDomElement root = reportRoot();
+    QDomElement start;
+    // Only "main" itself selects the general data: a first part such as "domain" is the
+    // page's own.
+    if (first.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0
+        || first.compare(QLatin1String("item[main]"), Qt::CaseInsensitive) == 0) {
+        parts.removeFirst();
+        start = root.firstChildElement(QStringLiteral("main"));
+    } else if (first.startsWith(QLatin1String("item[")) && first.endsWith(QLatin1Char(']'))) {
+        start = root;
+    } else {
+        start = item;
+    }
+    return _getXmlElement(start, parts, fCreatePath);
+}
+
+QDomNode VNATemplate::getXmlElement(QString path)
+{
+    return getXmlElement(path, false);
+}
+
+QDomNode VNATemplate::_getXmlElement(QDomElement domNode, QStringList& listNames, bool fCreatePath)
+{
+    // An empty part names no element: nothing is read through it, and nothing is created on
+    // the way to it either.
+    if (domNode.isNull() || listNames.contains(QString()))
+        return QDomElement();
+    while (!listNames.isEmpty()) {
+        const PathStep step = parseStep(listNames.first());
+        if (step.form == PathStep::Invalid)
+            return QDomElement();
+        int count = 0;
+        QDomElement child = findStep(domNode, step, &count);
+        if (child.isNull()) {
+            if (!fCreatePath)
+                return QDomElement();
+            // Appended elements: one for a name or an identifier (it is then the one the step
+            // finds), as many as a position needs, the last of them being the one it names.
+            QDomDocument document = configReport ? *configReport->document() : domNode.ownerDocument();
+            const int missing = step.form == PathStep::Position ? step.position - count + 1 : 1;
+            for (int k = 0; k < missing; ++k) {
+                child = document.createElement(step.tag);
+                if (step.form == PathStep::Identifier)
+                    child.setAttribute(QStringLiteral("idd"), step.identifier);
+                domNode.appendChild(child);
+            }
+        }
+        listNames.removeFirst();
+        domNode = child;
+    }
+    return domNode;
+}
+
+QDomNode VNATemplate::_getXmlElement(QDomElement domNode, QStringList& listNames)
+{
+    return _getXmlElement(domNode, listNames, false);
+}
+
+QVariant VNATemplate::GetData(QString path, QVariant default_data)
+{
+    return guardPageCall("VNATemplate::GetData", QVariant(), [&] {
+        const QString text = getXmlElement(path, false).toElement().text().trimmed();
+        if (!text.isEmpty())
+            return QVariant(text);
+        return default_data.isValid() ? default_data : QVariant();
+    });
+}
+
+QVariant VNATemplate::GetData(QString path)
+{
+    return GetData(path, QVariant());
+}
+
+void VNATemplate::SetData(QString path, QString var, QVariantMap attribs, bool fForceSave)
+{
+    guardPageCall("VNATemplate::SetData", [&] {
+        QDomElement element = getXmlElement(path, true).toElement();
+        if (element.isNull()) {
+            qCritical("VNATemplate::SetData: Trying to write data into null node");
+            return;
+        }
+        const QDomNode first = element.firstChild();
+        if (first.isNull()) {
+            element.appendChild(configReport->document()->createTextNode(var));
+        } else if (first.isElement()) {
+            // The value would vanish into the child's node value.
+            qWarning().noquote() << QStringLiteral("VNATemplate::SetData: element has child elements, value not "
+                                                   "written, path: ") + path;
+            return;
+        } else {
+            element.firstChild().setNodeValue(var);
+        }
+        for (auto it = attribs.cbegin(); it != attribs.cend(); ++it)
+            element.setAttribute(it.key(), it.value().toString());
+
+        switch (mode) {
+        case EDIT:
+            if (fForceSave)
+                configReport->save();
+            break;
+        case INSTR:
+            break;
+        case READ:
+        case PRINT:
+            qWarning().noquote().nospace() << "VNATemplate::SetData(): Error write, mode not EDIT! "
+                                           << "path: " << path << "var: " << var.left(20);
+            break;
+        }
+    });
+}
+
+void VNATemplate::SetData(QString path, QString var, QVariantMap attribs)
+{
+    SetData(path, var, attribs, false);
+}
+
+void VNATemplate::SetData(QString path, QString var, bool fForceSave)
+{
+    SetData(path, var, QVariantMap(), fForceSave);
+}
+
+void VNATemplate::SetData(QString path, QString var)
+{
+    SetData(path, var, QVariantMap(), false);
+}
+
+QVariantMap VNATemplate::GetDataList(QString path)
+{
+    return guardPageCall("VNATemplate::GetDataList", QVariantMap(), [&] {
+        const QDomElement element = getXmlElement(path, false).toElement();
+        QVariantMap list;
+        const QDomNode first = element.firstChild();
+        if (first.isText()) {
+            list.insert(element.tagName(), first.toText().data());
+            return list;
+        }
+        for (QDomNode child = first; !child.isNull(); child = child.nextSibling()) {
+            const QString text = child.toElement().text().trimmed();
+            if (!text.isEmpty())
+                list.insert(child.nodeName(), text);
+        }
+        return list;
+    });
+}
+
+QDomElement VNATemplate::blockStart(QStringList& parts, bool positionSelectsItem) const
+{
+    static const QRegularExpression itemPosition(QStringLiteral("^item\\[([0-9]+)\\]$"));
+    const QDomElement root = reportRoot();
+    const QString first = parts.first();
+    if (first == QLatin1String("main")) {
+        parts.removeFirst();
+        return root.firstChildElement(QStringLiteral("main"));
+    }
+    if (positionSelectsItem) {
+        const QRegularExpressionMatch position = itemPosition.match(first);
+        if (position.hasMatch()) {
+            parts.removeFirst();
+            bool ok = false;
+            const int index = position.captured(1).toInt(&ok);
+            return ok ? Helpers::firstLevelElements(root, QStringLiteral("item")).value(index) : QDomElement();
+        }
+        if (first.startsWith(QLatin1String("item[")) && first.endsWith(QLatin1Char(']')))
+            return root;
+    }
+    return item;
+}
+
+QVariant VNATemplate::GetConfigBlock(QString path)
+{
+    return guardPageCall("VNATemplate::GetConfigBlock", QVariant(), [&] {
+        QStringList parts = path.split(QLatin1Char('/'));
+        const QDomElement start = blockStart(parts, true);
+        // Nothing left of the path: the block is the start itself.
+        QDomElement block = start;
+        if (!parts.isEmpty()) {
+            bool notFound = false;
+            block = Helpers::getXmlElement(configReport ? configReport->document() : nullptr, start,
+                                           parts.join(QLatin1Char('/')), Qt::CaseInsensitive, &notFound, true);
+        }
+        return Helpers::GetNodeStruct(block);
+    });
+}
+
+QVariant VNATemplate::GetConfigBlock()
+{
+    return GetConfigBlock(QStringLiteral("config"));
+}
+
+void VNATemplate::Clear(QString path)
+{
+    guardPageCall("VNATemplate::Clear", [&] {
+        QStringList parts = path.split(QLatin1Char('/'));
+        const QDomElement start = blockStart(parts, false);
+        bool notFound = false;
+        QDomElement element = parts.isEmpty()
+            ? start
+            : Tools::XmlHelper::getXmlElement(configReport ? configReport->document() : nullptr, start,
+                                              parts.join(QLatin1Char('/')), Qt::CaseInsensitive, &notFound, false);
+        while (element.hasChildNodes())
+            element.removeChild(element.firstChild());
+    });
+}
+
+void VNATemplate::setPrintReady()
+{
+    printReady = true;
+}
+
+QString VNATemplate::GetInstruction()
+{
+    return guardPageCall("VNATemplate::GetInstruction", QString(), [&] {
+        if (!debugMode())
+            return templateInfo.instructionText;
+
+        const QString path = templateInfo.instructionText;
+        if (path.isEmpty()) {
+            qDebug("VNATemplate::GetInstruction: instruction path is empty.");
+            return QString();
+        }
+        QString text;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QTextStream stream(&file);
+            stream.setCodec("UTF-8");
+            text = stream.readAll();
+            qDebug().noquote().nospace() << "VNATemplate::GetInstruction: Open instruction for "
+                                         << templateInfo.shortName << ": " << path;
+        } else {
+            qCritical().noquote().nospace() << "VNATemplate::GetInstruction: Error open instruction for "
+                                            << templateInfo.shortName << ": " << path;
+        }
+        const QString folder = (settings ? settings->getExecPath() : Helpers::programFolder()) + QLatin1Char('/')
+            + templateDir;
+        const Tools::Localizator localizator =
+            localizationCore ? localizationCore->getLocalizatorFromDirectory(folder) : Tools::Localizator();
+        return localizator.localizeText(text);
+    });
+}
+
+QString VNATemplate::GetDeviceConfigurationTable(QString com_name)
+{
+    return guardPageCall("VNATemplate::GetDeviceConfigurationTable", QString(), [&] {
+        if (com_name.isEmpty())
+            com_name = getXmlElement(QStringLiteral("item[main]/device_info/com_name")).toElement().text();
+        const QString device = getXmlElement(QStringLiteral("item[main]/device_info/device")).toElement().text();
+        if (item.isNull()) {
+            qCritical("VNATemplate::GetDeviceConfigurationTable()::template not found in templates list!");
+            return QString();
+        }
+        Instruction instruction(localizationCore, nullptr);
+        return instruction.createTestInstruction(item.firstChildElement(QStringLiteral("config")),
+                                                 item.attribute(QStringLiteral("idd")),
+                                                 item.attribute(QStringLiteral("version_template"), QStringLiteral("1.0")),
+                                                 com_name, device);
+    });
+}
+
+QString VNATemplate::GetDeviceConfigurationTable()
+{
+    return GetDeviceConfigurationTable(QString());
 }

@@ -9,9 +9,11 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
 class QBoxLayout;
@@ -58,6 +60,16 @@ public:
 
     // Composes the document of the page mode and loads it into the page's view.
     void Load(VNATemplateEngine* engine);
+    // Makes the page visible, reloads it when its mode changed since it was last loaded, and in
+    // edit mode runs the page's "initialization();" once it has loaded.
+    void showPage(VNATemplateEngine* engine);
+    // Loads the page in the print layout of `printMethod` into `view` (a hidden print or export
+    // view) and returns once the page has called REPORT.setPrintReady(), or after
+    // printReadyWaitTime() ms.
+    void Show(VNAWebView* view, VNATemplateEngine* engine, const Helpers::VNAPrintMode& printMethod);
+    // The instruction fragment ("div#instruction") of the live edit page, computed once.
+    QString getInstructionHtml();
+    bool isPrintReady() const { return printReady; }
     void setVisible(bool visible);
     void setMode(VNATemplateMode mode);
     VNATemplateMode getMode() const { return mode; }
@@ -103,13 +115,54 @@ public:
     // Asks the report document to save itself (edit mode only).
     void save();
 
-    // The script prelude of a document of this page.
+    // The script prelude of a document of this page: the page mode, print mode, report
+    // language, analyzer, page number, localisation and the code tables scripts share.
     QString buildScriptPrelude(bool printView, int printMode);
+
+    // The longest waits of Show (120000 ms) and getInstructionHtml (10000 ms); tests shorten them.
+    static int printReadyWaitTime();
+    static void setPrintReadyWaitTime(int ms);
+    static int instructionWaitTime();
+    static void setInstructionWaitTime(int ms);
 
 public slots:
     void JSinitialization();
     void slotEndUpdateModel();
     void changeWebViewScale(double value);
+
+    // The report object of the page's scripts (REPORT). Paths are "/"-separated steps from a
+    // start element: a first part "main" (any letter case) or "item[main]" starts at the
+    // report's general data, a first part "item[...]" at the report root, anything else at the
+    // page's own item. A step "name" takes the first child of that tag, "name[n]" the n-th
+    // (from 0), "name[text]" the first whose `idd` is `text` (letter case ignored), else the
+    // first whose `idd` contains it.
+
+    // The trimmed text at `path`; `default_data` (or no value) when it is empty or missing.
+    QVariant GetData(QString path, QVariant default_data);
+    QVariant GetData(QString path);
+    // Writes `var` as the text at `path` (created when missing) and sets `attribs` (values as
+    // text; a script passes an object). In edit mode `fForceSave` saves the report at once.
+    void SetData(QString path, QString var, QVariantMap attribs, bool fForceSave);
+    void SetData(QString path, QString var, QVariantMap attribs);
+    void SetData(QString path, QString var, bool fForceSave);
+    void SetData(QString path, QString var);
+    // Tag -> text of the children at `path`; an element holding text gives {its tag: text}.
+    QVariantMap GetDataList(QString path);
+    // The block at `path` (default "config") as nested maps and lists.
+    QVariant GetConfigBlock(QString path);
+    QVariant GetConfigBlock();
+    // Removes every child node at `path`; the element and its attributes stay.
+    void Clear(QString path);
+    void setPrintReady();
+    QString GetInstruction();
+    // The analyzer-settings table of this test for the instruction.
+    QString GetDeviceConfigurationTable(QString com_name);
+    QString GetDeviceConfigurationTable();
+    QDomNode getXmlElement(QString path, bool fCreatePath);
+    QDomNode getXmlElement(QString path);
+    // Walks `listNames` down from `domNode`, consuming the parts it has passed.
+    QDomNode _getXmlElement(QDomElement domNode, QStringList& listNames, bool fCreatePath);
+    QDomNode _getXmlElement(QDomElement domNode, QStringList& listNames);
 
 signals:
     void signalLoadFinished();
@@ -130,6 +183,12 @@ private:
     // The host objects of a live view (`live`) or of a print view.
     VNAJsObjectList hostObjects(VNATemplateEngine* engine, bool live) const;
     QVariant evaluate(const QString& script);
+    // The base URL of the page's documents: the context folder.
+    QUrl contextUrl() const;
+    // The report root, or a null element without a report.
+    QDomElement reportRoot() const;
+    // The element a path starts from, for the starting rules of GetConfigBlock and Clear.
+    QDomElement blockStart(QStringList& parts, bool positionSelectsItem) const;
     bool debugMode() const;
     bool webDebugMode() const;
     void createComputationObjects();

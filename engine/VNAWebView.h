@@ -2,54 +2,68 @@
 
 #include "VNAJsObjectList.h"
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
-#include <QWidget>
+#include <QWebView>
 
-// The view a test page runs in.
+class QCloseEvent;
+
+// The browser view one test page runs in; print and export views are further hidden views of
+// this class.
 //
-// This is a stand-in with the view's interface: it keeps what it is asked to load and the
-// update calls it would run, and reports every load as finished at once.
-class VNAWebView : public QWidget
+// The view registers its page's host objects on the window object every time the frame renews
+// it. The registration is queued: script that runs while the document is parsed, before the
+// parser first waits for an external file, finds no host objects; page documents therefore
+// begin with their external scripts.
+//
+// The view loads local content only (files, resources, inline data): a page that can send
+// commands to the analyzer and write files must not run or show anything from the network.
+class VNAWebView : public QWebView
 {
     Q_OBJECT
 
 public:
-    struct Load
-    {
-        QString html;
-        QUrl baseUrl;
-        bool wait = false;
-    };
-
     explicit VNAWebView(QWidget* parent = nullptr);
 
-    // Keeps the first non-empty host-object list it is given.
+    // Loads `html` with `baseUrl` for its relative references. The first non-empty `objects`
+    // list the view is given is kept for the view's life. With `wait` the call returns when the
+    // load has finished or after loadWaitTime() ms.
     void loadHtml(const QString& html, const QUrl& baseUrl, VNAJsObjectList* objects, bool wait);
+    // The main frame has reported the end of the current load.
     bool isLoaded() const { return fLoad; }
+    // A load started by loadHtml has not signalled its end yet.
+    bool isLoadPending() const { return loadPending; }
     void setPageId(int id) { m_pageId = id; }
     int pageId() const { return m_pageId; }
-    void setZoomFactor(qreal factor) { zoom = factor; }
-    qreal zoomFactor() const { return zoom; }
+    const VNAJsObjectList& jsObjects() const { return m_jsObjects; }
+    // The web inspector's extras (debug and web-debug modes only).
+    void setDeveloperExtras(bool enabled);
 
-    const VNAJsObjectList& jsObjects() const { return objects; }
-    QList<Load> loads;          // every load, oldest first
-    QStringList evaluated;      // scripts run on the page, oldest first
-
-    QVariant evaluate(const QString& script);
+    // The longest wait of a waiting loadHtml, 2000 ms; tests shorten it.
+    static int loadWaitTime();
+    static void setLoadWaitTime(int ms);
 
 public slots:
-    void slotUpdateModel(const QString& name_qt, const QString& plot_description);
+    void slotSetFLoad();
+    void slotInvertFlag();
+    void slotJSWinObjCleared();
+    // Runs `plot_description`.Update('`name_qt`') on the page: the page object named by the
+    // description fetches the model object's new data.
+    void slotUpdateModel(QString name_qt, QString plot_description);
+    void procEvents();
 
 signals:
-    void loadFinished(bool ok);
+    void signalJSWinObjCleared(VNAWebView* vnaWebView);
     void signalClose();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void applyWebSettings();
+
     bool fLoad = false;
+    bool loadPending = false;
     int m_pageId = 0;
-    qreal zoom = 1.0;
-    VNAJsObjectList objects;
+    VNAJsObjectList m_jsObjects;
 };

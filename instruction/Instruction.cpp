@@ -5,6 +5,8 @@
 #include "Settings.h"
 #include "TessaraCore.h"
 
+#include <QTextStream>
+
 namespace {
 
 QStringList& calls()
@@ -34,6 +36,17 @@ void Instruction::generateGeneralEquipTable(TessaraCore* tessaraCore, QObject* p
     const bool instructionMode = settings && settings->isInstructionMode();
     calls().append(QStringLiteral("generateGeneralEquipTable(instruction mode %1)")
                        .arg(instructionMode ? QStringLiteral("on") : QStringLiteral("off")));
+}
+
+QString Instruction::createTestInstruction(QDomElement config, QString idd, QString version, QString comName,
+                                           QString device)
+{
+    family = comName;
+    QString block;
+    QTextStream stream(&block);
+    config.save(stream, -1);
+    calls().append(QStringLiteral("createTestInstruction(%1, %2, %3, %4, %5)").arg(idd, version, comName, device, block));
+    return QString();
 }
 
 QStringList Instruction::recordedCalls()
