@@ -144,26 +144,6 @@ QDomElement findStep(const QDomElement& parent, const PathStep& step, int* count
     return QDomElement();
 }
 
-// `text` as a single-quoted script string literal that also keeps an enclosing script element
-// whole: "<" is written as \x3C, so "</script>" cannot end it.
-QString scriptStringLiteral(const QString& text)
-{
-    QString out = QStringLiteral("'");
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\'': out += QLatin1String("\\'"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '<': out += QLatin1String("\\x3C"); break;
-        case 0x2028: out += QLatin1String("\\u2028"); break;
-        case 0x2029: out += QLatin1String("\\u2029"); break;
-        default: out += c;
-        }
-    }
-    return out + QLatin1Char('\'');
-}
-
 } // namespace
 
 VNATemplate::VNATemplate(VNAConfig* report, VNATemplateEngine* engine, QObject* mainWindow, Settings* settings,
@@ -546,13 +526,13 @@ QString VNATemplate::buildScriptPrelude(bool printView, int printMode)
         QStringLiteral("const qt_VNATemplateSave = { SAVE: true, NO_SAVE: false };"),
         QStringLiteral("const qt_ModeAppSRP = qt_VNATemplateMode.%1;").arg(QLatin1String(modeNames[effective])),
         QStringLiteral("const qt_LocalizationF = ")
-            + scriptStringLiteral(GetData(QStringLiteral("main/localization_standart")).toString()) + QLatin1Char(';'),
+            + VNAWebView::scriptStringLiteral(GetData(QStringLiteral("main/localization_standart")).toString()) + QLatin1Char(';'),
         QStringLiteral("const qt_id = %1;").arg(indexInConfig),
         QStringLiteral("const qt_LOCALIZATION = ") + orEmptyObject(templateInfo.localizationJson) + QLatin1Char(';'),
         QStringLiteral("const qt_Buttons = { NONE: 0, OK: 0x00000400, YES: 0x00004000, NO: 0x00010000, "
                        "CANCEL: 0x00400000 };"),
         QStringLiteral("const qt_CurrentDevice = ")
-            + scriptStringLiteral(GetData(QStringLiteral("main/device_info/device")).toString()) + QLatin1Char(';'),
+            + VNAWebView::scriptStringLiteral(GetData(QStringLiteral("main/device_info/device")).toString()) + QLatin1Char(';'),
         QStringLiteral("const qt_FileInfo = { Type_file: { TXT: 0, SnP: 1, CTI: 2, ODSF: 3 }, "
                        "Freq_units: { Hz: 1, KHz: 2, MHz: 3, GHz: 4 }, Format: { DB: 0, MA: 1, RI: 2 }, "
                        "Type_freq_ODSF: { FREQ_SF: 0, FREQ_P: 1 }, Type_data_ODSF: { CAL_KIT: 2, ADAPTER: 3, "

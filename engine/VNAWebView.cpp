@@ -44,24 +44,6 @@ protected:
     }
 };
 
-// `text` as a single-quoted script string literal.
-QString singleQuoted(const QString& text)
-{
-    QString out = QStringLiteral("'");
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\'': out += QLatin1String("\\'"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case 0x2028: out += QLatin1String("\\u2028"); break;
-        case 0x2029: out += QLatin1String("\\u2029"); break;
-        default: out += c;
-        }
-    }
-    return out + QLatin1Char('\'');
-}
-
 } // namespace
 
 VNAWebView::VNAWebView(QWidget* parent)
@@ -72,6 +54,24 @@ VNAWebView::VNAWebView(QWidget* parent)
     connect(page()->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, &VNAWebView::slotJSWinObjCleared,
             Qt::QueuedConnection);
     applyWebSettings();
+}
+
+QString VNAWebView::scriptStringLiteral(const QString& text)
+{
+    QString out = QStringLiteral("'");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\'': out += QLatin1String("\\'"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '<': out += QLatin1String("\\x3C"); break;
+        case 0x2028: out += QLatin1String("\\u2028"); break;
+        case 0x2029: out += QLatin1String("\\u2029"); break;
+        default: out += c;
+        }
+    }
+    return out + QLatin1Char('\'');
 }
 
 int VNAWebView::loadWaitTime()
@@ -152,7 +152,7 @@ void VNAWebView::slotUpdateModel(QString name_qt, QString plot_description)
                 + plot_description;
         return;
     }
-    page()->mainFrame()->evaluateJavaScript(plot_description + QStringLiteral(".Update(") + singleQuoted(name_qt)
+    page()->mainFrame()->evaluateJavaScript(plot_description + QStringLiteral(".Update(") + scriptStringLiteral(name_qt)
                                             + QLatin1Char(')'));
 }
 

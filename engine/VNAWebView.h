@@ -39,6 +39,10 @@ public:
     // The web inspector's extras (debug and web-debug modes only).
     void setDeveloperExtras(bool enabled);
 
+    // `text` as a single-quoted script string literal that scripts read as `text`. It also keeps
+    // an enclosing script element whole: "<" is written as \x3C, so "</script>" cannot end it.
+    static QString scriptStringLiteral(const QString& text);
+
     // The longest wait of a waiting loadHtml, 2000 ms; tests shorten it.
     static int loadWaitTime();
     static void setLoadWaitTime(int ms);
