@@ -1,0 +1,44 @@
+#include "DialogRunner.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
+
+namespace {
+
+DialogRunner* installedRunner = nullptr;
+
+} // namespace
+
+DialogRunner::~DialogRunner()
+{
+    if (installedRunner == this)
+        installedRunner = nullptr;
+}
+
+DialogRunner* DialogRunner::current()
+{
+    static DialogRunner defaultRunner;
+    return installedRunner ? installedRunner : &defaultRunner;
+}
+
+void DialogRunner::setCurrent(DialogRunner* runner)
+{
+    installedRunner = runner;
+}
+
+int DialogRunner::exec(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+QString DialogRunner::getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                      const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+void DialogRunner::quit()
+{
+    QCoreApplication::quit();
+}

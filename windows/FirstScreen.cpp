@@ -1,0 +1,944 @@
+#include "FirstScreen.h"
+
+#include "AeroIntercept.h"
+#include "Brannock.h"
+#include "DeviceChangeNotifier.h"
+#include "DialogRunner.h"
+#include "Helpers.h"
+#include "LocalizationCore.h"
+#include "ScreenLayout.h"
+#include "Settings.h"
+#include "TessaraCore.h"
+#include "VNADeviceInfoList.h"
+#include "VNADeviceMessages.h"
+#include "VNAEditUserName.h"
+#include "VNAMessageBox.h"
+#include "VNASelectDialog.h"
+#include "VNASettingsWindow.h"
+#include "VNAStyleManager.h"
+#include "VNATemplateEngine.h"
+#include "ui_FirstScreen.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QEasingCurve>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtDebug>
+
+#include <cmath>
+
+namespace {
+
+// Engine page mode in which a new report can be made.
+constexpr int EngineModeEdit = 0;
+
+const char* const kStatusReadOnlyStart = "background-color:#252527;color:red; font:36px;";
+const char* const kStatusReadOnly = "color:red;background-color:#252527;font:31px;";
+const char* const kStatusReady = "background-color:#252527;color:#33FF33;font:36px;";
+const char* const kStatusNotReady = "background-color:#252527;color:red;font:36px;";
+const char* const kStatusSearch = "background-color:#252527;color:#33FF33;font:36px;";
+
+// The search colour runs from #00ff9b to #00fde8 and starts over.
+constexpr int kSearchColourStart = 65435;
+constexpr int kSearchColourEnd = 65000;
+constexpr int kSearchColourPeriodMs = 1000;
+
+// Waveguide band edges are given in GHz; the analyzer's range in whole hertz.
+constexpr double kHertzPerGigahertz = 1e9;
+
+const char* const kHeaderSheet = "QLabel{     min-height: 40px;     max-height: 40px;     background-color:#767678;     "
+                                 "qproperty-alignment: AlignCenter;     vertical-align: middle;     padding: 0;     "
+                                 "margin: 0;     color:white;     %1}";
+
+const char* const kListSheet =
+    "QListWidget{ %1color:white; outline:none; border: 0px; }"
+    "QListWidget::item:selected{ color:white; background: rgb(0, 90, 255); }"
+    "QListWidget::item:hover{ color:white; background: rgb(0, 167, 255); }"
+    "QScrollBar:vertical{ background: #373738; width: 16px; margin: 0px; padding: 0px; border: none;}"
+    "QScrollBar::handle:vertical{ background: white; min-height: 20px; border-radius: 8px;}"
+    "QScrollBar::add-line:vertical{ height: 0px; }QScrollBar::sub-line:vertical{ height: 0px; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{ background: none; }"
+    "QScrollBar:horizontal{ border: none; background-color: #373738; background-repeat: none; height: 16px; }"
+    "QScrollBar::handle:horizontal{ background: white; min-width: 20px; border-radius: 8px;}"
+    "QScrollBar::add-line:horizontal{ height: 0px; }QScrollBar::sub-line:horizontal{ height: 0px; }"
+    "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal{ background: none; }";
+
+const char* const kToolButtonSheet =
+    "QToolButton{ %1 color: white; background: transparent; background-repeat: no-repeat; font-weight:bold; "
+    "border: none; width:100px; padding:25px 0 10px 0; }QToolButton:hover{ color:white; }"
+    "QToolButton:pressed{ color:rgb(0,167,255); }QToolButton:disabled{ color:rgb(55,55,56); }";
+
+const char* const kVersionButtonSheet = "QPushButton {     text-align:left;     margin:0;     padding:0;     "
+                                        "padding-top: -1px;     border-style: none;     color:white;%1}"
+                                        "QPushButton:pressed {     border-style: none;}";
+
+const char* const kEditButtonSheet =
+    "QPushButton { border-image:url(:/image/else.png); border: none; height:32px; width:32px; color:black; }"
+    "QPushButton:hover { border-image:url(:/image/else_blue.png); border: none; color:black; }"
+    "QToolTip{ color:black; }";
+
+const char* const kTitleButtonSheet = "QToolButton{border:none;height:28px;} QToolTip{color:black;background-color:white}";
+
+const char* const kMainToolBarSheet =
+    "QToolBar{border-width:0px;background-image:url(:/image/plush_main.png);min-height:120px;}"
+    "QToolButton#qt_toolbar_ext_button {qproperty-icon:none;background: url(:/image/Listing.png) center center "
+    "no-repeat; border:none;}"
+    "QToolButton#qt_toolbar_ext_button:hover {qproperty-icon:none;background: url(:/image/Listing_blue.png) center "
+    "center no-repeat; border:none;}";
+
+QIcon titleButtonIcon(const QString& normal, const QString& active)
+{
+    QIcon icon;
+    icon.addPixmap(QPixmap(normal), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(QPixmap(active), QIcon::Active, QIcon::Off);
+    return icon;
+}
+
+} // namespace
+
+void setToolButtonIcons(QToolButton* button, const QString& text, const QString& icon)
+{
+    QIcon images;
+    images.addPixmap(QPixmap(QStringLiteral(":/image/%1.png").arg(icon)), QIcon::Normal, QIcon::Off);
+    images.addPixmap(QPixmap(QStringLiteral(":/image/%1_disabled.png").arg(icon)), QIcon::Disabled, QIcon::Off);
+    images.addPixmap(QPixmap(QStringLiteral(":/image/%1_selected.png").arg(icon)), QIcon::Active, QIcon::Off);
+    button->setIcon(images);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setText(text);
+}
+
+FirstScreen::FirstScreen(TessaraCore* tessaraCore, QWidget* parent)
+    : QMainWindow(parent)
+    , settings(tessaraCore->getSettings())
+{
+    form = new Ui_Firstscreen;
+    form->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint);
+    setMouseTracking(true);
+    form->centralwidget->setMouseTracking(true);
+
+    setCore(tessaraCore);
+    form->lStatusVal->setTextFormat(Qt::RichText);
+    InitInterface();
+
+    VNAStyleManager* styleManager = VNAStyleManager::instance();
+    connect(styleManager, &VNAStyleManager::signalUpdateCurrentFont, this, &FirstScreen::UpdateFontSize);
+    connect(styleManager, &VNAStyleManager::signalUpdateStyle, this, &FirstScreen::UpdateViewCss);
+
+    // Plugged or removed USB devices may change the calibration module of the current analyzer.
+    deviceChangeNotifier = new DeviceChangeNotifier(this);
+    connect(deviceChangeNotifier, &DeviceChangeNotifier::devicesChanged, this, &FirstScreen::slotDevicesChanged);
+}
+
+FirstScreen::~FirstScreen()
+{
+    delete form;
+    delete intercept;
+}
+
+void FirstScreen::setCore(TessaraCore* tessaraCore)
+{
+    core = tessaraCore;
+    core->setStartScreen(this);
+    connect(core, &TessaraCore::signalResetStartInterface, this, &FirstScreen::resetInterface);
+    connect(core, &TessaraCore::signalSelectDevice, this, &FirstScreen::selectDevicesRow);
+    connect(core, &TessaraCore::signalNoDevices, this, &FirstScreen::setNoDevices);
+    connect(core, &TessaraCore::signalUpdateAvailableDevices, this, &FirstScreen::updateAvailableDevices);
+    connect(core, &TessaraCore::signalHideStartscreen, this, &QWidget::hide);
+    connect(core, &TessaraCore::signalUpdateCurrentDevice, this, &FirstScreen::detectResult);
+    engine = core->getTemplateEngine();
+}
+
+void FirstScreen::InitInterface()
+{
+    setStyleSheet(QStringLiteral("color:white;background-color:#373738;"));
+    form->tbHumanNameEdit->setStyleSheet(QLatin1String(kEditButtonSheet));
+    form->tbReportNameEdit->setStyleSheet(QLatin1String(kEditButtonSheet));
+
+    intercept = new AeroIntercept(this);
+    intercept->fixedMode = true;
+
+    buildTitleBar();
+    buildMainToolBar();
+
+    hideInformationBlock();
+    moveToCenter();
+    connect(startButton, &QToolButton::clicked, this, &FirstScreen::startClicked);
+    connect(instructionButton, &QToolButton::clicked, this, &FirstScreen::showInstruction);
+    if (core->isDebug())
+        connect(debugToolsButton, &QToolButton::clicked, this, &FirstScreen::ShowDebugMenu);
+    connect(openButton, &QToolButton::clicked, this, &FirstScreen::openReport);
+    connect(refreshButton, &QToolButton::clicked, this, &FirstScreen::slotRefrash);
+    connect(searchButton, &QToolButton::clicked, this, &FirstScreen::slotSearch);
+    connect(settingsButton, &QToolButton::clicked, this, &FirstScreen::ShowSettingsWindow);
+    connect(aboutButton, &QToolButton::clicked, this, &FirstScreen::ShowAbout);
+
+    colorAnimation = new QPropertyAnimation(this, "bcolor", this);
+    colorAnimation->setDuration(kSearchColourPeriodMs);
+    colorAnimation->setEasingCurve(QEasingCurve::OutQuart);
+    colorAnimation->setStartValue(kSearchColourStart);
+    colorAnimation->setEndValue(kSearchColourEnd);
+    colorAnimation->setLoopCount(-1);
+
+    form->lHumanName->setText(settings->getUserInfo().value(0));
+
+    setStatus(QLatin1String(kStatusReadOnlyStart), tr("No active devices.\nREAD ONLY MODE"));
+    showFullStatusBlock();
+    form->frameLists->hide();
+
+    intercept->installIntercept(children());
+
+    showRecentReports(settings->isRecentReportsBlockEnabled());
+    connect(form->btVersionVal, &QPushButton::clicked, this, &FirstScreen::VersionClick);
+    connect(core, &TessaraCore::signalRecentReportsBlockVisibilityChanged, this, &FirstScreen::showRecentReports);
+
+    style = VNAStyleManager::instance()->getCurrentStyle();
+    UpdateCss();
+}
+
+void FirstScreen::buildTitleBar()
+{
+    titleBar = new QToolBar;
+    titleBar->setMovable(false);
+    titleBar->setIconSize(QSize(22, 22));
+    titleBar->setStyleSheet(QStringLiteral("color:black;border-width:0px;background-color:#373738;"));
+
+    auto* titleWidget = new QLabel(titleBar);
+    titleWidget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    titleWidget->installEventFilter(intercept);
+    auto* titleLayout = new QHBoxLayout(titleWidget);
+    titleLayout->setAlignment(Qt::AlignLeft);
+    titleLabel = new QLabel(core->getProjectName(), titleWidget);
+    configLabel = new QLabel(QStringLiteral("[%1]").arg(settings->getConfigName()), titleWidget);
+    titleLayout->addWidget(titleLabel);
+    titleLayout->addWidget(configLabel);
+    titleBar->addWidget(titleWidget);
+
+    auto* minimizeButton = new QToolButton(titleBar);
+    minimizeButton->setIcon(titleButtonIcon(QStringLiteral(":/image/minimize.png"),
+                                            QStringLiteral(":/image/minimize_selected.png")));
+    minimizeButton->setToolTip(tr("minimize"));
+    minimizeButton->setStyleSheet(QLatin1String(kTitleButtonSheet));
+    connect(minimizeButton, &QToolButton::clicked, this, &FirstScreen::FormMin);
+    titleBar->addWidget(minimizeButton);
+
+    auto* closeButton = new QToolButton(titleBar);
+    closeButton->setIcon(
+        titleButtonIcon(QStringLiteral(":/image/close.png"), QStringLiteral(":/image/close_selected.png")));
+    closeButton->setToolTip(tr("close"));
+    closeButton->setStyleSheet(QLatin1String(kTitleButtonSheet));
+    connect(closeButton, &QToolButton::clicked, this, &FirstScreen::FormClose);
+    titleBar->addWidget(closeButton);
+
+    addToolBar(Qt::TopToolBarArea, titleBar);
+    titleBar->setMouseTracking(true);
+    titleBar->installEventFilter(intercept);
+    addToolBarBreak();
+    installEventFilter(intercept);
+}
+
+void FirstScreen::buildMainToolBar()
+{
+    mainToolBar = new QToolBar;
+    mainToolBar->setMovable(false);
+    mainToolBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mainToolBar, &QToolBar::customContextMenuRequested, this, &FirstScreen::pusto);
+    mainToolBar->setStyleSheet(QStringLiteral("border-width:0px;"));
+    form->listDevs->viewport()->installEventFilter(intercept);
+    form->listDevs->setMouseTracking(true);
+
+    const auto makeButton = [this](const QString& name, const QString& text, const QString& icon) {
+        auto* button = new QToolButton(mainToolBar);
+        button->setObjectName(name);
+        setToolButtonIcons(button, text, icon);
+        return button;
+    };
+    startButton = makeButton(QStringLiteral("startButton"), tr("&start"), QStringLiteral("start"));
+    instructionButton = makeButton(QStringLiteral("instructionButton"), tr("&instruction"), QStringLiteral("info"));
+    debugToolsButton = makeButton(QStringLiteral("debugToolsButton"), tr("&debug tools"), QStringLiteral("analysis"));
+    openButton = makeButton(QStringLiteral("openButton"), tr("&open"), QStringLiteral("open"));
+    refreshButton = makeButton(QStringLiteral("refreshButton"), tr("&refresh"), QStringLiteral("refresh"));
+    searchButton = makeButton(QStringLiteral("searchButton"), tr("s&earch"), QStringLiteral("search"));
+    settingsButton = makeButton(QStringLiteral("settingsButton"), tr("&settings"), QStringLiteral("settings"));
+    aboutButton = makeButton(QStringLiteral("aboutButton"), tr("&about"), QStringLiteral("P"));
+
+    for (QToolButton* button :
+         {startButton, openButton, refreshButton, searchButton, instructionButton, settingsButton, aboutButton})
+        mainToolBar->addWidget(button);
+    if (core->isDebug()) {
+        mainToolBar->addWidget(debugToolsButton);
+        debugToolsButton->show();
+    } else {
+        debugToolsButton->hide();
+    }
+
+    if (core->getLocalization() == 0) {
+        auto* logo = new QLabel(mainToolBar);
+        logo->setObjectName(QStringLiteral("logoLabel"));
+        logo->setPixmap(QPixmap(QStringLiteral(":/image/n_logo.png")));
+        logo->setStyleSheet(QStringLiteral(
+            "background: transparent; background-repeat: no-repeat; border: none; height:80px; padding: 10px 10px 0 0;"));
+        logo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        logo->setAlignment(Qt::AlignRight);
+        mainToolBar->addWidget(logo);
+    }
+    mainToolBar->setIconSize(QSize(48, 48));
+    mainToolBar->setStyleSheet(QLatin1String(kMainToolBarSheet));
+    addToolBar(Qt::TopToolBarArea, mainToolBar);
+}
+
+void FirstScreen::moveToCenter()
+{
+    const QRect frame = frameGeometry();
+    const QRect area = ScreenLayout::availableGeometry(ScreenLayout::primary());
+    move((area.left() + area.right()) / 2 - (frame.right() - frame.left()) / 2,
+         (area.top() + area.bottom()) / 2 - (frame.bottom() - frame.top()) / 2);
+}
+
+void FirstScreen::setDeviceNotReady()
+{
+    startButton->setEnabled(false);
+    setStatus(QLatin1String(kStatusNotReady), tr("NOT READY"));
+}
+
+void FirstScreen::parseCss()
+{
+    VNAStyleManager::instance()->prepareCssForTemplates();
+}
+
+// --- status and information blocks -------------------------------------------------------------
+
+void FirstScreen::setStatus(const QString& styleSheet, const QString& text)
+{
+    form->lStatusVal->setStyleSheet(styleSheet);
+    form->lStatusVal->setText(text);
+}
+
+void FirstScreen::resetDeviceData(const QString& versionText)
+{
+    form->lDescriptionVal->setText(QStringLiteral("-"));
+    form->lModelVal->setText(QStringLiteral("-"));
+    form->lSerialVal->setText(QStringLiteral("-"));
+    form->btVersionVal->setText(versionText);
+    form->lManufacturerVal->setText(settings->getManufacturer());
+}
+
+void FirstScreen::resetInterface()
+{
+    form->listDevs->clear();
+    searchButton->setEnabled(false);
+    refreshButton->setEnabled(false);
+    openButton->setEnabled(false);
+    startButton->setEnabled(false);
+    form->frameLists->show();
+    showShortStatusBlock();
+    showInformationBlock();
+    // The two blanks tell a reset list from a running search.
+    resetDeviceData(QStringLiteral("-  "));
+}
+
+void FirstScreen::setNoDevices()
+{
+    currentDeviceRow = -1;
+    openButton->setEnabled(true);
+    searchButton->setEnabled(true);
+    showFullStatusBlock();
+    form->frameLists->hide();
+    hideInformationBlock();
+    setStatus(QLatin1String(kStatusReadOnly),
+              tr("<span style=\"color:white\">READ ONLY MODE</span><br>")
+                  + tr("ENABLE SOCKET AND SET VACANT PORT<br>NUMBER (5025 BY DEFAULT)<br>IN VNA SOFTWARE"));
+}
+
+void FirstScreen::updateAvailableDevices(QStringList devices)
+{
+    form->listDevs->clear();
+    form->listDevs->addItems(devices);
+}
+
+void FirstScreen::showInformationBlock()
+{
+    form->lDevInfoString->show();
+    form->frameDevInfo->show();
+    form->lReportInfo->show();
+    form->frameReportInfo->show();
+}
+
+void FirstScreen::hideInformationBlock()
+{
+    form->lDevInfoString->hide();
+    form->frameDevInfo->hide();
+    form->lReportInfo->hide();
+    form->frameReportInfo->hide();
+}
+
+void FirstScreen::showFullStatusBlock()
+{
+    form->verticalSpacerStatusTop->changeSize(20, 100, QSizePolicy::Minimum, QSizePolicy::Preferred);
+    form->verticalSpacerStatusBottom->changeSize(20, 65, QSizePolicy::Minimum, QSizePolicy::Preferred);
+    form->frameQuickTips->show();
+    form->lStatusVal->move(0, 200);
+    form->lStatusVal->resize(850, 120);
+    form->lStatusVal->setMinimumHeight(180);
+    form->lStatusString->resize(850, 40);
+    form->verticalLayout_9->invalidate();
+}
+
+void FirstScreen::showShortStatusBlock()
+{
+    form->verticalSpacerStatusTop->changeSize(20, 100, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    form->verticalSpacerStatusBottom->changeSize(0, 0, QSizePolicy::Ignored, QSizePolicy::Ignored);
+    form->frameQuickTips->hide();
+    form->lStatusVal->move(0, 40);
+    form->lStatusVal->resize(540, 60);
+    form->lStatusVal->setMinimumHeight(60);
+    form->lStatusString->move(0, 0);
+    form->lStatusString->resize(540, 40);
+    form->verticalLayout_9->invalidate();
+}
+
+void FirstScreen::setReady(bool value)
+{
+    setReadyState(value);
+}
+
+void FirstScreen::setReadyState(bool value)
+{
+    if (value)
+        setStatus(QLatin1String(kStatusReady), tr("READY"));
+    else
+        setStatus(QLatin1String(kStatusNotReady), tr("NOT READY"));
+    startButton->setEnabled(value);
+}
+
+void FirstScreen::selectDevicesRow(int row)
+{
+    form->listDevs->setCurrentRow(row);
+}
+
+void FirstScreen::setSearchState()
+{
+    for (QToolButton* button : {searchButton, refreshButton, openButton, startButton, instructionButton, settingsButton})
+        button->setEnabled(false);
+    showShortStatusBlock();
+    colorAnimation->start();
+    setStatus(QLatin1String(kStatusSearch), tr("SEARCH"));
+    resetDeviceData(QStringLiteral("-"));
+    form->lReportName->clear();
+}
+
+void FirstScreen::SetBColor(int c)
+{
+    form->lStatusVal->setStyleSheet(QStringLiteral("font:40px; background-color:#252527;")
+                                    + QStringLiteral("color:#%1").arg(c, 6, 16, QLatin1Char('0')));
+}
+
+int FirstScreen::GetBColor()
+{
+    return 0;
+}
+
+// --- searching and connecting -------------------------------------------------------------------
+
+void FirstScreen::slotSearch()
+{
+    setSearchState();
+    core->findDevices();
+    colorAnimation->stop();
+    instructionButton->setEnabled(true);
+    settingsButton->setEnabled(true);
+}
+
+void FirstScreen::enableAfterConnection()
+{
+    form->listDevs->setEnabled(true);
+    for (QToolButton* button : {openButton, searchButton, refreshButton, instructionButton, settingsButton})
+        button->setEnabled(true);
+}
+
+void FirstScreen::on_listDevs_currentRowChanged(int currentRow)
+{
+    currentDeviceRow = currentRow;
+    if (currentRow < 0)
+        return;
+    form->listDevs->setEnabled(false);
+    form->listDevs->setCurrentRow(currentRow);
+    for (QToolButton* button : {refreshButton, openButton, searchButton, startButton})
+        button->setEnabled(false);
+    setSearchState();
+    const VNADeviceInfo deviceInfo = core->connectToDevice(currentRow);
+    detectResult(deviceInfo);
+    enableAfterConnection();
+    emit currentDeviceChanged();
+}
+
+void FirstScreen::slotRefrash()
+{
+    form->listDevs->setEnabled(false);
+    for (QToolButton* button : {refreshButton, openButton, searchButton, startButton})
+        button->setEnabled(false);
+    setSearchState();
+    const VNADeviceInfo deviceInfo = core->reconnectToCurrentDevice();
+    detectResult(deviceInfo);
+    enableAfterConnection();
+}
+
+bool FirstScreen::slotDevicesChanged()
+{
+    if (isHidden())
+        return false;
+    if (!core->getBrannock()->acmUsbListChanged())
+        return false;
+    if (core->getCurrentDevice().kind == 1)
+        slotRefrash();
+    return true;
+}
+
+void FirstScreen::detectResult(VNADeviceInfo deviceInfo)
+{
+    colorAnimation->stop();
+    raise();
+    activateWindow();
+    resetDeviceData(QStringLiteral("-"));
+
+    // The detection left nothing to show: the search state stays.
+    if (deviceInfo.status == Brannock::StatusIgnored)
+        return;
+
+    showShortStatusBlock();
+    showInformationBlock();
+
+    if (deviceInfo.status != Brannock::StatusReady) {
+        form->lDescriptionVal->setText(deviceInfo.description);
+        form->lModelVal->setText(deviceInfo.getDisplayedModelFirstScreen());
+        setReady(false);
+        showNotReadyMessage(deviceInfo);
+        return;
+    }
+
+    VNADeviceMessages messages(this);
+    if (engine->getModeEngine() != EngineModeEdit) {
+        qDebug("FirstScreen::detectResult: engine not in EDIT mode");
+        setReady(false);
+    } else if (deviceInfo.revisionSupported) {
+        setReady(true);
+    } else {
+        setReady(messages.askHardwareRevision(QString::number(deviceInfo.hardwareRevision.digitValue())));
+    }
+
+    form->lDescriptionVal->setText(deviceInfo.description);
+    form->lManufacturerVal->setText(settings->getManufacturer());
+    form->lModelVal->setText(deviceInfo.getDisplayedModelFirstScreen());
+    form->lSerialVal->setText(deviceInfo.serialNumber);
+    form->btVersionVal->setText(deviceInfo.softwareVersion);
+
+    const QFileInfo report = core->getUniqueReportFileInfo(deviceInfo);
+    const QString reportPath = report.filePath();
+    qDebug().noquote() << QStringLiteral("firstScreen::DetectResult: full report path: ") + reportPath;
+    engine->setFullReportPath(reportPath);
+    form->lReportName->setText(report.fileName());
+
+    updateRecentReportsList(deviceInfo);
+}
+
+void FirstScreen::showNotReadyMessage(const VNADeviceInfo& deviceInfo)
+{
+    VNADeviceMessages messages(this);
+    const QString software = deviceInfo.applicationName;
+    const QString model = deviceInfo.getDisplayedModelFirstScreen();
+    // Without the window (a single report from the command line) there is nothing to return to:
+    // every message offers to end the application.
+    const bool singleAction = core->getApplicationMode() == TessaraCore::ModeSingleAction;
+    if (!singleAction)
+        show();
+
+    switch (deviceInfo.status) {
+    case Brannock::StatusComponentMissing:
+        messages.showComponentNotFound(software);
+        break;
+    case Brannock::StatusNotResponding:
+        messages.showAppNotResponding(software, model);
+        break;
+    case Brannock::StatusWrongModel:
+        messages.showChangeModel(software, model);
+        break;
+    case Brannock::StatusOtherInstrument:
+        messages.showConnectedToAnother(software, singleAction);
+        break;
+    case Brannock::StatusAcmCharacterization:
+        messages.showAcmCharacterization(singleAction);
+        break;
+    case Brannock::StatusNetworkError:
+        messages.showNetworkSettingsError(software, deviceInfo.address.getIP(), deviceInfo.address.getPort(),
+                                          singleAction);
+        break;
+    default:
+        if (singleAction)
+            messages.showDeviceNotReady();
+        break;
+    }
+}
+
+// --- recent reports, report name and tester ----------------------------------------------------
+
+QString FirstScreen::recentReportsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tessara/reports/");
+}
+
+void FirstScreen::updateRecentReportsList(VNADeviceInfo dev_info)
+{
+    const QString model = QString(dev_info.model).replace(QLatin1Char('/'), QLatin1Char('-'));
+    QListWidget* list = form->listRecentReports;
+    const bool blocked = list->blockSignals(true);
+    list->clear();
+    list->addItem(tr("New report"));
+    recentReports = Helpers::getRecentReports(model, dev_info.serialNumber);
+    for (const QFileInfo& report : qAsConst(recentReports))
+        list->addItem(report.fileName());
+    list->setCurrentRow(0);
+    list->blockSignals(blocked);
+}
+
+void FirstScreen::showRecentReports(bool fDisplay)
+{
+    QRect devices = form->listDevs->geometry();
+    if (fDisplay) {
+        devices.setBottom(devices.top() + 289);
+        form->listDevs->setGeometry(devices);
+        form->listRecentReports->show();
+        form->splitterRecentReports->setEnabled(true);
+        form->splitterRecentReports->setHandleWidth(1);
+        form->lRecentReports->show();
+        setSplitterPosition(settings->getRecentReportsBlockPosition());
+    } else {
+        devices.setBottom(devices.top() + 430);
+        form->listDevs->setGeometry(devices);
+        form->listRecentReports->hide();
+        form->lRecentReports->hide();
+        form->splitterRecentReports->setHandleWidth(0);
+        setSplitterPosition(300);
+    }
+}
+
+void FirstScreen::setSplitterPosition(int pos)
+{
+    if (form->splitterRecentReports->count() <= 1) {
+        qCritical("FirstScreen::setSplitterPosition: To few elements in splitter");
+        return;
+    }
+    form->splitterRecentReports->setSizes({pos + 100, 400 - pos});
+}
+
+void FirstScreen::on_splitterRecentReports_splitterMoved(int x, int)
+{
+    settings->setRecentReportsBlockPosition(x - 100);
+}
+
+void FirstScreen::on_tbReportNameEdit_clicked()
+{
+    const QString chosen = DialogRunner::current()->getSaveFileName(this, tr("FileName"), recentReportsFolder(),
+                                                                    tr("Ostrand Report File(*.orf)"));
+    if (chosen.isEmpty())
+        return;
+
+    // Only the last suffix gives way to ".orf": "report.old.orf" stays "report.old.orf".
+    const QFileInfo file(chosen);
+    const QString folder = file.absolutePath();
+    const QString name = file.completeBaseName() + QStringLiteral(".orf");
+    const QString path = folder + QLatin1Char('/') + name;
+    // The dialog asked before replacing the file it names, but not before replacing this one.
+    if (path != file.absoluteFilePath() && QFileInfo::exists(path)
+        && showMessage(tr("Information"), tr("The file %1 already exists.<br>Do you want to replace it?").arg(path),
+                       QDialogButtonBox::Ok | QDialogButtonBox::Cancel)
+               == 0)
+        return;
+
+    settings->setDefaultReportPath(folder + QLatin1Char('/'));
+    engine->setFullReportPath(path);
+    form->lReportName->setText(name);
+}
+
+void FirstScreen::on_tbHumanNameEdit_clicked()
+{
+    const QStringList user = settings->getUserInfo();
+    VNAEditUserName dialog(this, user.value(0), user.value(1), nullptr);
+    if (DialogRunner::current()->exec(dialog) != QDialog::Accepted)
+        return;
+    settings->setUserInfo(dialog.getName(), dialog.getFunction());
+    form->lHumanName->setText(dialog.getName());
+}
+
+// --- starting a report --------------------------------------------------------------------------
+
+void FirstScreen::startClicked()
+{
+    const bool recentReportChosen =
+        settings->isRecentReportsBlockEnabled() && form->listRecentReports->currentRow() >= 1;
+    if (recentReportChosen || !settings->isWaveguidesSelectionEnabled())
+        NewReport();
+    else
+        newReportWithWaveguides();
+}
+
+void FirstScreen::NewReport()
+{
+    QListWidgetItem* current = form->listRecentReports->currentItem();
+    if (!settings->isRecentReportsBlockEnabled() || form->listRecentReports->currentRow() < 1 || !current) {
+        core->newReport();
+        return;
+    }
+    core->openReport(recentReportsFolder() + current->text());
+}
+
+QString FirstScreen::waveguidesConfigurationPath() const
+{
+    return settings->getExecPath() + QStringLiteral("/../Corvex/data/resource/waveguides_configuration.xml");
+}
+
+void FirstScreen::newReportWithWaveguides()
+{
+    QStringList items{QStringLiteral("NoWG")};
+    QStringList hints{QStringLiteral("NoWGhint")};
+    // The waveguide of each row after the first, by row.
+    QList<VNADeviceInfo> waveguideRows;
+
+    const VNADeviceInfo device = core->getCurrentDevice();
+    const QStringList names = getSupportedWaveguidesList(device.model, device.minFrequency, device.maxFrequency);
+    const VNADeviceInfoList waveguides = core->getBrannock()->getWGDevicesInfoList();
+    for (const VNADeviceInfo& waveguide : waveguides) {
+        for (const QString& name : names) {
+            if (name == waveguide.model.trimmed()) {
+                items.append(waveguide.model);
+                hints.append(waveguide.model + QStringLiteral("hint"));
+                waveguideRows.append(waveguide);
+            }
+        }
+    }
+
+    const Tools::Localizator table = core->getLocalizationCore()->getLocalizatorFromFile(QStringLiteral("select_waveguide"));
+    VNASelectDialog dialog(nullptr);
+    dialog.InitInterface(this);
+    dialog.setContent(table, table.localize(QStringLiteral("SelectWaveguide")), items, hints);
+    if (DialogRunner::current()->exec(dialog) != QDialog::Accepted)
+        return;
+
+    const int row = dialog.selectedRow;
+    if (row == 0) {
+        NewReport();
+        return;
+    }
+    if (row < 1 || row > waveguideRows.size() || waveguideRows.at(row - 1).kind == -1) {
+        qWarning().noquote() << QStringLiteral("FirstScreen::newReportWithWaveguides(): no waveguide for row %1")
+                                    .arg(row);
+        showMessage(tr("Information"), tr("The chosen waveguide is not known. No report was started."),
+                    QDialogButtonBox::Ok);
+        return;
+    }
+    VNADeviceInfo waveguide = waveguideRows.at(row - 1);
+    waveguide.connectedDevice = core->getCurrentDevicePointer();
+    core->newReportWithWaveguide(waveguide);
+}
+
+QStringList FirstScreen::getSupportedWaveguidesList(QString, double minDevFreq, double maxDevFreq)
+{
+    QStringList names;
+    const QString path = waveguidesConfigurationPath();
+    QFile file(path);
+    if (!file.exists()) {
+        qWarning("FirstScreen::getSupportedWaveguidesList(): config file is not found!!!");
+        // A report without a waveguide can still be made.
+        showMessage(tr("Information"),
+                    tr("The waveguide configuration file %1 was not found.<br>Only a report without a waveguide "
+                       "can be started.")
+                        .arg(QDir::cleanPath(path)),
+                    QDialogButtonBox::Ok);
+        return names;
+    }
+
+    QDomDocument document;
+    if (file.open(QIODevice::ReadOnly))
+        document.setContent(&file);
+    const QDomElement ranges = document.documentElement().firstChildElement(QStringLiteral("WaveguidesRanges"));
+    // Edges in whole hertz: 1.001 GHz must equal an analyzer limit of 1001000000 Hz, which the
+    // product 1.001 * 1e9 misses by a fraction.
+    const auto hertz = [](const QDomElement& entry, const QString& edge) {
+        return std::round(entry.firstChildElement(edge).text().toDouble() * kHertzPerGigahertz);
+    };
+    for (QDomElement entry = ranges.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement()) {
+        const double start = hertz(entry, QStringLiteral("start"));
+        const double stop = hertz(entry, QStringLiteral("stop"));
+        qDebug().noquote() << QStringLiteral("FirstScreen::getSupportedWaveguidesList(): ") + entry.tagName();
+        if (minDevFreq <= start && stop <= maxDevFreq)
+            names.append(entry.tagName().remove(QStringLiteral("WGFlag")));
+    }
+    return names;
+}
+
+void FirstScreen::openReport()
+{
+    core->openReport(QString());
+}
+
+void FirstScreen::pusto()
+{
+}
+
+// --- dialogs of the tool bar ---------------------------------------------------------------------
+
+int FirstScreen::showMessage(QString title, QString text, QDialogButtonBox::StandardButtons buttons,
+                             bool fExitOnCancel)
+{
+    VNAMessageBox box(this, nullptr);
+    box.setMessage(title, text, int(buttons));
+    box.setModal(true);
+    const int result = DialogRunner::current()->exec(box);
+    if (result == 0 && fExitOnCancel)
+        DialogRunner::current()->quit();
+    return result;
+}
+
+int FirstScreen::showMessage(QString title, QString text, QDialogButtonBox::StandardButtons buttons)
+{
+    return showMessage(title, text, buttons, false);
+}
+
+void FirstScreen::VersionClick()
+{
+    const QStringList versions = core->getSupportedSoftwareList();
+    qDebug().noquote() << QStringLiteral("Supported version software: ") + versions.join(QStringLiteral(", "));
+    showMessage(tr("Version info"),
+                tr("Supported software versions: %1").arg(versions.join(QStringLiteral(", ")) + QLatin1Char('.')),
+                QDialogButtonBox::Ok);
+}
+
+void FirstScreen::ShowDevicesForInstr()
+{
+    VNASelectDialog dialog(nullptr);
+    dialog.InitInterface(this);
+    dialog.setContent(tr("Select a device for printing instruction"), core->getListDevices(true, true, true, true));
+    if (DialogRunner::current()->exec(dialog) != QDialog::Accepted)
+        return;
+    qDebug().noquote() << QStringLiteral("FirstScreen::ShowDevicesForInstr(): win result: %1").arg(dialog.selectedRow);
+    core->printInstruction(dialog.selectedRow);
+}
+
+void FirstScreen::showInstruction()
+{
+    // The instruction dialog with the program's manuals does not exist yet; its other half, the
+    // instructions of a supported model, is the device choice.
+    ShowDevicesForInstr();
+}
+
+void FirstScreen::ShowSettingsWindow()
+{
+    qDebug("Show settings");
+    VNASettingsWindow window(this, core);
+    DialogRunner::current()->exec(window);
+}
+
+void FirstScreen::ShowDebugMenu()
+{
+    VNASelectDialog dialog(nullptr);
+    dialog.InitInterface(this);
+    dialog.setContent(tr("Select function for execute"), {tr("Generate general equipment table")});
+    if (DialogRunner::current()->exec(dialog) != QDialog::Accepted)
+        return;
+    if (dialog.selectedRow == 0)
+        core->generateGeneralEquipTable();
+}
+
+// --- style ----------------------------------------------------------------------------------------
+
+void FirstScreen::UpdateViewCss(VNAStyle _style)
+{
+    style.assign(_style);
+    UpdateCss();
+}
+
+void FirstScreen::UpdateFontSize(int _font_size)
+{
+    style.setCurrentFontSize(_font_size);
+    UpdateCss();
+}
+
+void FirstScreen::initStyle(VNAStyle _style)
+{
+    style.assign(_style);
+}
+
+void FirstScreen::UpdateCss()
+{
+    const QString title = style.getFont(QStringLiteral("FONT_TITLE")).getCss();
+    const QString text = style.getFont(QStringLiteral("FONT_TEXT")).getCss();
+    const QString subtext = style.getFont(QStringLiteral("FONT_SUBTEXT")).getCss();
+
+    const QString header = QLatin1String(kHeaderSheet).arg(title);
+    for (QLabel* label : {form->lConnectedDevices, form->lRecentReports, form->lStatusString, form->lReportInfo,
+                          form->lDevInfoString})
+        label->setStyleSheet(header);
+
+    for (QLabel* label : {form->lDescription, form->lDescriptionVal, form->lManufacturer, form->lManufacturerVal,
+                          form->lModel, form->lModelVal, form->lSerial, form->lSerialVal, form->lVersion,
+                          form->lDescription_2, form->lDescription_3, form->lReportName, form->lHumanName,
+                          form->lQTHeader, form->lQTDevices1, form->lQTDevices2, form->lQTDevices3, form->lQTPath1,
+                          form->lQTPath2, form->lQTPath3})
+        label->setStyleSheet(text);
+
+    form->btVersionVal->setStyleSheet(QLatin1String(kVersionButtonSheet).arg(text));
+    configLabel->setStyleSheet(subtext + QStringLiteral("color: #252527;"));
+    titleLabel->setStyleSheet(QStringLiteral("margin-left:5px; color: white;") + subtext);
+
+    const QString lists = QLatin1String(kListSheet).arg(subtext);
+    form->listDevs->setStyleSheet(lists);
+    form->listRecentReports->setStyleSheet(lists);
+
+    const QString buttons = QLatin1String(kToolButtonSheet).arg(subtext);
+    for (QToolButton* button : {startButton, openButton, refreshButton, aboutButton, searchButton, instructionButton,
+                                settingsButton, debugToolsButton})
+        button->setStyleSheet(buttons);
+}
+
+// --- window ------------------------------------------------------------------------------------------
+
+void FirstScreen::showOnMarlowClosed()
+{
+    show();
+    core->restartCurrentDeviceConfiguration();
+}
+
+void FirstScreen::FormClose()
+{
+    close();
+}
+
+void FirstScreen::FormMin()
+{
+    showMinimized();
+}
+
+void FirstScreen::closeEvent(QCloseEvent* event)
+{
+    settings->setRecentReportsBlockPosition(form->splitterRecentReports->sizes().value(0) - 100);
+    colorAnimation->stop();
+    showFullStatusBlock();
+    hideInformationBlock();
+    form->frameLists->hide();
+    startButton->setEnabled(false);
+    refreshButton->setEnabled(false);
+    form->lStatusVal->setText(tr("<span style=\"color:white\">PLEASE WAIT</span><br><span style=\"color:red\">TESSARA "
+                                 "IS CLOSING</span>"));
+    emit CloseWin();
+    // Paint the notice before the application goes.
+    QCoreApplication::processEvents();
+    event->ignore();
+}
