@@ -308,28 +308,11 @@ void VNAModel::setViewerMap(const QString& name, const QString& key, const QVari
 }
 
 // ---- Computations of the test types ---------------------------------------------------
-// The uncorrected parameters and their verdicts are in VNAModelUncorrected.cpp, the
-// residual parameters and theirs in VNAModelResidual.cpp; the computations below run
-// nothing yet.
-
-bool VNAModel::calcTCMaPAT()
-{
-    return false;
-}
-
-void VNAModel::calcTCMaPATResult()
-{
-}
+// Each test type's computations have their own source: VNAModelUncorrected.cpp (types 1
+// and 4), VNAModelResidual.cpp and VNAModelAccuracy.cpp (types 4 and 5),
+// VNAModelAttenuator.cpp (type 2).
 
 void VNAModel::calcExample()
 {
     qDebug() << "calcExample";
-}
-
-void VNAModel::calcReflectionAccuracy()
-{
-}
-
-void VNAModel::calcTransmissionAccuracy()
-{
 }

@@ -3,6 +3,7 @@
 
 #include "VNAModel.h"
 
+#include "PortNames.h"
 #include "VNAMath.h"
 
 #include <QDebug>
@@ -40,19 +41,11 @@ struct PortName
     QString trace(const QString& term) const { return term + side + QStringLiteral("CALC") + pair; }
 };
 
-// The names of the first n source ports. The names come in pairs, so an odd port count
-// above 1 leaves its last port without names: it is skipped with a warning.
+// The names of the first n source ports that have names.
 QVector<PortName> sourcePorts(int n, const char* computation)
 {
-    const int pairs = n >= 2 ? n / 2 : 1;
-    const int named = qMin(n, 2 * pairs);
-    if (n > named) {
-        qWarning().noquote() << QStringLiteral("VNAModel::%1(): %2 ports have names for %3; the last is skipped.")
-                                    .arg(QLatin1String(computation))
-                                    .arg(n)
-                                    .arg(named);
-    }
     QVector<PortName> ports;
+    const int named = portsWithNames(n, computation);
     for (int p = 0; p < named; ++p)
         ports.append({p % 2 == 0 ? QStringLiteral("f") : QStringLiteral("r"), QString::number(p / 2 + 1)});
     return ports;
