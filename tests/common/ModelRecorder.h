@@ -31,6 +31,16 @@ public:
 
 using Arrays = QList<QPair<QString, QVariantList>>;
 
+// The arrays without those named key.
+inline Arrays without(Arrays arrays, const QString& key)
+{
+    for (int i = arrays.size() - 1; i >= 0; --i) {
+        if (arrays[i].first == key)
+            arrays.removeAt(i);
+    }
+    return arrays;
+}
+
 // A model driven as a test page drives it, recording what it tells the page.
 struct ModelPage
 {
@@ -57,6 +67,17 @@ struct ModelPage
     QVariantList line(const QString& plot, const char* number)
     {
         return model.GetNewData(plot).value(QStringLiteral("limits")).toMap().value(QLatin1String(number)).toList();
+    }
+
+    // The store as the computations see it (through a test computation run once).
+    QHash<QString, QVariantList> store()
+    {
+        QHash<QString, QVariantList> seen;
+        model.setTestComputation([&seen](VNAModel&, const QHash<QString, QVariantList>& s) { seen = s; });
+        model.Update(true);
+        model.setTestComputation({});
+        recorder.take();
+        return seen;
     }
 
     VNAModel model;

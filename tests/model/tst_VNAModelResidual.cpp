@@ -49,15 +49,6 @@ Arrays calibration(const QString& set, int n, double ed, double es, double el, d
     return arrays;
 }
 
-Arrays without(Arrays arrays, const QString& key)
-{
-    for (int i = arrays.size() - 1; i >= 0; --i) {
-        if (arrays[i].first == key)
-            arrays.removeAt(i);
-    }
-    return arrays;
-}
-
 // The accuracy-measurement page: five residual plots and the result table with three
 // bands of every residual row.
 struct Page : ModelPage
@@ -87,16 +78,6 @@ struct Page : ModelPage
                 keys << it.key();
         }
         return keys;
-    }
-    // The store as the computations see it.
-    Store store()
-    {
-        Store seen;
-        model.setTestComputation([&seen](VNAModel&, const Store& s) { seen = s; });
-        model.Update(true);
-        model.setTestComputation({});
-        recorder.take();
-        return seen;
     }
     // Fetches every viewer, so that only new changes are announced.
     void fetchAll()
