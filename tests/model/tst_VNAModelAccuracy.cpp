@@ -93,9 +93,23 @@ private slots:
         QCOMPARE(page.hiOf("reflection_phase_degrees_0"), QVector<double>{1.0});
     }
 
-    void reflectionAgreesWithNumpy()
+    void agreesWithNumpy_data()
     {
-        const QJsonObject o = golden(QStringLiteral("accuracy_numpy.json"))["reflection"].toObject();
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QStringList>("plots");
+        QTest::addColumn<QString>("gaps"); // the plot the one warning of gaps names
+
+        QTest::newRow("reflection") << "reflection" << kReflectionPlots << "reflection_accuracy_dB_0";
+        QTest::newRow("transmission") << "transmission" << kTransmissionPlots << "";
+    }
+
+    void agreesWithNumpy()
+    {
+        QFETCH(QString, part);
+        QFETCH(QStringList, plots);
+        QFETCH(QString, gaps);
+
+        const QJsonObject o = golden(QStringLiteral("accuracy_numpy.json"))[part].toObject();
         Page page;
         LogCapture log;
         page.pushStore(o["store"].toObject());
@@ -103,17 +117,20 @@ private slots:
         QCOMPARE(bands.size(), 2);
         for (int b = 0; b < bands.size(); ++b) {
             const QJsonObject band = bands[b].toObject();
-            for (int k = 0; k < 3; ++k) {
-                const QString plot = kReflectionPlots[k].arg(b);
+            const QJsonObject series = band["series"].toObject();
+            QCOMPARE(series.size(), 2);
+            for (int k = 0; k < plots.size(); ++k) {
+                const QString plot = plots[k].arg(b);
                 COMPARE_VECTORS(page.hiOf(plot), json(band["limits"].toArray()[k]), 1e-12);
-                for (const QString& port : band["series"].toObject().keys())
-                    COMPARE_VECTORS(page.seriesOf(plot, port.toInt()),
-                                    json(band["series"].toObject()[port].toArray()[k]), 1e-12);
+                for (const QString& port : series.keys())
+                    COMPARE_VECTORS(page.seriesOf(plot, port.toInt()), json(series[port].toArray()[k]), 1e-12);
             }
         }
-        // the limit at -40 dB lies beyond the reflection itself: a gap, announced once
-        QCOMPARE(log.messages(QtWarningMsg).filter("calcReflectionAccuracy").size(), 1);
-        QVERIFY(log.messages(QtWarningMsg).filter("calcReflectionAccuracy").first().contains("reflection_accuracy_dB_0"));
+        // a limit beyond the reflection itself (-40 dB) is a gap, announced once
+        const QStringList warnings = log.messages(QtWarningMsg).filter("values that are not numbers");
+        QCOMPARE(warnings.size(), gaps.isEmpty() ? 0 : 1);
+        if (!gaps.isEmpty())
+            QVERIFY(warnings.first().contains(gaps));
     }
 
     void reflectionWorstPointAndPorts_data()
@@ -162,25 +179,6 @@ private slots:
         QCOMPARE(page.model.GetNewData("reflection_accuracy_linear_0")["freq"].toList(), list({0, 1}));
         QVERIFY(page.line("reflection_accuracy_linear_0", "0").isEmpty()); // no line in this update
         QVERIFY(page.model.GetNewData("reflection_accuracy_linear_1")["freq"].toList().isEmpty());
-    }
-
-    void transmissionAgreesWithNumpy()
-    {
-        const QJsonObject o = golden(QStringLiteral("accuracy_numpy.json"))["transmission"].toObject();
-        Page page;
-        page.pushStore(o["store"].toObject());
-        const QJsonArray bands = o["bands"].toArray();
-        QCOMPARE(bands.size(), 2);
-        for (int b = 0; b < bands.size(); ++b) {
-            const QJsonObject band = bands[b].toObject();
-            for (int k = 0; k < 2; ++k) {
-                const QString plot = kTransmissionPlots[k].arg(b);
-                COMPARE_VECTORS(page.hiOf(plot), json(band["limits"].toArray()[k]), 1e-12);
-                for (const QString& port : band["series"].toObject().keys())
-                    COMPARE_VECTORS(page.seriesOf(plot, port.toInt()),
-                                    json(band["series"].toObject()[port].toArray()[k]), 1e-12);
-            }
-        }
     }
 
     void transmissionPortsAndPower()
