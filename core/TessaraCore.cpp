@@ -608,6 +608,20 @@ void TessaraCore::showMessage(const QString& title, const QString& text, QDialog
     box->show();
 }
 
+void TessaraCore::sendReportWithDbApi(const QVariantMap& credentials)
+{
+    const QString user = credentials.value(QStringLiteral("username")).toString();
+    const QString password = user.isEmpty() ? QString() : credentials.value(QStringLiteral("password")).toString();
+    if (user.isEmpty() || password.isEmpty()) {
+        qCritical().noquote() << QStringLiteral("TessaraCore::sendReportWithDb : Username or password is empty.");
+        showMessage(tr("Attention"), tr("Username or password is empty."), QDialogButtonBox::Ok);
+        return;
+    }
+    qWarning().noquote() << QStringLiteral("TessaraCore::sendReportWithDbApi: no report database client in this build");
+    showMessage(tr("Attention"), tr("The report database cannot be reached from this build of %1.").arg(projectName),
+                QDialogButtonBox::Ok);
+}
+
 // --- opening reports --------------------------------------------------------------------------
 
 void TessaraCore::openReport()

@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVector>
 #include <QtGlobal>
 
@@ -139,6 +140,11 @@ public:
     // A message through the engine; before there is one, a modal box of its own that deletes
     // itself when closed.
     void showMessage(const QString& title, const QString& text, QDialogButtonBox::StandardButton buttons);
+    // Uploads the open report to the report database with "username" and "password" from
+    // `credentials`. Empty credentials are refused with a message. This build has no database
+    // client: a complete request is answered with a message saying so. The password is never
+    // logged or stored.
+    void sendReportWithDbApi(const QVariantMap& credentials);
 
 public slots:
     // Display texts of the first `countOfDevices` connected analyzers.

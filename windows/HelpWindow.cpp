@@ -1,0 +1,207 @@
+#include "HelpWindow.h"
+
+#include "AeroIntercept.h"
+#include "ui_HelpWindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWebSettings>
+#include <QWebView>
+#include <QtDebug>
+
+namespace {
+
+const char* const kTitleBarSheet =
+    "*{color:black} QToolBar{background-color:#373738;border-left:1px solid #767678;border-right:1px solid "
+    "#767678;border-top:1px solid #767678;border-bottom:0px solid #767678}";
+const char* const kCentralSheet = "border-left:1px solid #767678;border-right:1px solid #767678;border-top:0px solid "
+                                  "#767678;border-bottom:1px solid #767678;";
+const char* const kTitleButtonSheet =
+    "QToolButton{border:none;height:28px;background-color:#373738;} QToolTip{color:black;background-color:white}";
+
+QIcon titleButtonIcon(const QString& normal, const QString& active)
+{
+    QIcon icon;
+    icon.addPixmap(QPixmap(normal), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(QPixmap(active), QIcon::Active, QIcon::Off);
+    return icon;
+}
+
+// What the instruction view may fetch: resources and the local files below the allowed
+// folders. Everything else gets an empty refused reply.
+class InstructionContentAccess : public QNetworkAccessManager
+{
+public:
+    explicit InstructionContentAccess(QObject* parent)
+        : QNetworkAccessManager(parent)
+    {
+    }
+
+    void setFolders(const QStringList& list)
+    {
+        folders.clear();
+        for (const QString& folder : list) {
+            if (folder.isEmpty())
+                continue;
+            const QFileInfo info(folder);
+            const QString canonical = info.canonicalFilePath();
+            folders.append(canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical);
+        }
+    }
+    QStringList allowed() const { return folders; }
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* outgoingData) override
+    {
+        if (isAllowed(request.url()))
+            return QNetworkAccessManager::createRequest(op, request, outgoingData);
+        qWarning().noquote() << QStringLiteral("HelpWindow: content refused: ") + request.url().toString();
+        return QNetworkAccessManager::createRequest(op, QNetworkRequest(QUrl(QStringLiteral("refused:"))), nullptr);
+    }
+
+private:
+    bool isAllowed(const QUrl& url) const
+    {
+        const QString scheme = url.scheme().toLower();
+        if (scheme == QLatin1String("qrc"))
+            return true;
+        if (scheme != QLatin1String("file") || !url.host().isEmpty())
+            return false;
+        const QFileInfo info(url.toLocalFile());
+        QString path = info.canonicalFilePath();
+        if (path.isEmpty())
+            path = QDir::cleanPath(info.absoluteFilePath());
+        for (const QString& folder : folders) {
+            if (path.startsWith(folder + QLatin1Char('/')))
+                return true;
+        }
+        return false;
+    }
+
+    QStringList folders;
+};
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , form(new Ui_HelpWindow)
+{
+    form->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint);
+
+    QWebSettings* web = form->webBox->settings();
+    web->setAttribute(QWebSettings::JavascriptEnabled, true);
+    web->setAttribute(QWebSettings::JavaEnabled, false);
+    web->setAttribute(QWebSettings::PluginsEnabled, false);
+    web->setAttribute(QWebSettings::JavascriptCanOpenWindows, false);
+    web->setAttribute(QWebSettings::JavascriptCanAccessClipboard, false);
+    web->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
+    form->webBox->page()->setNetworkAccessManager(new InstructionContentAccess(form->webBox->page()));
+
+    buildInterface();
+}
+
+HelpWindow::~HelpWindow()
+{
+    delete form;
+    delete intercept;
+}
+
+void HelpWindow::buildInterface()
+{
+    setStyleSheet(QStringLiteral("color:white;background-color:#252527;"));
+
+    auto* titleBar = new QToolBar(this);
+    titleBar->setObjectName(QStringLiteral("helpTitleBar"));
+    titleBar->setMovable(false);
+    titleBar->setIconSize(QSize(22, 22));
+    titleBar->setStyleSheet(QLatin1String(kTitleBarSheet));
+    form->centralwidget->setStyleSheet(QLatin1String(kCentralSheet));
+
+    intercept = new AeroIntercept(this);
+
+    auto* filler = new QLabel(titleBar);
+    filler->setStyleSheet(QStringLiteral("background-color:#373738;"));
+    filler->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    filler->setMouseTracking(true);
+    filler->installEventFilter(intercept);
+    auto* fillerLayout = new QHBoxLayout(filler);
+    fillerLayout->setAlignment(Qt::AlignLeft);
+    auto* title = new QLabel(tr("Instruction"), filler);
+    title->setObjectName(QStringLiteral("titleLabel"));
+    title->setStyleSheet(QStringLiteral("font:14px calibri;margin-left:5px;color:white;background-color:#373738;"));
+    fillerLayout->addWidget(title);
+    titleBar->addWidget(filler);
+
+    const auto addButton = [this, titleBar](const char* name, const QString& icon, const QString& toolTip,
+                                            void (HelpWindow::*slot)()) {
+        auto* button = new QToolButton(titleBar);
+        button->setObjectName(QLatin1String(name));
+        button->setIcon(titleButtonIcon(QStringLiteral(":/image/%1.png").arg(icon),
+                                        QStringLiteral(":/image/%1_selected.png").arg(icon)));
+        button->setToolTip(toolTip);
+        button->setStyleSheet(QLatin1String(kTitleButtonSheet));
+        connect(button, &QToolButton::clicked, this, slot);
+        titleBar->addWidget(button);
+    };
+    addButton("minimizeButton", QStringLiteral("minimize"), tr("minimize"), &HelpWindow::FormMin);
+    addButton("maximizeButton", QStringLiteral("maximize"), tr("maximize"), &HelpWindow::FormMax);
+    addButton("closeButton", QStringLiteral("close"), tr("close"), &HelpWindow::FormClose);
+
+    setWindowTitle(tr("Instruction"));
+    addToolBar(Qt::TopToolBarArea, titleBar);
+
+    installEventFilter(intercept);
+    setMouseTracking(true);
+    form->centralwidget->setMouseTracking(true);
+
+    intercept->installIntercept(children());
+}
+
+void HelpWindow::setHtml(const QString& html, const QUrl& baseUrl)
+{
+    form->webBox->setHtml(html, baseUrl);
+}
+
+void HelpWindow::setAllowedFolders(const QStringList& folders)
+{
+    static_cast<InstructionContentAccess*>(form->webBox->page()->networkAccessManager())->setFolders(folders);
+}
+
+QStringList HelpWindow::allowedFolders() const
+{
+    return static_cast<InstructionContentAccess*>(form->webBox->page()->networkAccessManager())->allowed();
+}
+
+void HelpWindow::setDeveloperExtras(bool enabled)
+{
+    form->webBox->settings()->setAttribute(QWebSettings::DeveloperExtrasEnabled, enabled);
+}
+
+QWebView* HelpWindow::view() const
+{
+    return form->webBox;
+}
+
+void HelpWindow::FormClose()
+{
+    close();
+}
+
+void HelpWindow::FormMin()
+{
+    showMinimized();
+}
+
+void HelpWindow::FormMax()
+{
+    intercept->DblClck();
+}

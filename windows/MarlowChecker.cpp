@@ -1,0 +1,778 @@
+#include "MarlowChecker.h"
+
+#include "AeroIntercept.h"
+#include "DialogRunner.h"
+#include "FirstScreen.h"
+#include "Helpers.h"
+#include "HelpWindow.h"
+#include "ScreenLayout.h"
+#include "Settings.h"
+#include "TemplateViewItem.h"
+#include "TessaraCore.h"
+#include "VNABrannockThread.h"
+#include "VNAPasswordBox.h"
+#include "VNAStyleManager.h"
+#include "VNATemplate.h"
+#include "VNATemplateEngine.h"
+#include "ui_MarlowChecker.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QMutexLocker>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QtDebug>
+
+namespace {
+
+// The application ends this long after the last window closed.
+constexpr int kQuitDelayMs = 250;
+
+// Page kinds on which the clear-table action is never offered.
+constexpr int kKindMainTable = 0;
+constexpr int kKindEquipment = 3;
+constexpr int kKindUncertainties = 6;
+
+const char* const kDebugTabsSheet =
+    "QTabBar::tab { background: rgb(0,90,255); color: white; padding: 10px; } QTabBar::tab:selected { background: "
+    "rgb(0, 167, 255); } QTabWidget::pane { border-top: 2px solid #373738;} QWidget { background: #373738; }";
+const char* const kClearButtonSheet = "QPushButton {color: white;}QPushButton:pressed {color: rgb(0, 167, 255);}";
+const char* const kInspectorBoxSheet =
+    "QCheckBox::indicator{ color: white; }QCheckBox::indicator:checked{ background-color: rgb(0, 167, 255); "
+    "}QCheckBox::indicator:unchecked{ background-color: rgb(0,90,255); }";
+const char* const kTitleBarSheet =
+    "border-width:0px;background-color:#373738;QToolBar::item:selected{ color:white;background: rgb(0, 90, 255); "
+    "}QToolBar::item:hover{ color:white;background: rgb(0, 167, 255); }";
+const char* const kTitleButtonSheet = "QToolButton{border:none;height:28px;} QToolTip{color:black;background-color:white}";
+const char* const kNavigationBarSheet =
+    "QToolBar{border-width:0px;background-image:url(:/image/plush_main.png);height:80px;}"
+    "QToolButton#qt_toolbar_ext_button {qproperty-icon:none;background: url(:/image/Listing.png) center center "
+    "no-repeat; border:none;}"
+    "QToolButton#qt_toolbar_ext_button:hover {qproperty-icon:none;background: url(:/image/Listing_blue.png) center "
+    "center no-repeat; border:none;}";
+const char* const kLogoSheet =
+    "background: transparent; background-repeat: no-repeat; border: none; height:80px; padding: 10px 10px 0 0;";
+
+const char* const kListSheet =
+    "QListWidget{ %1 color:white; outline:none; border: 0px; }"
+    "QListWidget::item:selected{ color:white; background: rgb(0, 90, 255); }"
+    "QListWidget::item:hover{ color:white; background: rgb(0, 167, 255); }"
+    "QScrollBar:vertical{ background: #373738; width: 16px; margin: 0px; padding: 0px; border: none;}"
+    "QScrollBar::handle:vertical{ background: white; min-height: 20px; border-radius: 8px;}"
+    "QScrollBar::add-line:vertical{ height: 0px; }QScrollBar::sub-line:vertical{ height: 0px; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{ background: none; }"
+    "QScrollBar:horizontal{ border: none; background-color: #373738; background-repeat: none; height: 16px; }"
+    "QScrollBar::handle:horizontal{ background: white; min-width: 20px; border-radius: 8px;}"
+    "QScrollBar::add-line:horizontal{ height: 0px; }QScrollBar::sub-line:horizontal{ height: 0px; }"
+    "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal{ background: none; }";
+const char* const kNavigationButtonSheet =
+    "QToolButton{      %1      background: transparent;      color:white;      background-repeat: no-repeat;      "
+    "font-weight:bold;      border: none;      width:100px;      padding:25px 0 10px 0; }QToolButton:hover{ "
+    "color:white; }QToolButton:pressed{ color:rgb(0,167,255); }QToolButton:disabled{ color:rgb(55,55,56); }";
+
+// The instruction window's page: the style sheet of the data folder (reached from the page
+// context), the page constants, and the instruction under a centred heading.
+const char* const kHelpPage =
+    "<link rel=\"stylesheet\" text=\"text/css\" href=\"../../../Corvex/data/css/styleHelp_T.css\">"
+    "                                            %1"
+    "                                            <div help=\"true\" style=\"display:block;height:90%;min-width:850px\">"
+    "                                                <h2 class=\"tess_head_point\" style=\"text-align:center;\">%2</h2>"
+    "                                                %3"
+    "                                            </div>";
+
+QIcon titleButtonIcon(const QString& normal, const QString& active)
+{
+    QIcon icon;
+    icon.addPixmap(QPixmap(normal), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(QPixmap(active), QIcon::Active, QIcon::Off);
+    return icon;
+}
+
+void appendLine(QPlainTextEdit* pane, const QString& line)
+{
+    QTextCursor cursor = pane->textCursor();
+    cursor.insertText(line + QLatin1Char('\n'));
+    pane->moveCursor(QTextCursor::End, QTextCursor::MoveAnchor);
+}
+
+// --- the engine's navigation view --------------------------------------------------------------
+// The rows of the test list and the active page as the window needs them.
+
+QVector<TemplateViewItem> viewTemplates(VNATemplateEngine* engine)
+{
+    QVector<TemplateViewItem> rows;
+    const QList<VNATemplate*> pages = engine->getTemplates();
+    const QVector<TemplateViewItem> spacers = engine->getSpacers();
+    int page = 0;
+    int spacer = 0;
+    while (page < pages.size() || spacer < spacers.size()) {
+        if (spacer < spacers.size() && (spacers.at(spacer).index <= rows.size() || page >= pages.size())) {
+            rows.append(spacers.at(spacer++));
+            continue;
+        }
+        TemplateViewItem row;
+        row.type = TemplateViewItem::VIEW_TEMPLATE;
+        row.index = page;
+        row.name = pages.at(page++)->getShortName();
+        rows.append(row);
+    }
+    return rows;
+}
+
+int rowOfPage(VNATemplateEngine* engine, int page)
+{
+    if (page < 0 || page >= engine->getCountTemplate())
+        return -1;
+    const QVector<TemplateViewItem> rows = viewTemplates(engine);
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.at(row).type == TemplateViewItem::VIEW_TEMPLATE && rows.at(row).index == page)
+            return row;
+    }
+    return -1;
+}
+
+VNATemplate* activePage(VNATemplateEngine* engine)
+{
+    const QList<VNATemplate*> pages = engine->getTemplates();
+    const int active = engine->GetNumActiveTemplate();
+    return active >= 0 && active < pages.size() ? pages.at(active) : nullptr;
+}
+
+int activePageKind(VNATemplateEngine* engine)
+{
+    VNATemplate* page = activePage(engine);
+    return page ? page->getType() : -1;
+}
+
+QString activePageInstruction(VNATemplateEngine* engine)
+{
+    VNATemplate* page = activePage(engine);
+    return page ? page->getInstructionHtml() : QString();
+}
+
+QString activePageStartScripts(VNATemplateEngine* engine)
+{
+    VNATemplate* page = activePage(engine);
+    return page ? page->buildScriptPrelude(false, Helpers::BASE_PRINT) : QString();
+}
+
+void setEngineMode(VNATemplateEngine* engine, VNATemplateMode mode, const Helpers::VNAPrintMode& printMode)
+{
+    for (VNATemplate* page : engine->getTemplates()) {
+        page->setMode(mode);
+        page->setPrintMethod(printMode);
+    }
+}
+
+void clearActiveTable(VNATemplateEngine* engine)
+{
+    if (VNATemplate* page = activePage(engine))
+        page->runClearTable();
+    engine->SaveToFile();
+}
+
+void closeReport(VNATemplateEngine* engine)
+{
+    engine->SaveToFile();
+}
+
+} // namespace
+
+MarlowChecker::MarlowChecker(TessaraCore* tessaraCore, QWidget* parent)
+    : QMainWindow(parent)
+{
+    ui = new Ui_MarlowChecker;
+    settings = tessaraCore->getSettings();
+    ui->setupUi(this);
+
+    setWindowFlags(Qt::FramelessWindowHint);
+    setMouseTracking(true);
+    ui->centralWidget->setMouseTracking(true);
+
+    setCore(tessaraCore);
+
+    firstScreen = new FirstScreen(core);
+    firstScreen->setWindowModality(Qt::WindowModal);
+    connect(firstScreen, &FirstScreen::CloseWin, this, &MarlowChecker::closeApp);
+    connect(firstScreen, &FirstScreen::ShowAbout, this, &MarlowChecker::ShowCenteredAbout);
+
+    VNAStyleManager* styleManager = VNAStyleManager::instance();
+    connect(styleManager, SIGNAL(signalUpdateCurrentFont(int)), this, SLOT(UpdateFontSize(int)));
+    connect(styleManager, SIGNAL(signalUpdateStyle(VNAStyle)), this, SLOT(UpdateViewCss(VNAStyle)));
+
+    InitInterface();
+
+    connect(ui->lwNavigate, &QListWidget::customContextMenuRequested, this, &MarlowChecker::pusto);
+}
+
+MarlowChecker::~MarlowChecker()
+{
+    if (visaBrannock) {
+        visaBrannock->remove();
+        delete visaBrannock;
+        visaBrannock = nullptr;
+    }
+    delete engine;
+    engine = nullptr;
+    delete firstScreen;
+    firstScreen = nullptr;
+    delete helpWindow;
+    helpWindow = nullptr;
+    delete ui;
+    delete intercept;
+    delete aboutWindow;
+}
+
+void MarlowChecker::setCore(TessaraCore* tessaraCore)
+{
+    core = tessaraCore;
+    core->setMarlowChecker(this);
+    connect(core, &TessaraCore::signalDbEnabled, this, &MarlowChecker::displayDbButton);
+    connect(core, &TessaraCore::signalUpdateTestsList, this, &MarlowChecker::updateTestsList);
+    core->setTemplatesLayout(ui->verticalLayoutForVebView);
+    visaBrannock = core->getVisaBrannock();
+    engine = core->getTemplateEngine();
+}
+
+void MarlowChecker::initAboutWindow()
+{
+    createAboutWindow();
+    aboutWindow->setWindowModality(Qt::ApplicationModal);
+    aboutWindow->hide();
+}
+
+void MarlowChecker::InitInterface()
+{
+    if (!core->isDebug()) {
+        for (QWidget* widget : {static_cast<QWidget*>(ui->radioButtonNoReadMode), static_cast<QWidget*>(ui->radioButtonRead),
+                                static_cast<QWidget*>(ui->radioButtonPrint), static_cast<QWidget*>(ui->radioButtonCERT),
+                                static_cast<QWidget*>(ui->radioButtonCERT_UNC),
+                                static_cast<QWidget*>(ui->radioButtonLabCert),
+                                static_cast<QWidget*>(ui->radioButtonFactCertShort),
+                                static_cast<QWidget*>(ui->radioButtonInstruction),
+                                static_cast<QWidget*>(ui->tabWidgetDebugInfo),
+                                static_cast<QWidget*>(ui->pushButtonClearDebug),
+                                static_cast<QWidget*>(ui->checkBoxEnableWebInspErrors)})
+            widget->hide();
+    }
+
+    connect(ui->pushButtonClearDebug, &QPushButton::clicked, this, &MarlowChecker::on_pushButtonClearDebug_clicked);
+    connect(core, &TessaraCore::signalShowDebug, this, &MarlowChecker::on_DebugEntered);
+    connect(engine, SIGNAL(signalWarning(QString, QtMsgType, bool)), this, SLOT(on_DebugEntered(QString, QtMsgType, bool)));
+
+    intercept = new AeroIntercept(this);
+    ui->centralWidget->setStyleSheet(QStringLiteral("background-color:#373738;"));
+
+    helpWindow = new HelpWindow();
+    helpWindow->setWindowTitle(tr("Instruction"));
+    helpWindow->setDeveloperExtras(settings->isWebDebug());
+
+    const QRect frame = frameGeometry();
+    const QRect area = ScreenLayout::availableGeometry(ScreenLayout::primary());
+    move((area.left() + area.right()) / 2 - (frame.right() - frame.left()) / 2,
+         (area.top() + area.bottom()) / 2 - (frame.bottom() - frame.top()) / 2);
+
+    ui->tabWidgetDebugInfo->setStyleSheet(QLatin1String(kDebugTabsSheet));
+    ui->pushButtonClearDebug->setStyleSheet(QLatin1String(kClearButtonSheet));
+    ui->checkBoxEnableWebInspErrors->setStyleSheet(QLatin1String(kInspectorBoxSheet));
+    QPalette boxPalette = ui->checkBoxEnableWebInspErrors->palette();
+    boxPalette.setColor(QPalette::WindowText, Qt::white);
+    ui->checkBoxEnableWebInspErrors->setPalette(boxPalette);
+
+    buildTitleBar();
+
+    installEventFilter(intercept);
+    setMouseTracking(true);
+    ui->centralWidget->setMouseTracking(true);
+
+    buildNavigationBar();
+
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    intercept->installIntercept(children());
+
+    style.assign(VNAStyleManager::instance()->getCurrentStyle());
+    UpdateCss();
+}
+
+void MarlowChecker::buildTitleBar()
+{
+    titleBar = new QToolBar(tr("Control"), this);
+    titleBar->setObjectName(QStringLiteral("titleBar"));
+    titleBar->setMovable(false);
+    titleBar->setIconSize(QSize(22, 22));
+    titleBar->setStyleSheet(QLatin1String(kTitleBarSheet));
+
+    auto* filler = new QLabel(titleBar);
+    filler->setMouseTracking(true);
+    filler->installEventFilter(intercept);
+    filler->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    auto* fillerLayout = new QHBoxLayout(filler);
+    fillerLayout->setAlignment(Qt::AlignLeft);
+    projectNameLabel = new QLabel(core->getProjectName(), filler);
+    projectNameLabel->setObjectName(QStringLiteral("projectNameLabel"));
+    configNameLabel = new QLabel(QStringLiteral("[%1]").arg(settings->getConfigName()), filler);
+    configNameLabel->setObjectName(QStringLiteral("configNameLabel"));
+    fillerLayout->addWidget(projectNameLabel);
+    fillerLayout->addWidget(configNameLabel);
+    titleBar->addWidget(filler);
+
+    const auto addButton = [this](const char* name, const QString& icon, const QString& toolTip,
+                                  void (MarlowChecker::*slot)()) {
+        auto* button = new QToolButton(titleBar);
+        button->setObjectName(QLatin1String(name));
+        button->setIcon(titleButtonIcon(QStringLiteral(":/image/%1.png").arg(icon),
+                                        QStringLiteral(":/image/%1_selected.png").arg(icon)));
+        button->setToolTip(toolTip);
+        button->setStyleSheet(QLatin1String(kTitleButtonSheet));
+        connect(button, &QToolButton::clicked, this, slot);
+        titleBar->addWidget(button);
+    };
+    addButton("minimizeButton", QStringLiteral("minimize"), tr("minimize"), &MarlowChecker::FormMin);
+    addButton("maximizeButton", QStringLiteral("maximize"), tr("maximize"), &MarlowChecker::FormMax);
+    addButton("closeButton", QStringLiteral("close"), tr("close"), &MarlowChecker::FormClose);
+
+    ui->frame->setStyleSheet(QStringLiteral("border:0px solid #373738;background-color:#373738;"));
+    addToolBar(Qt::TopToolBarArea, titleBar);
+    addToolBarBreak(Qt::TopToolBarArea);
+}
+
+void MarlowChecker::buildNavigationBar()
+{
+    navigationBar = new QToolBar(tr("Navigation"), this);
+    navigationBar->setObjectName(QStringLiteral("navigationBar"));
+    navigationBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(navigationBar, &QToolBar::customContextMenuRequested, this, &MarlowChecker::pusto);
+
+    const auto addButton = [this](const char* name, const QString& text, const QString& icon) {
+        auto* button = new QToolButton(navigationBar);
+        button->setObjectName(QLatin1String(name));
+        setToolButtonIcons(button, text, icon);
+        return std::make_pair(button, navigationBar->addWidget(button));
+    };
+    navigateButton = addButton("navigateButton", tr("navigate"), QStringLiteral("navigate")).first;
+    previousButton = addButton("previousButton", tr("previous test"), QStringLiteral("previous")).first;
+    nextButton = addButton("nextButton", tr("&next test"), QStringLiteral("next")).first;
+    reportButton = addButton("reportButton", tr("&report"), QStringLiteral("report")).first;
+    savePdfButton = addButton("savePdfButton", tr("&save as PDF"), QStringLiteral("save_pdf")).first;
+    printButton = addButton("printButton", tr("&print table"), QStringLiteral("print")).first;
+    clearButton = addButton("clearButton", tr("&clear table"), QStringLiteral("clear")).first;
+    instructionButton = addButton("instructionButton", tr("&instruction"), QStringLiteral("info")).first;
+    const auto database = addButton("databaseButton", tr("&database"), QStringLiteral("send_to_db"));
+    databaseButton = database.first;
+    databaseAction = database.second;
+    aboutButton = addButton("aboutButton", tr("&about"), QStringLiteral("P")).first;
+
+    navigateButton->setCheckable(true);
+    navigateButton->setChecked(false);
+    connect(navigateButton, &QToolButton::clicked, ui->gbNavigate, &QWidget::setVisible);
+    connect(previousButton, &QToolButton::clicked, this, &MarlowChecker::PrevTest);
+    connect(nextButton, &QToolButton::clicked, this, &MarlowChecker::NextTest);
+    connect(reportButton, &QToolButton::clicked, this, &MarlowChecker::GoHome);
+    connect(savePdfButton, &QToolButton::clicked, this, [this] { runEngineReportAction("slotReportSaveToPDF"); });
+    connect(printButton, &QToolButton::clicked, this, [this] { runEngineReportAction("slotReportPrint"); });
+    connect(clearButton, &QToolButton::clicked, this, &MarlowChecker::ClearTable);
+    connect(instructionButton, &QToolButton::clicked, this, &MarlowChecker::ShowHelp);
+    databaseButton->setEnabled(true);
+    connect(databaseButton, &QToolButton::clicked, this, &MarlowChecker::ShowToDbWindow);
+    connect(aboutButton, &QToolButton::clicked, this, &MarlowChecker::ShowCenteredAbout);
+
+    ui->gbNavigate->hide();
+
+    if (core->getLocalization() != 1) {
+        auto* logo = new QLabel(navigationBar);
+        logo->setObjectName(QStringLiteral("logoLabel"));
+        logo->setPixmap(QPixmap(QStringLiteral(":/image/n_logo.png")));
+        logo->setStyleSheet(QLatin1String(kLogoSheet));
+        logo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        logo->setAlignment(Qt::AlignRight);
+        navigationBar->addWidget(logo);
+    }
+    navigationBar->setIconSize(QSize(48, 48));
+    navigationBar->setMovable(false);
+    navigationBar->setStyleSheet(QLatin1String(kNavigationBarSheet));
+    addToolBar(Qt::TopToolBarArea, navigationBar);
+}
+
+// --- window ------------------------------------------------------------------------------------
+
+void MarlowChecker::FirstWindowShow()
+{
+    firstScreen->show();
+}
+
+void MarlowChecker::connectDevices()
+{
+    core->findDevices();
+}
+
+void MarlowChecker::openReport(const QString& path)
+{
+    core->openReport(path);
+}
+
+void MarlowChecker::openNewReport(const QString& deviceName)
+{
+    core->openNewReport(deviceName);
+}
+
+void MarlowChecker::FormClose()
+{
+    close();
+}
+
+void MarlowChecker::FormMin()
+{
+    showMinimized();
+}
+
+void MarlowChecker::FormMax()
+{
+    intercept->DblClck();
+}
+
+void MarlowChecker::ShowCenteredAbout()
+{
+    if (!aboutWindow)
+        return;
+    const QRect about = aboutWindow->frameGeometry();
+    const QRect reference = firstScreen->isVisible() ? firstScreen->geometry() : geometry();
+    aboutWindow->show();
+    aboutWindow->move((reference.left() + reference.right()) / 2 - (about.right() - about.left()) / 2,
+                      (reference.top() + reference.bottom()) / 2 - (about.bottom() - about.top()) / 2);
+}
+
+void MarlowChecker::closeApp()
+{
+    // Through the runner: tests count the request instead of ending their own event loops.
+    QTimer::singleShot(kQuitDelayMs, Qt::PreciseTimer, qApp, [] { DialogRunner::current()->quit(); });
+}
+
+void MarlowChecker::closeEvent(QCloseEvent* event)
+{
+    qDebug() << "MarlowChecker::closeEvent: started!";
+    closeReport(engine);
+    if (core->getApplicationMode() == TessaraCore::ModeSingleAction) {
+        closeApp();
+        event->accept();
+    } else {
+        helpWindow->hide();
+        hide();
+        event->ignore();
+        firstScreen->showOnMarlowClosed();
+    }
+    qDebug() << "MarlowChecker::closeEvent: Done!";
+}
+
+void MarlowChecker::pusto()
+{
+}
+
+// --- style -------------------------------------------------------------------------------------
+
+void MarlowChecker::UpdateViewCss(VNAStyle _style)
+{
+    style.assign(_style);
+    UpdateCss();
+}
+
+void MarlowChecker::initStyle(VNAStyle _style)
+{
+    style.assign(_style);
+}
+
+void MarlowChecker::UpdateFontSize(int _font_size)
+{
+    style.setCurrentFontSize(_font_size);
+    UpdateCss();
+}
+
+void MarlowChecker::UpdateCss()
+{
+    const QString title = style.getFont(QStringLiteral("FONT_TITLE")).getCss();
+    const QString subtext = style.getFont(QStringLiteral("FONT_SUBTEXT")).getCss();
+
+    ui->lwNavigate->setStyleSheet(QLatin1String(kListSheet).arg(subtext));
+    ui->lNavigate->setStyleSheet(QStringLiteral("background-color:#767678;%1;color:white;").arg(title));
+    configNameLabel->setStyleSheet(subtext + QStringLiteral("color:#252527;"));
+    projectNameLabel->setStyleSheet(QStringLiteral("margin-left:5px; color: white;") + subtext);
+
+    const QString buttons = QLatin1String(kNavigationButtonSheet).arg(subtext);
+    for (QToolButton* button : {navigateButton, previousButton, nextButton, reportButton, savePdfButton,
+                                instructionButton, clearButton, printButton, aboutButton, databaseButton})
+        button->setStyleSheet(buttons);
+}
+
+// --- test navigation ---------------------------------------------------------------------------
+
+void MarlowChecker::updateTestsList()
+{
+    ui->lwNavigate->clear();
+    bool underHeading = false;
+    for (const TemplateViewItem& entry : viewTemplates(engine)) {
+        auto* item = new QListWidgetItem;
+        switch (entry.type) {
+        case TemplateViewItem::VIEW_TITLE:
+            item->setText(entry.name);
+            item->setFlags(Qt::ItemIsSelectable);
+            underHeading = true;
+            break;
+        case TemplateViewItem::VIEW_SPLITTER:
+            item->setText(QString());
+            item->setFlags(Qt::ItemIsSelectable);
+            break;
+        default:
+            item->setText(underHeading ? QStringLiteral("    %1").arg(entry.name) : entry.name);
+            break;
+        }
+        ui->lwNavigate->addItem(item);
+    }
+    switchTest(ui->lwNavigate->item(engine->GetNumMainTemplateWithSpacers()));
+    show();
+    raise();
+}
+
+void MarlowChecker::switchTest(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    ui->lwNavigate->setCurrentItem(item);
+    item->setSelected(true);
+
+    const int row = ui->lwNavigate->currentRow();
+    const QVector<TemplateViewItem> rows = viewTemplates(engine);
+    if (row < 0 || row >= rows.size())
+        return;
+    const TemplateViewItem entry = rows.at(row);
+    const int page = entry.index;
+
+    nextButton->setEnabled(row != rows.size() - 1 && page < engine->getCountTemplate() - 1);
+    previousButton->setEnabled(row != 0 && page != 0);
+    reportButton->setEnabled(page != engine->getNumMainTemplate());
+
+    if (entry.type != TemplateViewItem::VIEW_TEMPLATE)
+        return;
+    core->showTemplate(page);
+    const int kind = activePageKind(engine);
+    clearButton->setEnabled(engine->getModeEngine() == EDIT && kind != kKindMainTable && kind != kKindEquipment
+                            && kind != kKindUncertainties);
+    if (!activePageInstruction(engine).isEmpty()) {
+        instructionButton->setEnabled(true);
+        if (!helpWindow->isHidden())
+            ShowHelp();
+    } else {
+        helpWindow->hide();
+        instructionButton->setEnabled(false);
+    }
+    qDebug() << "MarlowChecker::SwitchTest: Page is loaded";
+}
+
+void MarlowChecker::on_lwNavigate_currentRowChanged(int row)
+{
+    if (row >= 0 && row < engine->GetCountTemplateWithSpacers())
+        switchTest(ui->lwNavigate->item(row));
+}
+
+void MarlowChecker::on_lwNavigate_itemClicked()
+{
+    const int row = ui->lwNavigate->currentRow();
+    if (!core->isDebug() && row == engine->GetNumActiveTemplate())
+        return;
+    if (row >= 0 && row < engine->getCountTemplate())
+        ui->lwNavigate->setCurrentItem(ui->lwNavigate->item(row));
+}
+
+void MarlowChecker::PrevTest()
+{
+    const QVector<TemplateViewItem> rows = viewTemplates(engine);
+    for (int row = qMin(ui->lwNavigate->currentRow(), rows.size()) - 1; row >= 0; --row) {
+        if (rows.at(row).type == TemplateViewItem::VIEW_TEMPLATE) {
+            ui->lwNavigate->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void MarlowChecker::NextTest()
+{
+    const QVector<TemplateViewItem> rows = viewTemplates(engine);
+    const int current = ui->lwNavigate->currentRow();
+    for (int row = current < 0 ? 0 : current + 1; row < rows.size(); ++row) {
+        if (rows.at(row).type == TemplateViewItem::VIEW_TEMPLATE) {
+            ui->lwNavigate->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void MarlowChecker::GoTo(QString number)
+{
+    bool isNumber = false;
+    int page = number.toInt(&isNumber, 10);
+    if (!isNumber)
+        page = 0;
+    if (page < 0 || page >= engine->getCountTemplate()) {
+        qDebug().noquote() << QStringLiteral("MarlowChecker::GoTo(%1): Test #%1 not found!").arg(number);
+        return;
+    }
+    ui->lwNavigate->setFocus(Qt::OtherFocusReason);
+    ui->lwNavigate->setCurrentRow(rowOfPage(engine, page));
+}
+
+void MarlowChecker::GoHome()
+{
+    switchTest(ui->lwNavigate->item(rowOfPage(engine, engine->getNumMainTemplate())));
+}
+
+void MarlowChecker::ClearTable()
+{
+    clearActiveTable(engine);
+}
+
+void MarlowChecker::runEngineReportAction(const char* slot)
+{
+    if (!QMetaObject::invokeMethod(engine, slot))
+        qWarning().noquote() << QStringLiteral("MarlowChecker: the report action %1 is not available")
+                                    .arg(QLatin1String(slot));
+}
+
+// --- page modes --------------------------------------------------------------------------------
+
+void MarlowChecker::setPagesMode(VNATemplateMode mode, int printMode)
+{
+    Helpers::VNAPrintMode printMethod;
+    printMethod.mode = printMode;
+    setEngineMode(engine, mode, printMethod);
+    switchTest(ui->lwNavigate->currentItem());
+}
+
+void MarlowChecker::on_radioButtonNoReadMode_clicked()
+{
+    setPagesMode(EDIT, Helpers::BASE_PRINT);
+}
+
+void MarlowChecker::on_radioButtonRead_clicked()
+{
+    setPagesMode(READ, Helpers::BASE_PRINT);
+}
+
+void MarlowChecker::on_radioButtonPrint_clicked()
+{
+    setPagesMode(PRINT, Helpers::BASE_PRINT);
+}
+
+void MarlowChecker::on_radioButtonCERT_clicked()
+{
+    setPagesMode(PRINT, Helpers::HALVERN_CERT_PRINT);
+}
+
+void MarlowChecker::on_radioButtonCERT_UNC_clicked()
+{
+    setPagesMode(PRINT, Helpers::HALVERN_CERT_UNC_PRINT);
+}
+
+void MarlowChecker::on_radioButtonLabCert_clicked()
+{
+    setPagesMode(PRINT, Helpers::FACTORY_CERT_PRINT);
+}
+
+void MarlowChecker::on_radioButtonFactCertShort_clicked()
+{
+    setPagesMode(PRINT, Helpers::FACTORY_CERT_SHORT_PRINT);
+}
+
+void MarlowChecker::on_radioButtonInstruction_clicked()
+{
+    setPagesMode(INSTR, Helpers::BASE_INSTR);
+}
+
+// --- report actions ----------------------------------------------------------------------------
+
+void MarlowChecker::displayDbButton(bool visible)
+{
+    databaseAction->setVisible(visible);
+}
+
+void MarlowChecker::ShowToDbWindow()
+{
+    VNAPasswordBox dialog(this, nullptr);
+    const QStringList userInfo = settings->getUserInfo();
+    dialog.setContent(tr("Save to database"), userInfo.value(2), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    if (DialogRunner::current()->exec(dialog) != QDialog::Accepted)
+        return;
+    core->sendReportWithDbApi(dialog.getCredentials());
+}
+
+void MarlowChecker::ShowHelp()
+{
+    const QString instruction = activePageInstruction(engine);
+    if (instruction.isEmpty()) {
+        instructionButton->setEnabled(false);
+        return;
+    }
+    const QString html = QLatin1String(kHelpPage).arg(activePageStartScripts(engine), tr("Instruction"), instruction);
+    QString context = engine->GetPathContext();
+    if (!context.endsWith(QLatin1Char('/')))
+        context += QLatin1Char('/');
+    helpWindow->setAllowedFolders({QDir::cleanPath(Helpers::programFolder() + QStringLiteral("/../Corvex/data")),
+                                   engine->GetPathContext()});
+    helpWindow->setHtml(html, QUrl::fromLocalFile(context));
+    helpWindow->showNormal();
+    helpWindow->activateWindow();
+}
+
+// --- debug console -----------------------------------------------------------------------------
+
+void MarlowChecker::on_DebugEntered(QString msg, QtMsgType type, bool source_js)
+{
+    QMutexLocker locker(&consoleMutex);
+    if (!source_js) {
+        switch (type) {
+        case QtWarningMsg:
+            appendLine(ui->plainTextAll, QStringLiteral("WRN: ") + msg);
+            appendLine(ui->plainTextWarning, QStringLiteral("WRN: ") + msg);
+            break;
+        case QtCriticalMsg:
+            appendLine(ui->plainTextAll, QStringLiteral("CRIT: ") + msg);
+            appendLine(ui->plainTextWarning, QStringLiteral("CRIT: ") + msg);
+            break;
+        case QtFatalMsg:
+            appendLine(ui->plainTextAll, QStringLiteral("FATAL: ") + msg);
+            appendLine(ui->plainTextWarning, QStringLiteral("FATAL: ") + msg);
+            break;
+        case QtInfoMsg:
+            appendLine(ui->plainTextAll, QStringLiteral("INFO: ") + msg);
+            appendLine(ui->plainTextInfo, msg);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (type == QtWarningMsg) {
+        appendLine(ui->plainTextAll, QStringLiteral("JS: ") + msg);
+        appendLine(ui->plainTextJs, msg);
+    } else if (type == QtCriticalMsg) {
+        if (ui->checkBoxEnableWebInspErrors->isChecked())
+            appendLine(ui->plainTextAll, QStringLiteral("JS INSP: ") + msg);
+        appendLine(ui->plainTextJsInspector, msg);
+    }
+}
+
+void MarlowChecker::on_pushButtonClearDebug_clicked()
+{
+    ui->plainTextAll->clear();
+    ui->plainTextInfo->clear();
+    ui->plainTextJs->clear();
+    ui->plainTextWarning->clear();
+    ui->plainTextJsInspector->clear();
+}
