@@ -55,7 +55,10 @@ QVariantMap VNATableResult::Get()
             return result;
         }
         QVariantMap row = it.value().toMap();
-        if (!row.contains(kVer)) {
+        // A band without a point to judge carries a null "ver": like a missing one, it
+        // leaves the verdict open instead of failing the table.
+        const QVariant ver = row.value(kVer);
+        if (!ver.isValid() || ver.isNull()) {
             result.insert(kVerdict, QString());
             complete = false;
             continue;
@@ -65,7 +68,7 @@ QVariantMap VNATableResult::Get()
             result.insert(key, row);
             continue;
         }
-        if (!row.value(kVer).toBool())
+        if (!ver.toBool())
             result.insert(kVerdict, QStringLiteral("fail"));
     }
     if (!complete) {

@@ -48,6 +48,11 @@ private slots:
                                                                         {"result_ED1", row(false, -20.0)},
                                                                         {"result_ES0", row(QVariant(), -30.0)}}
                                                          << "";
+        QTest::newRow("a failure and a row whose ver is null") << keys
+                                                               << QVariantMap{{"result_ED0", row(true, -40.0)},
+                                                                              {"result_ED1", row(false, -20.0)},
+                                                                              {"result_ES0", QVariantMap{{"ver", QVariant()}, {"res", -30.0}}}}
+                                                               << "";
         QTest::newRow("a registered row never stored") << keys
                                                        << QVariantMap{{"result_ED0", row(false, -40.0)},
                                                                       {"result_ES0", row(true)}}
