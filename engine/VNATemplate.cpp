@@ -1,5 +1,7 @@
 #include "VNATemplate.h"
 
+#include "PageCallGuard.h"
+
 #include "Settings.h"
 #include "VNAComputationFactory.h"
 #include "VNAConfig.h"
@@ -27,33 +29,8 @@
 #include <QWebInspector>
 #include <QWebPage>
 
-#include <exception>
 
 namespace {
-
-// Runs a slot body that a page script reached: an exception must not leave the slot, or the
-// script engine ends the process. Returns `fallback` after an exception.
-template <typename Result, typename Body>
-Result guardPageCall(const char* where, Result fallback, Body&& body)
-{
-    try {
-        return body();
-    } catch (const std::exception& e) {
-        qCritical().noquote() << QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        qCritical().noquote() << QStringLiteral("%1: unknown exception").arg(QLatin1String(where));
-    }
-    return fallback;
-}
-
-template <typename Body>
-void guardPageCall(const char* where, Body&& body)
-{
-    guardPageCall(where, 0, [&body] {
-        body();
-        return 0;
-    });
-}
 
 int& printReadyWait()
 {

@@ -1,17 +1,22 @@
 #include "VNATemplateEngine.h"
 
+#include "FileTools.h"
 #include "LocalizationCore.h"
 #include "Localizator.h"
 #include "ModalMessageWindow.h"
+#include "PageCallGuard.h"
 #include "Settings.h"
 #include "SocketController.h"
+#include "VNASelectMethod.h"
 #include "VNATemplate.h"
 #include "WaveguideConfigBuilder.h"
 #include "XmlSaver.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDebug>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -444,23 +449,13 @@ void VNATemplateEngine::slotSetDeviceReady(bool ready)
 void VNATemplateEngine::slotShowError(const char* msg)
 {
     record(QStringLiteral("slotShowError(%1)").arg(QLatin1String(msg)));
+    qCritical().noquote() << QStringLiteral("CRITICAL_ERROR::") + QLatin1String(msg);
+    setModeOfAll(READ);
 }
 
 void VNATemplateEngine::slotModelError(QString error)
 {
     record(QStringLiteral("slotModelError(%1)").arg(error));
-}
-
-bool VNATemplateEngine::LoadTemplate(QObject*)
-{
-    record(QStringLiteral("LoadTemplate"));
-    const QVariant answer = scripted(QStringLiteral("LoadTemplate"), QVariant());
-    if (answer.isValid())
-        return answer.toBool();
-    // Nothing may start from a configuration whose load failed.
-    if (!fConfigLoaded)
-        return false;
-    return false;
 }
 
 bool VNATemplateEngine::GetInstructionsForAllTemplates()
@@ -508,7 +503,9 @@ void VNATemplateEngine::resetCurrentDevice()
 
 void VNATemplateEngine::SaveToFile()
 {
-    record(QStringLiteral("SaveToFile"));
+    qDebug().noquote() << QStringLiteral("VNATemplateEngine::SaveToFile::this->fLoadTemplate: ") + boolText(fLoadTemplate);
+    if (modeEngine == EDIT && fLoadTemplate)
+        configReport.save();
 }
 
 VNAConfig* VNATemplateEngine::getConfigReport()
@@ -540,4 +537,378 @@ QVariant VNATemplateEngine::GetConfig(int id)
 {
     record(QStringLiteral("GetConfig(%1)").arg(id));
     return scripted(QStringLiteral("GetConfig"), QVariant());
+}
+
+VNATemplate* VNATemplateEngine::activePage() const
+{
+    return templates.value(numActiveTemplate, nullptr);
+}
+
+void VNATemplateEngine::setModeOfAll(int mode)
+{
+    modeEngine = mode;
+    for (VNATemplate* page : templates)
+        page->setMode(VNATemplateMode(mode));
+}
+
+QString VNATemplateEngine::programFolder() const
+{
+    return settings ? settings->getExecPath() : Helpers::programFolder();
+}
+
+QString VNATemplateEngine::resourceFolder() const
+{
+    return programFolder() + QStringLiteral("/../Corvex/data/resource/");
+}
+
+// ----------------------------------------------------------------------------
+// Verification-method selection
+// ----------------------------------------------------------------------------
+
+bool VNATemplateEngine::methodSelect(QObject* parent, QDomElement& root)
+{
+    QDomElement main = root.firstChildElement(QStringLiteral("main"));
+    QDomElement old = main.firstChildElement(QStringLiteral("select_method"));
+    if (old.isNull()) {
+        qInfo("VNATemplateEngine::methodSelect: methods node not found in report.");
+        return false;
+    }
+    MethodSelection level = parseSelectMethods(old);
+    if (level.methods.isEmpty()) {
+        qInfo("VNATemplateEngine::methodSelect: methods not found in report.");
+        return false;
+    }
+    if (localizationCore)
+        localizeMethods(level.methods, localizationCore->getLocalizatorFromFile(QStringLiteral("select_method")));
+
+    MethodSelection remembered;
+    VerificationMethod chosen;
+    // A single method is taken without asking; when it offers a further choice, that choice
+    // is asked, or the method could never be filtered and the report never started.
+    if (level.methods.size() == 1 && level.methods.first().subMethods.methods.isEmpty()) {
+        chosen = level.methods.first();
+    } else {
+        if (level.methods.size() == 1)
+            level = level.methods.first().subMethods;
+        QWidget* centerOn = qobject_cast<QWidget*>(parent);
+        for (;;) {
+            if (level.mustRerun && remembered.methods.isEmpty())
+                remembered = level;
+            VNASelectMethod dialog;
+            dialog.InitInterface(centerOn);
+            dialog.setContent(tr("Verification Method Select"), level);
+            if (dialog.exec() != QDialog::Accepted)
+                return false;
+            chosen = dialog.getSelectedMethod();
+            if (chosen.subMethods.methods.isEmpty())
+                break;
+            level = chosen.subMethods;
+        }
+    }
+    if (remembered.methods.isEmpty())
+        remembered.methods.append(chosen);
+
+    QDomElement written = writeSelectMethods(remembered, root.ownerDocument());
+    main.insertAfter(written, old);
+    main.removeChild(old);
+
+    if (!filterAndSortTemplatesInFile(root, chosen)) {
+        qWarning("Helpers::MethodSelect: Error filter and sort templates");
+        return false;
+    }
+    if (VNATemplate* page = activePage())
+        page->save();
+    return true;
+}
+
+// ----------------------------------------------------------------------------
+// Starting a report
+// ----------------------------------------------------------------------------
+
+bool VNATemplateEngine::LoadTemplate(QObject* parent)
+{
+    record(QStringLiteral("LoadTemplate"));
+    const QVariant answer = scripted(QStringLiteral("LoadTemplate"), QVariant());
+    if (answer.isValid())
+        return answer.toBool();
+    // Nothing may start from a configuration whose load failed.
+    if (!fConfigLoaded)
+        return false;
+
+    if (modeEngine == EDIT && socketController && !socketController->isConnectionSuccessed())
+        slotShowError("ERROR load templ");
+
+    QDomElement root = configReport.documentElement();
+    const QList<QDomElement> methods = Helpers::firstLevelElements(
+        root.firstChildElement(QStringLiteral("main")).firstChildElement(QStringLiteral("select_method")),
+        QStringLiteral("method"));
+    qDebug().noquote() << QStringLiteral("VNATemplateEngine::LoadTemplate: fOpenReport = ")
+            + boolText(deviceInfo.fOpenReport);
+
+    if (!methods.isEmpty() && modeEngine != INSTR) {
+        qDebug("VNATemplateEngine::LoadTemplate: load with method select");
+        if (!methodSelect(parent, root))
+            return false;
+        initTemplatesFromConfig();
+        localizationCheck();
+        // The chosen method may leave the main table out: there is then nothing to start.
+        finishLoad(configReport.getFullPath());
+        if (!fConfigLoaded)
+            return false;
+        tuningSocketController(true);
+    }
+
+    printMethods = Helpers::loadSelectPrint(root);
+    fExcelMode = Helpers::loadExcelMode(root);
+    GenerateDataFromReport();
+
+    for (int i = 0; i < templates.size(); ++i) {
+        if (i != numMainTemplate)
+            templates.at(i)->Load(this);
+    }
+    templates.at(numMainTemplate)->Load(this);
+    fLoadTemplate = true;
+    qDebug().noquote().nospace() << "VNATemplateEngine::LoadTemplateMain(): this->modeEngine: " << modeEngine;
+    return true;
+}
+
+void VNATemplateEngine::GenerateDataFromReport()
+{
+    if ((deviceInfo.fOpenReport || modeEngine != EDIT) && modeEngine != INSTR)
+        return;
+    VNATemplate* page = activePage();
+    if (!page || !settings)
+        return;
+
+    LoadDevice();
+    page->save();
+
+    const QString certificate = page->GetData(QStringLiteral("main/info/num_cert")).toString();
+    if (!certificate.isEmpty()) {
+        const QString counter = QStringLiteral("%1").arg(settings->GetNumCert(), 4, 10, QLatin1Char('0'));
+        page->SetData(QStringLiteral("main/info/num_cert"),
+                      certificate + QStringLiteral("-%1-%2-%3").arg(deviceInfo.serialNumber, deviceInfo.revision, counter),
+                      false);
+        page->SetData(QStringLiteral("main/info/global_number_cert"), counter, false);
+    }
+
+    const QStringList user = settings->getUserInfo();
+    page->SetData(QStringLiteral("main/info/date"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), false);
+    page->SetData(QStringLiteral("main/user/name"), user.value(0), false);
+    page->SetData(QStringLiteral("main/user/function"), user.value(1), false);
+    page->SetData(QStringLiteral("main/device_info/serial_number"), deviceInfo.serialNumber, false);
+    page->SetData(QStringLiteral("main/device_info/com_version"), deviceInfo.softwareVersion, false);
+    page->SetData(QStringLiteral("main/device_info/connectors"), deviceInfo.connectorNames.join(QLatin1Char(',')), false);
+    page->SetData(QStringLiteral("main/info/") + settings->getBuildType(), deviceInfo.revision, false);
+    page->SetData(QStringLiteral("main/info/tessara_version"), settings->GetAppVersion(), false);
+
+    qInfo("saving ext serials");
+    if (deviceInfo.kind == 2) {
+        if (deviceInfo.connectedDevice)
+            page->SetData(QStringLiteral("main/device_info/connected_device"),
+                          deviceInfo.connectedDevice->getDisplayedModel(), false);
+        QDomElement main = configReport.documentElement().firstChildElement(QStringLiteral("main"));
+        if (main.isNull())
+            qCritical("VNATemplateEngine::GenerateDataFromReport: Error saving complex info, main block not found.");
+        else
+            main.appendChild(configReport.document()->importNode(deviceInfo.complexList.serialize(), true));
+    }
+    SaveToFile();
+}
+
+QVector<TemplateViewItem> VNATemplateEngine::getViewTemplates() const
+{
+    QVector<TemplateViewItem> rows;
+    const auto pageRow = [this](int index) {
+        return TemplateViewItem{TemplateViewItem::VIEW_TEMPLATE, index, templates.at(index)->getShortName()};
+    };
+    if (spacers.isEmpty()) {
+        for (int i = 0; i < templates.size(); ++i)
+            rows.append(pageRow(i));
+        return rows;
+    }
+    int next = 0; // the next spacer row
+    for (int n = 0; n < templates.size() + spacers.size(); ++n) {
+        if (next < spacers.size() && spacers.at(next).index == n)
+            rows.append(spacers.at(next++));
+        else if (n - next < templates.size())
+            rows.append(pageRow(n - next));
+    }
+    return rows;
+}
+
+QStringList VNATemplateEngine::GetShotNamesTemplates() const
+{
+    QStringList names;
+    for (const VNATemplate* page : templates)
+        names.append(page->getShortName());
+    return names;
+}
+
+// ----------------------------------------------------------------------------
+// Equipment lists and serial numbers
+// ----------------------------------------------------------------------------
+
+QString VNATemplateEngine::getEquipmentPath() const
+{
+    const QString folder =
+        deviceInfo.waveguideDeviceModel.isEmpty() ? deviceInfo.dataFolder : deviceInfo.waveguideDataFolder;
+    return QStringLiteral("%1equipment_%2.dev").arg(folder, getCurrentConfig());
+}
+
+bool VNATemplateEngine::isInsideDevicesFolder(const QString& path) const
+{
+    // The folder comes with the device record, which a reopened report fills: the list is only
+    // read and written inside the program's own device folders.
+    const QString devices = QDir::cleanPath(programFolder() + QStringLiteral("/devices"));
+    bool inside = QDir::isAbsolutePath(path)
+        && Helpers::isInsideFolder(devices, QDir(devices).relativeFilePath(QDir::cleanPath(path)));
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (inside && folder.exists()) {
+        const QString canonicalDevices = QFileInfo(devices).canonicalFilePath();
+        inside = !canonicalDevices.isEmpty()
+            && (folder.canonicalFilePath() + QLatin1Char('/')).startsWith(canonicalDevices + QLatin1Char('/'));
+    }
+    if (!inside)
+        qWarning().noquote() << QStringLiteral("VNATemplateEngine: equipment list outside the devices folder "
+                                               "refused: ") + path;
+    return inside;
+}
+
+bool VNATemplateEngine::LoadDevice()
+{
+    const QString resource = resourceFolder();
+    const QStringList files = settings ? settings->getPerformanceInfo() : QStringList();
+    const bool instruction = settings && settings->isInstructionMode();
+    QDomDocument* report = configReport.document();
+    for (VNATemplate* page : templates) {
+        QDomElement item = page->getItem();
+        switch (page->getType()) {
+        case VNATemplateInfo::Equipment:
+            Helpers::loadDevices(equipsInfo, resource + files.value(instruction ? 1 : 0), item, report);
+            break;
+        case VNATemplateInfo::EquipmentPeriodic:
+            if (instruction)
+                Helpers::loadDevices(equipsInfo, resource + files.value(1), item, report);
+            else
+                loadPeriodicEquipment(item);
+            break;
+        case VNATemplateInfo::EquipmentFactory:
+            Helpers::loadDevices(equipsInfoFactory, resource + files.value(2), item, report);
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+void VNATemplateEngine::loadPeriodicEquipment(QDomElement item)
+{
+    const QString path = getEquipmentPath();
+    if (!isInsideDevicesFolder(path))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << QStringLiteral("VNATemplateEngine(): Error opening devices.Path: ") + path;
+        return;
+    }
+    QDomDocument list;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!list.setContent(&file, true, &message, &line, &column)) {
+        Helpers::ShowMsg(mainWindow, tr("Information"),
+                         tr("Load '%1' failed!<br>Line: %2, column: %3, msg: '%4'.")
+                             .arg(path, QString::number(line), QString::number(column), message),
+                         QDialogButtonBox::Ok);
+        qWarning().noquote() << QStringLiteral("VNATemplateEngine::LoadDevice(): XML ERROR: Line %1, column %2: %3")
+                                    .arg(QString::number(line), QString::number(column), message);
+        return;
+    }
+    file.close();
+
+    // A report keeps the list it was started with.
+    QDomElement initialization = item.firstChildElement(QStringLiteral("initialization"));
+    if (initialization.isNull() || initialization.hasChildNodes())
+        return;
+    QDomDocument* report = configReport.document();
+    QDomElement table = report->createElement(QStringLiteral("table"));
+    for (QDomNode row = list.documentElement().firstChild(); !row.isNull(); row = row.nextSibling())
+        table.appendChild(report->importNode(row, true));
+    initialization.appendChild(table);
+}
+
+void VNATemplateEngine::SaveDevices(QVariantList params)
+{
+    guardPageCall("VNATemplateEngine::SaveDevices", [&] {
+        VNATemplate* page = activePage();
+        if (!page)
+            return;
+        const QStringList files = settings ? settings->getPerformanceInfo() : QStringList();
+        switch (page->getType()) {
+        case VNATemplateInfo::EquipmentPeriodic: {
+            QDomDocument list;
+            QDomElement root = list.createElement(QStringLiteral("equipments"));
+            list.appendChild(root);
+            const QDomElement table =
+                page->getItem().firstChildElement(QStringLiteral("initialization")).firstChildElement(QStringLiteral("table"));
+            for (QDomNode row = table.firstChild(); !row.isNull(); row = row.nextSibling())
+                root.appendChild(list.importNode(row, true));
+            const QString path = getEquipmentPath();
+            // Written whole or not at all: a failed write keeps the old list.
+            if (!isInsideDevicesFolder(path) || !Tools::saveTextToFile(list.toString(4), path, QStringLiteral("UTF-8")))
+                qWarning("VNATemplateEngine(): Error opening devices.");
+            break;
+        }
+        case VNATemplateInfo::EquipmentFactory:
+            Helpers::saveDevices(params, resourceFolder() + files.value(2));
+            break;
+        case VNATemplateInfo::Equipment:
+            Helpers::saveDevices(params, resourceFolder() + files.value(0));
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+QStringList VNATemplateEngine::GetEquipFromTemplates()
+{
+    for (VNATemplate* page : templates) {
+        if (!page->getName().contains(QLatin1String("Equipment"), Qt::CaseInsensitive))
+            continue;
+        QStringList keys = page->GetData(QStringLiteral("config/key_dev_list")).toString().split(QLatin1Char(','));
+        return Helpers::trimmedList(keys);
+    }
+    qWarning("VNATemplateEngine::GetEquipFromTemplates()::Equipment not found");
+    return QStringList();
+}
+
+QVariantMap VNATemplateEngine::getSerialNumbers()
+{
+    return guardPageCall("VNATemplateEngine::getSerialNumbers", QVariantMap(), [this] {
+        QVariantMap numbers{{QStringLiteral("vna"), deviceInfo.serialNumber}};
+        const ComplexList& components = deviceInfo.complexList;
+        if (components.isEmpty())
+            return numbers;
+        const QMap<QString, QString> serials = components.getSerialNumbers();
+        QVariantMap perPort;
+        for (const QString& port : components.getPortsList())
+            perPort.insert(port, serials.value(port));
+        numbers.insert(QStringLiteral("complex"),
+                       QVariantMap{{QStringLiteral("serial_numbers"), perPort},
+                                   {QStringLiteral("is_serial_numbers_editable"),
+                                    components.isSerialNumbersEditable()}});
+        return numbers;
+    });
+}
+
+void VNATemplateEngine::setComplexSerialNumbers(QStringList sn_list)
+{
+    guardPageCall("VNATemplateEngine::setComplexSerialNumbers", [&] {
+        ComplexList& components = deviceInfo.complexList;
+        for (int i = 0; i < components.count(); ++i)
+            components.component(i).setSerialNumber(sn_list.value(i));
+    });
 }

@@ -90,7 +90,30 @@ public:
     // for an analyzer answer.
     void tuningSocketController(const bool& on);
 
+    // Lets the operator choose a verification method of main/select_method, level by level,
+    // rewrites the element so that a later start offers the choice again (a level marked
+    // must_rerun) or goes straight to the chosen method, and filters the items for it. False,
+    // with the report unchanged, when the operator cancels or the report offers no method.
+    bool methodSelect(QObject* parent, QDomElement& root);
+    // Starts the report: method choice, print methods, general data of a new report, every page
+    // loaded (the main page last). `parent` is the widget the method dialog is centred on.
     bool LoadTemplate(QObject* parent);
+    // Writes the general data of a new report (or of any report loaded for instructions).
+    void GenerateDataFromReport();
+    // The navigation rows: pages and spacers in navigation order.
+    QVector<TemplateViewItem> getViewTemplates() const;
+    QStringList GetShotNamesTemplates() const;
+    // Fills the equipment pages' items from the equipment lists and reads the general and
+    // factory rows; always true.
+    bool LoadDevice();
+    // The periodic equipment list of the current device and configuration.
+    QString getEquipmentPath() const;
+    QList<VNAEquipDevice> getEquipsInfo() const { return equipsInfo; }
+    // The equipment keys of the first equipment page.
+    QStringList GetEquipFromTemplates();
+    QVector<Helpers::VNAPrintMode> getPrintMethods() const { return printMethods; }
+    bool isExcelMode() const { return fExcelMode; }
+    bool isTemplateLoaded() const { return fLoadTemplate; }
     bool GetInstructionsForAllTemplates();
     QString getCurrentConfig() const;
     void ShowTemplate(int number);
@@ -150,6 +173,14 @@ public slots:
     // A page's computation reported an error.
     void slotModelError(QString error);
 
+    // Equipment pages: writes the active page's list back to its file.
+    void SaveDevices(QVariantList params);
+    // {"vna": serial number} and, for a composite device, "complex": {"serial_numbers":
+    // {port: serial number}, "is_serial_numbers_editable": bool}.
+    QVariantMap getSerialNumbers();
+    // Sets the component serial numbers in order; missing entries give "", extra ones are ignored.
+    void setComplexSerialNumbers(QStringList sn_list);
+
 signals:
     void signalCloseMessage();
     void signalWarning(QString msg, QtMsgType msg_type = QtWarningMsg, bool source_js = true);
@@ -169,6 +200,16 @@ private:
     // The pages are built: a configuration without a main-table page fails the load.
     void finishLoad(const QString& path);
     void requestQuit();
+    // The page at numActiveTemplate; null when there is none.
+    VNATemplate* activePage() const;
+    // Engine and pages take `mode`.
+    void setModeOfAll(int mode);
+    QString programFolder() const;
+    // The data folder's resource folder, ending with "/".
+    QString resourceFolder() const;
+    // Whether an equipment list path lies inside the program's devices folder.
+    bool isInsideDevicesFolder(const QString& path) const;
+    void loadPeriodicEquipment(QDomElement item);
 
     int modeEngine = READ;
     int numActiveTemplate = 0;
