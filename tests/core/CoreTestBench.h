@@ -55,7 +55,7 @@ public:
     // parent and go before the core.
     ~CoreTestBench()
     {
-        if (m_core) {
+        if (m_core && !m_handedOver) {
             if (VNABrannockThread* visa = m_core->getVisaBrannock()) {
                 visa->remove();
                 delete visa;
@@ -91,6 +91,8 @@ public:
     }
 
     TessaraCore* core() const { return m_core.get(); }
+    // A main window took the engine and the VISA controller over: its destructor deletes them.
+    void handOverToMainWindow() { m_handedOver = true; }
     int quitRequests() const { return m_quitRequests; }
     VNATemplateEngine* engine() const { return m_core->getTemplateEngine(); }
     Settings* settings() const { return m_core->getSettings(); }
@@ -167,4 +169,5 @@ private:
     std::unique_ptr<TessaraCore> m_core;
     int m_deviceCount = 0;
     int m_quitRequests = 0;
+    bool m_handedOver = false;
 };

@@ -115,7 +115,8 @@ public:
 };
 
 // A timer that ends any modal window the runner did not get (one the core opens itself), so
-// that a test fails instead of hanging.
+// that a test fails instead of hanging. The start screen is left alone: the main window makes
+// it window-modal on purpose.
 class ModalGuard
 {
 public:
@@ -123,7 +124,8 @@ public:
     {
         timer.setInterval(100);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && !qobject_cast<FirstScreen*>(modal)) {
                 unexpected.append(modal->metaObject()->className());
                 if (auto* dialog = qobject_cast<QDialog*>(modal))
                     dialog->done(-1);

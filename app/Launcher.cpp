@@ -1,0 +1,69 @@
+#include "Launcher.h"
+
+#include "LaunchOptions.h"
+#include "MarlowChecker.h"
+#include "TessaraCore.h"
+#include "TessaraSplashScreen.h"
+#include "VNABrannockThread.h"
+#include "VNATemplateEngine.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QtDebug>
+
+namespace {
+
+// Queued output of a developer tool is delivered before the process ends.
+constexpr int kToolFlushMs = 100;
+
+} // namespace
+
+namespace Launcher {
+
+QStringList configurationNames()
+{
+    return {QStringLiteral("periodic"),      QStringLiteral("periodic_ru"),      QStringLiteral("factory_halvern"),
+            QStringLiteral("periodic_demo"), QStringLiteral("periodic_demo_ru"), QStringLiteral("repair"),
+            QStringLiteral("TEST"),          QStringLiteral("factory_brim")};
+}
+
+int refuseDeveloperTool(TessaraCore& core, const QString& tool)
+{
+    qCritical().noquote() << QStringLiteral("Create %1: tool not available in this build").arg(tool);
+    QEventLoop flush;
+    QTimer::singleShot(kToolFlushMs, &flush, &QEventLoop::quit);
+    flush.exec();
+    if (VNABrannockThread* visa = core.getVisaBrannock()) {
+        visa->remove();
+        delete visa;
+    }
+    delete core.getTemplateEngine();
+    return ToolUnavailableExitCode;
+}
+
+void startSingleAction(MarlowChecker& window, const LaunchOptions& options)
+{
+    if (options.opensReport()) {
+        qDebug().noquote() << QStringLiteral("main: opening the report \"%1\"").arg(options.reportPath);
+        window.openReport(options.reportPath);
+    } else {
+        qDebug().noquote() << QStringLiteral("main: starting a new report for \"%1\"").arg(options.reportType);
+        window.openNewReport(options.reportType);
+    }
+}
+
+void startInteractively(MarlowChecker& window, TessaraCore& core)
+{
+    qDebug().noquote() << QStringLiteral("main: interactive start");
+    if (core.isDebug()) {
+        window.FirstWindowShow();
+    } else {
+        auto* splash = new TessaraSplashScreen(core.getLocale(), nullptr);
+        splash->show();
+        QTimer::singleShot(StartScreenDelayMs, &window, &MarlowChecker::FirstWindowShow);
+        QTimer::singleShot(SplashLifetimeMs, splash, &QObject::deleteLater);
+    }
+    window.connectDevices();
+}
+
+} // namespace Launcher

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class MarlowChecker;
+class TessaraCore;
+struct LaunchOptions;
+
+// The steps of the program's start that main() runs on the objects it keeps.
+namespace Launcher {
+
+// The splash shows this long before the start screen appears, and goes this long after start.
+constexpr int StartScreenDelayMs = 3000;
+constexpr int SplashLifetimeMs = 4000;
+// Exit code of a developer tool that is not part of this build.
+constexpr int ToolUnavailableExitCode = 2;
+
+// The configurations the settings know, in the order the settings keep them.
+QStringList configurationNames();
+
+// The resource tools are not part of this build: says so, lets queued output through and
+// releases the engine and the VISA controller, which no window took over. Returns the exit code.
+int refuseDeveloperTool(TessaraCore& core, const QString& tool);
+
+// Opens the report or starts the new report the command line names.
+void startSingleAction(MarlowChecker& window, const LaunchOptions& options);
+
+// The start screen, behind the splash outside debug mode (in debug mode at once), and a search
+// for analyzers that runs before the event loop.
+void startInteractively(MarlowChecker& window, TessaraCore& core);
+
+} // namespace Launcher

@@ -1,0 +1,221 @@
+// The program's start as main() runs it on a started core: the interactive start behind the
+// splash or at once, the program's About window and splash, the refused developer tools and the
+// Russian catalogues.
+
+#include "CoreTestBench.h"
+#include "FirstScreen.h"
+#include "Launcher.h"
+#include "LogCapture.h"
+#include "RussianTranslators.h"
+#include "TessaraAbout.h"
+#include "TessaraMarlowChecker.h"
+#include "TessaraSplashScreen.h"
+#include "VNABrannockThread.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kLocalizationFolder = QStringLiteral(TESSARA_BIN_DIR "/localization");
+
+// The program's main window on a core with one simulated ZN1103 on its address list.
+struct Fixture
+{
+    explicit Fixture(const std::function<void(TessaraCore*)>& beforeWindow = nullptr)
+    {
+        bench.writeDevice(QStringLiteral("ZN1103"));
+        bench.addAnalyzer(QStringLiteral("ZN1103"), QStringLiteral("21000001"));
+        core = bench.start();
+        if (beforeWindow)
+            beforeWindow(core);
+        window = std::make_unique<TessaraMarlowChecker>(core);
+        bench.handOverToMainWindow();
+    }
+
+    CoreTestBench bench;
+    TessaraCore* core = nullptr;
+    std::unique_ptr<TessaraMarlowChecker> window;
+};
+
+QList<TessaraSplashScreen*> splashScreens()
+{
+    QList<TessaraSplashScreen*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* splash = qobject_cast<TessaraSplashScreen*>(widget))
+            found.append(splash);
+    }
+    return found;
+}
+
+const QString kDescriptionStart = QStringLiteral("<span style=\"color:white;font:16px calibri;\"><b>Tessara</b> - is a "
+                                                 "software for checking the metrological characteristics of "
+                                                 "measurement instruments produced Halvern.<br><b>Tessara</b> allows "
+                                                 "to  perform semiautomatic tests in according to relevant <br> "
+                                                 "documents, ");
+
+} // namespace
+
+class tst_Launcher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void interactiveStartBehindTheSplash();
+    void debugStartWithoutSplash();
+    void aboutWindow_data();
+    void aboutWindow();
+    void developerToolsAreRefused_data();
+    void developerToolsAreRefused();
+    void russianCatalogues();
+    void catalogueSourcesBuild();
+};
+
+void tst_Launcher::interactiveStartBehindTheSplash()
+{
+    Fixture fixture;
+    FirstScreen* startScreen = fixture.window->getFirstScreen();
+    QElapsedTimer clock;
+    clock.start();
+    Launcher::startInteractively(*fixture.window, *fixture.core);
+
+    // The search ran before the event loop; the splash covers the start screen.
+    QCOMPARE(startScreen->findChild<QListWidget*>(QStringLiteral("listDevs"))->count(), 1);
+    const QList<TessaraSplashScreen*> splash = splashScreens();
+    QCOMPARE(splash.size(), 1);
+    QPointer<TessaraSplashScreen> shown = splash.first();
+    QVERIFY(shown->isVisible());
+    QVERIFY(startScreen->isHidden());
+    QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("lLogo"))->styleSheet(),
+             QStringLiteral("background-image: url(:/image/tessara_test.png)"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(startScreen->isVisible(), 5000);
+    const qint64 startScreenAt = clock.elapsed();
+    QVERIFY2(startScreenAt >= 2900 && startScreenAt < 3600, qPrintable(QString::number(startScreenAt)));
+    QVERIFY(shown);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown, 5000);
+    const qint64 splashGoneAt = clock.elapsed();
+    QVERIFY2(splashGoneAt >= 3900 && splashGoneAt < 4600, qPrintable(QString::number(splashGoneAt)));
+}
+
+void tst_Launcher::debugStartWithoutSplash()
+{
+    Fixture fixture([](TessaraCore* core) { core->setDebug(true); });
+    Launcher::startInteractively(*fixture.window, *fixture.core);
+    QVERIFY(fixture.window->getFirstScreen()->isVisible());
+    QVERIFY(splashScreens().isEmpty());
+    QCOMPARE(fixture.window->getFirstScreen()->findChild<QListWidget*>(QStringLiteral("listDevs"))->count(), 1);
+}
+
+void tst_Launcher::aboutWindow_data()
+{
+    QTest::addColumn<QString>("configName");
+    QTest::addColumn<QString>("description");
+
+    const QString a = kDescriptionStart + QStringLiteral("save and print data. <br>");
+    const QString b = kDescriptionStart
+                      + QStringLiteral("save and print data and export performance test results to .xlsx file.<br>");
+    QTest::newRow("periodic") << "periodic" << a;
+    QTest::newRow("factory_brim") << "factory_brim" << b;
+    QTest::newRow("factory_brim, other case") << "Factory_Brim" << a;
+}
+
+void tst_Launcher::aboutWindow()
+{
+    QFETCH(QString, configName);
+    QFETCH(QString, description);
+
+    Fixture fixture([&](TessaraCore* core) { core->setConfigName(configName); });
+    QPointer<QWidget> about = fixture.window->getAboutWindow();
+    QVERIFY(qobject_cast<TessaraAbout*>(about));
+    QVERIFY(about->isHidden());
+    QCOMPARE(about->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(about->findChild<QLabel*>(QStringLiteral("lMainText"))->text(),
+             description + QStringLiteral("<br><b>List of supported devices:</b> ZN1103.</span>"));
+    QVERIFY(!about->findChild<QLabel*>(QStringLiteral("lLogo"))->pixmap(Qt::ReturnByValue).isNull());
+
+    // A new About window replaces the one before.
+    fixture.window->createAboutWindow();
+    QVERIFY(!about);
+    QVERIFY(qobject_cast<TessaraAbout*>(fixture.window->getAboutWindow()));
+}
+
+void tst_Launcher::developerToolsAreRefused_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("resources") << "RCC";
+    QTest::newRow("equipment lists") << "EQP";
+}
+
+void tst_Launcher::developerToolsAreRefused()
+{
+    QFETCH(QString, tool);
+
+    CoreTestBench bench;
+    TessaraCore* core = bench.start();
+    QPointer<QObject> engine = core->getTemplateEngine();
+    QPointer<VNABrannockThread> controller = core->getVisaBrannock();
+    LogCapture log;
+    QCOMPARE(Launcher::refuseDeveloperTool(*core, tool), 2);
+    bench.handOverToMainWindow();
+    QCOMPARE(log.messages(QtCriticalMsg),
+             QStringList{QStringLiteral("Create %1: tool not available in this build").arg(tool)});
+    QVERIFY(!engine);
+    QVERIFY(!controller);
+    QCOMPARE(log.messages(QtWarningMsg), QStringList());
+}
+
+void tst_Launcher::russianCatalogues()
+{
+    // Missing catalogues are skipped without a word; the others translate.
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(kLocalizationFolder + QStringLiteral("/Tessara_MarlowCheck_ru.qm"),
+                        folder.path() + QStringLiteral("/Tessara_MarlowCheck_ru.qm")));
+    {
+        LogCapture log;
+        RussianTranslators translators;
+        QCOMPARE(translators.install(folder.path()), 1);
+        QCOMPARE(log.messages(QtWarningMsg), QStringList());
+        QCOMPARE(QCoreApplication::translate("MarlowChecker", "&next test"), QString::fromUtf8("&следующий тест"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    }
+    QCOMPARE(QCoreApplication::translate("MarlowChecker", "&next test"), QStringLiteral("&next test"));
+
+    // The program's folder holds all four: Qt's own texts, the program's and the windows'.
+    RussianTranslators translators;
+    QCOMPARE(RussianTranslators::fileNames(),
+             (QStringList{"qt_ru.qm", "qtbase_ru", "Tessara_ru", "Tessara_MarlowCheck_ru"}));
+    QCOMPARE(translators.install(kLocalizationFolder + QLatin1Char('/')), 4);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
+    QCOMPARE(QCoreApplication::translate("HelpWindow", "Instruction"), QString::fromUtf8("Инструкция"));
+    QCOMPARE(QCoreApplication::translate("About", "List of supported devices"),
+             QString::fromUtf8("Список поддерживаемых устройств"));
+}
+
+void tst_Launcher::catalogueSourcesBuild()
+{
+    // The translation sources compile without a warning.
+    QTemporaryDir out;
+    for (const char* catalogue : {"Tessara_ru", "Tessara_MarlowCheck_ru"}) {
+        QProcess lrelease;
+        lrelease.setProcessChannelMode(QProcess::MergedChannels);
+        lrelease.start(QStringLiteral(LRELEASE_COMMAND),
+                       {QStringLiteral(TESSARA_SOURCE_DIR "/app/translations/%1.ts").arg(QLatin1String(catalogue)), "-qm",
+                        out.path() + QStringLiteral("/%1.qm").arg(QLatin1String(catalogue))});
+        QVERIFY(lrelease.waitForFinished(30000));
+        const QString output = QString::fromUtf8(lrelease.readAll());
+        QCOMPARE(lrelease.exitCode(), 0);
+        QVERIFY2(!output.contains(QLatin1String("arning")) && !output.contains(QLatin1String("rror")), qPrintable(output));
+        QVERIFY2(output.contains(QLatin1String(" 0 unfinished")) || !output.contains(QLatin1String("unfinished")),
+                 qPrintable(output));
+    }
+}
+
+QTEST_MAIN(tst_Launcher)
+#include "tst_Launcher.moc"
