@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QMutexLocker>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -98,12 +99,6 @@ QIcon titleButtonIcon(const QString& normal, const QString& active)
     return icon;
 }
 
-void appendLine(QPlainTextEdit* pane, const QString& line)
-{
-    QTextCursor cursor = pane->textCursor();
-    cursor.insertText(line + QLatin1Char('\n'));
-    pane->moveCursor(QTextCursor::End, QTextCursor::MoveAnchor);
-}
 
 // --- the engine's navigation view --------------------------------------------------------------
 // The rows of the test list and the active page as the window needs them.
@@ -731,6 +726,31 @@ void MarlowChecker::ShowHelp()
 }
 
 // --- debug console -----------------------------------------------------------------------------
+
+void MarlowChecker::appendLine(QPlainTextEdit* pane, const QString& line)
+{
+    QTextCursor cursor = pane->textCursor();
+    cursor.insertText(line + QLatin1Char('\n'));
+    // Moving the cursor scrolls the pane at once, which costs more than the insertion: the
+    // cursor only moves when the operator put it elsewhere, and the panes scroll to their
+    // newest line once per turn of the event loop, before they are painted.
+    if (!pane->textCursor().atEnd())
+        pane->moveCursor(QTextCursor::End, QTextCursor::MoveAnchor);
+    if (!consoleScrollQueued) {
+        consoleScrollQueued = true;
+        QTimer::singleShot(0, this, &MarlowChecker::scrollConsoleToEnd);
+    }
+}
+
+void MarlowChecker::scrollConsoleToEnd()
+{
+    consoleScrollQueued = false;
+    for (QPlainTextEdit* pane :
+         {ui->plainTextAll, ui->plainTextInfo, ui->plainTextWarning, ui->plainTextJs, ui->plainTextJsInspector}) {
+        QScrollBar* bar = pane->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+}
 
 void MarlowChecker::on_DebugEntered(QString msg, QtMsgType type, bool source_js)
 {

@@ -15,6 +15,7 @@ class QAction;
 class QCloseEvent;
 class QLabel;
 class QListWidgetItem;
+class QPlainTextEdit;
 class QToolBar;
 class QToolButton;
 class Settings;
@@ -120,8 +121,12 @@ private:
     void setPagesMode(VNATemplateMode mode, int printMode);
     // Runs a report action the engine offers as a slot (saving as PDF, printing).
     void runEngineReportAction(const char* slot);
+    // Writes one console line at the pane's cursor and leaves the cursor at the end.
+    void appendLine(QPlainTextEdit* pane, const QString& line);
+    void scrollConsoleToEnd();
 
     QMutex consoleMutex;
+    bool consoleScrollQueued = false;
     AeroIntercept* intercept = nullptr;
     Ui_MarlowChecker* ui = nullptr;
     FirstScreen* firstScreen = nullptr;

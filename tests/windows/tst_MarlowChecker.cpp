@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QThread>
 #include <QtTest>
@@ -334,6 +335,20 @@ void tst_MarlowChecker::consoleClear()
 
     window.on_DebugEntered(QStringLiteral("after"), QtCriticalMsg, false);
     QCOMPARE(fixture.pane("plainTextAll"), QStringLiteral("CRIT: after\n"));
+
+    // The shown pane follows its newest line, also after the operator put the cursor elsewhere.
+    fixture.button("navigateButton")->click();
+    window.show();
+    auto* all = fixture.child<QPlainTextEdit>("plainTextAll");
+    QVERIFY(all->isVisible());
+    all->moveCursor(QTextCursor::Start);
+    for (int i = 0; i < 200; ++i)
+        window.on_DebugEntered(QStringLiteral("line %1").arg(i), QtWarningMsg, false);
+    QVERIFY(all->textCursor().atEnd());
+    QVERIFY(all->toPlainText().endsWith(QStringLiteral("WRN: line 199\n")));
+    QCoreApplication::processEvents();
+    QVERIFY(all->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(all->verticalScrollBar()->value(), all->verticalScrollBar()->maximum());
 }
 
 void tst_MarlowChecker::databaseButton_data()

@@ -1,0 +1,154 @@
+"""The program started as the desktop starts it: command lines with Cyrillic letters and blanks,
+under a UTF-8 locale and under a comma locale. Each run gets a home of its own whose analyzer
+address list points at a closed port, so that no search reaches a real analyzer.
+
+Usage: launcher_e2e.py <path of the Tessara program>
+"""
+
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = None
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The core checks an opened report against the analyzer once it has read the file.
+REPORT_READ = "compareCurrentDeviceWithOpened: currenDevice: "
+ANSI = re.compile(r"\x1b\[[0-9;]*m")
+INTERACTIVE = "main: interactive start"
+NOTHING_TO_OPEN = ("main: a single action needs a report to open (-rm -open:<report> or -open) or a new report "
+                   "(-new -type:<device>); starting interactively")
+LOCALES = ("C.UTF-8", "ru_RU.UTF-8")
+
+
+def closed_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def installed_locales():
+    out = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower()
+    return {name.replace("utf8", "utf-8") for name in out.split()}
+
+
+class Run:
+    """One start of the program; collects its console lines until a line starting with each text
+    of `until` appeared, the program ended, or the time ran out, then ends it."""
+
+    def __init__(self, home, args, locale, until=(), timeout=20.0):
+        env = dict(os.environ)
+        env.update({
+            "HOME": home,
+            "XDG_CONFIG_HOME": os.path.join(home, "config"),
+            "XDG_DATA_HOME": os.path.join(home, "data"),
+            "XDG_RUNTIME_DIR": os.path.join(home, "runtime"),
+            "QT_QPA_PLATFORM": "offscreen",
+            "LANG": locale,
+            "LC_ALL": locale,
+        })
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        self.process = subprocess.Popen([PROGRAM] + args, cwd=home, env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.STDOUT)
+        self.lines = []
+        self.returncode = None
+        pending = list(until)
+        deadline = time.monotonic() + timeout
+        os.set_blocking(self.process.stdout.fileno(), False)
+        buffer = b""
+        while True:
+            chunk = self.process.stdout.read()
+            if chunk:
+                buffer += chunk
+                *complete, buffer = buffer.split(b"\n")
+                for raw in complete:
+                    line = ANSI.sub("", raw.decode("utf-8"))
+                    line = re.sub(r"^(Debug|Warning|Critical|Info|Fatal): ", "", line)
+                    self.lines.append(line)
+                    pending = [wanted for wanted in pending if not line.startswith(wanted)]
+            if until and not pending:
+                break
+            if self.process.poll() is not None and not chunk:
+                self.returncode = self.process.returncode
+                break
+            if time.monotonic() > deadline:
+                break
+            time.sleep(0.02)
+        if self.returncode is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process.stdout.close()
+
+    def text(self):
+        return "\n".join(self.lines)
+
+
+class LauncherTest(unittest.TestCase):
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="tessara_e2e_")
+        config = os.path.join(self.home, "config", "Tessara")
+        os.makedirs(config)
+        with open(os.path.join(config, "Tessara.ini"), "w", encoding="utf-8") as ini:
+            ini.write("[periodic]\nanalyzer\\addresses=127.0.0.1:%d\n" % closed_port())
+        self.reports = os.path.join(self.home, "Отчёты за март")
+        os.makedirs(self.reports)
+        self.report = os.path.join(self.reports, "ZN1103 21000001 (15_03_2026).orf")
+        # A report of the shipped analyzer folder, under a name with Cyrillic letters and blanks.
+        shutil.copy(os.path.join(SOURCE_DIR, "devices", "ZN1103", "periodic.orf"), self.report)
+
+    def tearDown(self):
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def test_command_lines(self):
+        path = self.report
+        table = [
+            # (name, arguments, lines that must appear, lines that must not)
+            ("file association", ["-EN", "-rm", "-open:" + path],
+             ["reportPath: " + path, 'main: opening the report "%s"' % path, REPORT_READ], [INTERACTIVE]),
+            ("new report of a type", ["-new", "-type:ZN1103"],
+             ['main: starting a new report for "ZN1103"'], [INTERACTIVE]),
+            ("a path with -new only opens", ["-new", "-type:ZN1103", "-rm", "-open:" + path],
+             ['main: opening the report "%s"' % path, REPORT_READ], ['main: starting a new report for "ZN1103"']),
+            ("type alone", ["-type:ZN1103"], [NOTHING_TO_OPEN, INTERACTIVE], []),
+            ("path without -rm", ["-open:" + path], [NOTHING_TO_OPEN, INTERACTIVE], []),
+            ("-new across two arguments", ["-ne", "w"], [INTERACTIVE], [NOTHING_TO_OPEN]),
+            ("switch as a prefix", ["-newer", "-rmx", "-open:" + path], [NOTHING_TO_OPEN, INTERACTIVE], []),
+            ("nothing", [], [INTERACTIVE], []),
+        ]
+        for locale in LOCALES:
+            for name, args, expected, absent in table:
+                with self.subTest(locale=locale, case=name):
+                    run = Run(self.home, args, locale, until=expected)
+                    for wanted in expected:
+                        self.assertTrue(any(line.startswith(wanted) for line in run.lines),
+                                        "missing %r in:\n%s" % (wanted, run.text()))
+                    for line in absent:
+                        self.assertNotIn(line, run.lines, run.text())
+                    self.assertFalse(any("Received bad filename" in line for line in run.lines), run.text())
+
+    def test_developer_tools_fail_without_a_window(self):
+        for args, tool in ((["-RCC"], "RCC"), (["-EQP"], "EQP"), (["-debug", "-EQP"], "EQP")):
+            with self.subTest(args=args):
+                run = Run(self.home, args, "C.UTF-8", timeout=30)
+                self.assertEqual(run.returncode, 2, run.text())
+                self.assertIn("Create %s: tool not available in this build" % tool, run.lines)
+                self.assertNotIn(INTERACTIVE, run.lines)
+
+    def test_comma_locale_is_installed(self):
+        # The comma-locale runs above need it: a missing locale fails instead of passing unseen.
+        self.assertIn("ru_ru.utf-8", installed_locales(), "ru_RU.UTF-8 is not generated: run scripts/bootstrap")
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
