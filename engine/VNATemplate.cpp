@@ -353,6 +353,7 @@ void VNATemplate::Load(VNATemplateEngine* owner)
     const Document document = documentFor(mode, printMethod.mode);
     if (!document.valid)
         return;
+    loadedMode = mode;
     webView->loadHtml(buildScriptPrelude(document.printView, document.printMode) + document.text, contextUrl(),
                       &objects, false);
 }

@@ -7,6 +7,7 @@
 #include "PageCallGuard.h"
 #include "Settings.h"
 #include "SocketController.h"
+#include "VNABrannockThread.h"
 #include "VNASelectMethod.h"
 #include "VNATemplate.h"
 #include "WaveguideConfigBuilder.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -161,6 +164,9 @@ void VNATemplateEngine::checkInitType(VNATemplateEngine::TypeInitTemplateEngine 
         deviceInfo.fOpenReport = true;
         break;
     }
+    // A report opened read-only, or loaded for instructions, must not become editable when the
+    // analyzer reports ready.
+    editableLoad = modeEngine == EDIT;
 }
 
 bool VNATemplateEngine::checkConnectionSuccessed() const
@@ -355,12 +361,17 @@ void VNATemplateEngine::initTemplatesFromConfig()
     }
 }
 
-void VNATemplateEngine::localizationCheck()
+QString VNATemplateEngine::combinedLocalization() const
 {
     QStringList entries;
     for (int i = 0; i < templates.size(); ++i)
         entries.append(QStringLiteral("\n\t%1: ").arg(i) + templates.at(i)->getLocalizationJson());
-    const QString combined = QStringLiteral("{ ") + entries.join(QLatin1Char(',')) + QStringLiteral(" }");
+    return QStringLiteral("{ ") + entries.join(QLatin1Char(',')) + QStringLiteral(" }");
+}
+
+void VNATemplateEngine::localizationCheck()
+{
+    const QString combined = combinedLocalization();
     if (mainTemplateFound && numMainTemplate < templates.size())
         templates.at(numMainTemplate)->setLocalizationJson(combined);
     numActiveTemplate = numMainTemplate;
@@ -442,15 +453,54 @@ QPair<QStringList, QStringList> VNATemplateEngine::findPrintMethodsData(QVector<
 
 void VNATemplateEngine::slotSetDeviceReady(bool ready)
 {
-    modeEngine = ready ? EDIT : READ;
     record(QStringLiteral("slotSetDeviceReady(%1)").arg(boolText(ready)));
+    setDeviceReady(ready);
+}
+
+void VNATemplateEngine::setDeviceReady(bool ready)
+{
+    if (!ready)
+        setModeOfAll(READ);
+    else if (editableLoad)
+        setModeOfAll(EDIT);
 }
 
 void VNATemplateEngine::slotShowError(const char* msg)
 {
     record(QStringLiteral("slotShowError(%1)").arg(QLatin1String(msg)));
     qCritical().noquote() << QStringLiteral("CRITICAL_ERROR::") + QLatin1String(msg);
-    setModeOfAll(READ);
+    if (VNATemplate* page = activePage())
+        page->exitTest();
+    setDeviceReady(false);
+    switchTemplate(numActiveTemplate);
+    if (socketController)
+        emit socketController->signalResetWait();
+    emit signalCloseMessage();
+
+    if (socketController && socketController->getFlagDeviceReady()) {
+        const int answer = Helpers::ShowMsg(
+            mainWindow, tr("ATTENTION!"),
+            tr("Network settings error occured.<br/>Please check %1 at %2 TCP/IP Socket network protocol is ON, "
+               "Port is %3")
+                .arg(deviceInfo.applicationName, deviceInfo.address.getIP(), QString::number(deviceInfo.address.getPort())),
+            QDialogButtonBox::Retry | QDialogButtonBox::Cancel);
+        if (answer == 1) {
+            socketController->connectToHost();
+            setDeviceReady(true);
+            switchTemplate(numActiveTemplate);
+        }
+    } else {
+        Helpers::ShowMsg(mainWindow, tr("ATTENTION!"),
+                         tr("Application %1 is not responding.<br>"
+                            "                              "
+                            "Please close the %2 application, turn the device power off and on again.<br>"
+                            "                              "
+                            "Then click \"Search\" button.")
+                             .arg(deviceInfo.getDeviceModel(), deviceInfo.getDeviceModel()),
+                         QDialogButtonBox::Ok);
+    }
+    if (settings && settings->getApplicationMode() == Settings::ModeSingleAction)
+        requestQuit();
 }
 
 void VNATemplateEngine::slotModelError(QString error)
@@ -472,6 +522,103 @@ QString VNATemplateEngine::getCurrentConfig() const
 void VNATemplateEngine::ShowTemplate(int number)
 {
     record(QStringLiteral("ShowTemplate(%1)").arg(number));
+    switchTemplate(number);
+}
+
+void VNATemplateEngine::switchTemplate(int number)
+{
+    qDebug().noquote() << QStringLiteral("VNATemplateEngine::ShowTemplate(): numTemplate: %1").arg(number);
+    // A page script that calls back into the engine while a switch runs starts no second one.
+    if (fShowTemplate)
+        return;
+    if (number < 0 || number >= templates.size()) {
+        qWarning().noquote() << QStringLiteral("VNATemplateEngine::ShowTemplate(): no page %1 among %2 pages")
+                                    .arg(number)
+                                    .arg(templates.size());
+        return;
+    }
+    fShowTemplate = true;
+    if (VNATemplate* old = activePage()) {
+        if (modeEngine == EDIT)
+            old->exitTest();
+        old->setVisible(false);
+    }
+    numActiveTemplate = number;
+    VNATemplate* page = templates.at(number);
+    if (isDebugMode() && page->getType() == VNATemplateInfo::MainTable) {
+        for (VNATemplate* each : templates)
+            each->reloadTexts(false);
+        page->setLocalizationJson(combinedLocalization());
+    }
+    page->showPage(this);
+    SaveToFile();
+    fShowTemplate = false;
+}
+
+void VNATemplateEngine::SetMode(VNATemplateMode mode, Helpers::VNAPrintMode printMethod)
+{
+    modeEngine = mode;
+    for (VNATemplate* page : templates) {
+        page->setMode(mode);
+        page->setPrintMethod(printMethod);
+    }
+}
+
+void VNATemplateEngine::Close()
+{
+    if (VNATemplate* page = activePage())
+        page->exitTest();
+    if (modeEngine != EDIT)
+        deviceInfo = VNADeviceInfo();
+    SaveToFile();
+    fLoadTemplate = false;
+}
+
+void VNATemplateEngine::ClearTable()
+{
+    if (VNATemplate* page = activePage())
+        page->runClearTable();
+    SaveToFile();
+}
+
+int VNATemplateEngine::GetNumBeforeActiveTemplateInView() const
+{
+    return GetNumInViewForTemplate(numActiveTemplate - 1);
+}
+
+int VNATemplateEngine::GetNumAfterActiveTemplateInView() const
+{
+    return GetNumInViewForTemplate(numActiveTemplate + 1);
+}
+
+int VNATemplateEngine::GetNumInViewForTemplate(int n) const
+{
+    if (n < 0 || n >= templates.size())
+        return -1;
+    return templates.at(n)->getNumInView();
+}
+
+int VNATemplateEngine::GetNumMainTemplateInView() const
+{
+    return GetNumInViewForTemplate(numMainTemplate);
+}
+
+int VNATemplateEngine::getActiveTempalteType() const
+{
+    const VNATemplate* page = activePage();
+    return page ? page->getType() : -1;
+}
+
+QString VNATemplateEngine::getActiveTempalteInstruction()
+{
+    VNATemplate* page = activePage();
+    return page ? page->getInstructionHtml() : QString();
+}
+
+QString VNATemplateEngine::GetStartScripts()
+{
+    VNATemplate* page = activePage();
+    return page ? page->buildScriptPrelude(false, Helpers::BASE_PRINT) : QString();
 }
 
 void VNATemplateEngine::ShowMessage(const QString& strTitle, const QString& strMessage, int typeMessage)
@@ -911,4 +1058,143 @@ void VNATemplateEngine::setComplexSerialNumbers(QStringList sn_list)
         for (int i = 0; i < components.count(); ++i)
             components.component(i).setSerialNumber(sn_list.value(i));
     });
+}
+
+// ----------------------------------------------------------------------------
+// Analyzer input and output for pages
+// ----------------------------------------------------------------------------
+
+bool VNATemplateEngine::hasSocketController(const char* operation) const
+{
+    if (!socketController)
+        qWarning().noquote() << QStringLiteral("VNATemplateEngine::%1: no analyzer link, nothing sent")
+                                    .arg(QLatin1String(operation));
+    return socketController;
+}
+
+bool VNATemplateEngine::isPlainFileName(const QString& name, const char* operation)
+{
+    // The name ends up in an SCPI line and in a path: a line feed or ";" would add commands,
+    // a separator or ".." would leave the folder.
+    static const QRegularExpression refused(QStringLiteral("[\\x00-\\x1f\\x7f/\\\\;]|\\.\\."));
+    const bool plain = !name.isEmpty() && !refused.match(name).hasMatch();
+    if (!plain)
+        qCritical().noquote() << QStringLiteral("VNATemplateEngine::%1: invalid file name").arg(QLatin1String(operation));
+    return plain;
+}
+
+void VNATemplateEngine::send(QString cmd)
+{
+    guardPageCall("VNATemplateEngine::send", [&] {
+        if (hasSocketController("send"))
+            socketController->send(cmd);
+    });
+}
+
+void VNATemplateEngine::sendWithTimeout(QString cmd, int msec)
+{
+    guardPageCall("VNATemplateEngine::sendWithTimeout", [&] {
+        if (!hasSocketController("sendWithTimeout"))
+            return;
+        socketController->send(cmd);
+        if (msec > 0)
+            QThread::msleep(static_cast<unsigned long>(msec));
+    });
+}
+
+void VNATemplateEngine::sendWithTimeout(QString cmd)
+{
+    sendWithTimeout(cmd, 2000);
+}
+
+QString VNATemplateEngine::sendAndRead(QString cmd, int msec)
+{
+    return guardPageCall("VNATemplateEngine::sendAndRead", QString(), [&] {
+        if (!hasSocketController("sendAndRead"))
+            return QString();
+        if (socketController->getFlagDeviceReady() && !socketController->isConnectionSuccessed()) {
+            // The failure handling reloads the calling page: it must not run inside that page's
+            // own call. It runs once, after the call has returned; later failures join it.
+            if (!socketErrorQueued) {
+                socketErrorQueued = true;
+                QMetaObject::invokeMethod(this, [this] {
+                    slotShowError("sendAndRead socket error");
+                    socketErrorQueued = false;
+                }, Qt::QueuedConnection);
+            }
+            return QString();
+        }
+        return socketController->sendAndRead(cmd, msec).trimmed();
+    });
+}
+
+QString VNATemplateEngine::sendAndRead(QString cmd)
+{
+    return sendAndRead(cmd, 0);
+}
+
+void VNATemplateEngine::loadState(QString state)
+{
+    guardPageCall("VNATemplateEngine::loadState", [&] {
+        if (!isPlainFileName(state, "loadState") || !hasSocketController("loadState"))
+            return;
+        socketController->send(QStringLiteral("MMEMory:LOAD ") + programFolder()
+                               + QStringLiteral("/../Corvex/data/resource/states/") + state + QLatin1Char('\n'));
+    });
+}
+
+void VNATemplateEngine::loadCalKit(ushort calKitNumber, QString calKit)
+{
+    guardPageCall("VNATemplateEngine::loadCalKit", [&] {
+        if (calKitNumber > 63) {
+            qCritical("VNATemplateEngine::loadCalKit: calKit load error, wrong number");
+            return;
+        }
+        if (!isPlainFileName(calKit, "loadCalKit") || !hasSocketController("loadCalKit"))
+            return;
+        const QString number = QString::number(calKitNumber);
+        const QString path = programFolder() + QStringLiteral("/../Corvex/data/resource/cal_kits/") + calKit;
+        socketController->send(QStringLiteral("MMEM:LOAD:CKIT") + number + QLatin1Char(' ') + path + QLatin1Char('\n'));
+        socketController->send(QStringLiteral("SENS1:CORR:COLL:CKIT ") + number + QLatin1Char('\n'));
+    });
+}
+
+void VNATemplateEngine::resetSocketControllerWait()
+{
+    if (socketController)
+        emit socketController->signalResetWait();
+}
+
+bool VNATemplateEngine::CheckBrannockStatus()
+{
+    return visaThread;
+}
+
+bool VNATemplateEngine::CheckSpectrumAnalyzerStatus()
+{
+    return guardPageCall("VNATemplateEngine::CheckSpectrumAnalyzerStatus", false,
+                         [this] { return visaThread && visaThread->getSpectrumAnalyzer(); });
+}
+
+QString VNATemplateEngine::GetDeviceInfoStr(QString key)
+{
+    if (key.contains(QLatin1String("description"), Qt::CaseInsensitive))
+        return deviceInfo.description;
+    if (key.contains(QLatin1String("verification_name"), Qt::CaseInsensitive))
+        return deviceInfo.verificationName;
+    if (key.contains(QLatin1String("device"), Qt::CaseInsensitive))
+        return deviceInfo.deviceName;
+    return QString();
+}
+
+QVariant VNATemplateEngine::getDisplayedModel()
+{
+    if (deviceInfo.kind != 2)
+        return deviceInfo.getDisplayedModel();
+    const QString other = deviceInfo.connectedDevice ? deviceInfo.connectedDevice->getDisplayedModel()
+                                                     : deviceInfo.connectedDeviceModel;
+    QString text = QStringLiteral("%1 & %2").arg(deviceInfo.getDeviceModel(), other);
+    if (!deviceInfo.getWaveguideDeviceModel().isEmpty())
+        text += QStringLiteral(" & ") + deviceInfo.getWaveguideDeviceModel();
+    return text;
 }

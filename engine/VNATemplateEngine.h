@@ -116,7 +116,17 @@ public:
     bool isTemplateLoaded() const { return fLoadTemplate; }
     bool GetInstructionsForAllTemplates();
     QString getCurrentConfig() const;
+    // Makes page `number` the visible one: the old page's exit function (edit mode), the new
+    // page shown (reloaded after a mode change, started in edit mode), the report saved. A call
+    // made while a switch runs, or with no such page, does nothing.
     void ShowTemplate(int number);
+    // Engine and pages take `mode` and the print method; pages show it when next shown.
+    void SetMode(VNATemplateMode mode, Helpers::VNAPrintMode printMethod);
+    // Ends the report: the active page's exit function, the save, pages no longer loaded;
+    // outside edit mode the device record is emptied.
+    void Close();
+    // The active page's "ClearTable();", then the save.
+    void ClearTable();
     void ShowMessage(const QString& strTitle, const QString& strMessage, int typeMessage = 0x00400000);
     // Page mode: 0 edit, 1 read, 2 print, 3 instruction
     int getModeEngine() const;
@@ -135,6 +145,16 @@ public:
     int GetNumActiveTemplate() const { return numActiveTemplate; }
     int getNumMainTemplate() const { return numMainTemplate; }
     int GetNumMainTemplateWithSpacers() const { return numMainTemplateWithSpacers; }
+    // Navigation positions (counting spacers); -1 where there is no such page.
+    int GetNumBeforeActiveTemplateInView() const;
+    int GetNumAfterActiveTemplateInView() const;
+    int GetNumInViewForTemplate(int n) const;
+    int GetNumMainTemplateInView() const;
+    // Of the active page: its template kind (-1 without pages), its instruction fragment and
+    // the prelude of its live document ("" without pages).
+    int getActiveTempalteType() const;
+    QString getActiveTempalteInstruction();
+    QString GetStartScripts();
     QString GetPathContext() const;
     bool isDebugMode() const;
     VNABrannockThread* GetBrannock() const { return visaThread; }
@@ -181,6 +201,31 @@ public slots:
     // Sets the component serial numbers in order; missing entries give "", extra ones are ignored.
     void setComplexSerialNumbers(QStringList sn_list);
 
+    // The analyzer link of the pages. Commands go out as the page writes them (pages end them
+    // with "\n"). Without a link nothing is sent and a warning is logged.
+    void send(QString cmd);
+    // Sends, then sleeps msec (2000) ms without processing events: a settling time.
+    void sendWithTimeout(QString cmd, int msec);
+    void sendWithTimeout(QString cmd);
+    // The answer, trimmed; "" when the analyzer is marked ready but the link is down (the
+    // failure is then handled once, after the page's call has returned).
+    QString sendAndRead(QString cmd, int msec);
+    QString sendAndRead(QString cmd);
+    // Loads a state file of the data folder's resource/states (a plain file name).
+    void loadState(QString state);
+    // Loads a calibration-kit file of resource/cal_kits into kit slot calKitNumber (0-63) and
+    // selects that kit.
+    void loadCalKit(ushort calKitNumber, QString calKit);
+    // Ends a wait for an analyzer answer.
+    void resetSocketControllerWait();
+    bool CheckBrannockStatus();
+    bool CheckSpectrumAnalyzerStatus();
+    // "description", "verification_name" or "device" (tested in this order, any letter case)
+    // of the device record; "" for other keys.
+    QString GetDeviceInfoStr(QString key);
+    // The device as reports name it: "M & C" for a composite device, " & W" with a waveguide.
+    QVariant getDisplayedModel();
+
 signals:
     void signalCloseMessage();
     void signalWarning(QString msg, QtMsgType msg_type = QtWarningMsg, bool source_js = true);
@@ -200,6 +245,14 @@ private:
     // The pages are built: a configuration without a main-table page fails the load.
     void finishLoad(const QString& path);
     void requestQuit();
+    void setDeviceReady(bool ready);
+    void switchTemplate(int number);
+    // The localisation of all pages in one object, as the main page gets it.
+    QString combinedLocalization() const;
+    // Whether the link exists; logs a warning naming `operation` when not.
+    bool hasSocketController(const char* operation) const;
+    // A plain file name of the data folder (no path, no second command); logs when not.
+    static bool isPlainFileName(const QString& name, const char* operation);
     // The page at numActiveTemplate; null when there is none.
     VNATemplate* activePage() const;
     // Engine and pages take `mode`.
@@ -236,6 +289,10 @@ private:
     bool fLocationUnlocked = false;
 
     bool fConfigLoaded = false;
+    // The current load may be edited: the analyzer's readiness (or a reconnection) brings
+    // edit mode back only for such a load.
+    bool editableLoad = true;
+    bool socketErrorQueued = false;
     bool mainTemplateFound = false;
     WaveguideConfigBuilder waveguideBuilder;
     std::function<void()> quitRequest;

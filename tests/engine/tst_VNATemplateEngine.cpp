@@ -194,6 +194,13 @@ void tst_VNATemplateEngine::modeFollowsLoadsAndReadiness_data()
     QTest::newRow("instruction") << QStringList{"load 4"} << 3;
     QTest::newRow("instruction without loading") << QStringList{"check 4"} << 3;
     QTest::newRow("waveguide session: edit") << QStringList{"waveguide 0"} << 0;
+    // Readiness brings edit mode back only to a load that may be edited.
+    QTest::newRow("edit session: lost, then ready") << QStringList{"load 0", "lost", "ready"} << 0;
+    QTest::newRow("reopened report in edit: lost, then ready") << QStringList{"ready", "load 1", "lost", "ready"} << 0;
+    QTest::newRow("read-only report stays read when ready") << QStringList{"ready", "load 2", "ready"} << 1;
+    QTest::newRow("reopened report in read stays read when ready") << QStringList{"load 1", "ready"} << 1;
+    QTest::newRow("instructions stay when ready") << QStringList{"load 4", "ready"} << 3;
+    QTest::newRow("instructions: lost gives read") << QStringList{"load 4", "lost", "ready"} << 1;
 }
 
 void tst_VNATemplateEngine::modeFollowsLoadsAndReadiness()
@@ -216,8 +223,10 @@ void tst_VNATemplateEngine::modeFollowsLoadsAndReadiness()
             engine->LoadConfigForWaveguideDevice(VNADeviceInfo(), type);
     }
     QCOMPARE(engine->getModeEngine(), mode);
+    for (VNATemplate* page : engine->getTemplates())
+        QCOMPARE(int(page->getMode()), mode);
     // An instruction load marks the record as describing a report read from a file.
-    QCOMPARE(engine->GetDeviceInfo().fOpenReport, mode == 3);
+    QCOMPARE(engine->GetDeviceInfo().fOpenReport, steps.filter("4").size() > 0);
 }
 
 // Pages count only items; spacers become navigation rows and leave the document.
@@ -318,6 +327,7 @@ void tst_VNATemplateEngine::pageIsBoundToItsItem()
 
 void tst_VNATemplateEngine::everyLoadDetachesTheSocketErrorPath()
 {
+    MessageCatcher messages;
     SocketController socket;
     engine->setSocketController(&socket);
     QSignalSpy resets(&socket, &SocketController::signalResetWait);
@@ -328,6 +338,7 @@ void tst_VNATemplateEngine::everyLoadDetachesTheSocketErrorPath()
     QCOMPARE(engine->recordedCalls().filter("slotShowError"), QStringList{"slotShowError(lost)"});
 
     engine->clearRecordedCalls();
+    resets.clear(); // the failure handling ended the wait too
     engine->LoadConfig(device("<report><main/>" + mainItem + "</report>"), VNATemplateEngine::CONNECT);
     QCOMPARE(resets.size(), 1);
     emit socket.signalShowError("lost");

@@ -4,6 +4,7 @@
 #include "Settings.h"
 #include "SocketController.h"
 #include "TemporaryHome.h"
+#include "TestFiles.h"
 #include "VNAMessageBox.h"
 #include "VNASelectMethod.h"
 #include "VNATemplate.h"
@@ -123,13 +124,7 @@ class tst_VNATemplateEngineStart : public QObject
     QString resourceFolder() const { return home.path() + "/Corvex/data/resource/"; }
     QString reportPath() const { return home.path() + "/reports/report.orf"; }
 
-    static void writeFile(const QString& path, const QByteArray& data)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(data);
-    }
+    static void writeFile(const QString& path, const QByteArray& data) { QVERIFY(writeTestFile(path, data)); }
 
     VNADeviceInfo analyzer() const
     {
@@ -407,20 +402,24 @@ void tst_VNATemplateEngineStart::loadTemplate_data()
     QTest::addColumn<int>("errorPathCalls"); // slotShowError calls after the link reports an error
     QTest::addColumn<bool>("generalData");
     QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("loads"); // the pages loaded, in order (not checked for rebuilt pages)
 
     const QStringList all{"MainTable", "A", "B"};
+    const QStringList mainLast{"A", "B", "MainTable"};
     QTest::newRow("no method: no dialog, pages kept, error path detached")
-        << QString() << 0 << QList<int>() << true << true << all << false << 0 << true << 0;
+        << QString() << 0 << QList<int>() << true << true << all << false << 0 << true << 0 << mainLast;
     QTest::newRow("method chosen: pages rebuilt, error path connected once")
-        << twoMethods() << 0 << QList<int>{1} << true << true << QStringList{"MainTable", "B"} << true << 1 << true << 0;
+        << twoMethods() << 0 << QList<int>{1} << true << true << QStringList{"MainTable", "B"} << true << 1 << true << 0
+        << QStringList();
     QTest::newRow("cancel: nothing starts") << twoMethods() << 0 << QList<int>{-1} << true << false << all << false
-                                            << 0 << false << 0;
+                                            << 0 << false << 0 << QStringList();
     QTest::newRow("instructions: no dialog, general data written")
-        << twoMethods() << 4 << QList<int>() << true << true << all << false << 0 << true << 3;
+        << twoMethods() << 4 << QList<int>() << true << true << all << false << 0 << true << 3 << mainLast;
     QTest::newRow("reopened report: no general data") << QString() << 1 << QList<int>() << true << true << all
-                                                      << false << 0 << false << 1;
+                                                      << false << 0 << false << 1 << mainLast;
     QTest::newRow("no analyzer link in edit mode: read mode")
-        << QString() << 0 << QList<int>() << false << true << all << false << 0 << false << 1;
+        << QString() << 0 << QList<int>() << false << true << all << false << 0 << false << 1
+        << QStringList{"MainTable", "A", "B", "MainTable"}; // the failure handling shows the main page first
 }
 
 void tst_VNATemplateEngineStart::loadTemplate()
@@ -435,6 +434,7 @@ void tst_VNATemplateEngineStart::loadTemplate()
     QFETCH(int, errorPathCalls);
     QFETCH(bool, generalData);
     QFETCH(int, mode);
+    QFETCH(QStringList, loads);
 
     QTcpServer analyzerSoftware;
     QVERIFY(analyzerSoftware.listen(QHostAddress::LocalHost, 0));
@@ -464,17 +464,12 @@ void tst_VNATemplateEngineStart::loadTemplate()
     QCOMPARE(engine->isTemplateLoaded(), result);
     QCOMPARE(engine->getModeEngine(), mode);
     QCOMPARE(data("info/date") != "<none>", generalData);
+    QCOMPARE(loadOrder, loads);
     if (!result) {
         QCOMPARE(reportText(), before);
-        QVERIFY(loadOrder.isEmpty());
         return;
     }
     // Every page is loaded, the main page last; each page has the engine's mode.
-    if (!rebuilt) {
-        QStringList expected = pages;
-        expected.removeAll("MainTable");
-        QCOMPARE(loadOrder, expected << "MainTable");
-    }
     for (VNATemplate* page : engine->getTemplates()) {
         QTRY_VERIFY(page->getWebView()->isLoaded());
         QCOMPARE(int(page->getMode()), mode);
@@ -697,7 +692,7 @@ void tst_VNATemplateEngineStart::loadDeviceFiles()
     QFETCH(QString, generalRows);
 
     settings->setInstructionMode(instruction);
-    for (const QString& name : {"general", "instruction", "factory"})
+    for (const char* name : {"general", "instruction", "factory"})
         writeFile(resourceFolder() + "equipment_" + name + ".dev",
                   QStringLiteral("<devices><table><Dev><type>%1</type></Dev><Other><type>x</type></Other></table>"
                                  "</devices>").arg(name).toUtf8());
@@ -794,7 +789,7 @@ void tst_VNATemplateEngineStart::saveDevices()
     QFETCH(QString, expected);
 
     const QByteArray old = "<devices><table><Dev><type>old</type></Dev></table></devices>";
-    for (const QString& name : {"general", "factory"})
+    for (const char* name : {"general", "factory"})
         writeFile(resourceFolder() + "equipment_" + name + ".dev", old);
     writeFile(deviceFolder() + "equipment_periodic.dev", old);
     load("<main/>" + item("Main Table", "MainTable", initialization));
