@@ -675,6 +675,11 @@ int VNATemplateEngine::getCountTemplate() const
     return templates.size();
 }
 
+int VNATemplateEngine::getPortCount() const
+{
+    return deviceInfo.portCount;
+}
+
 int VNATemplateEngine::GetCountTemplateWithSpacers() const
 {
     return templates.size() + spacers.size();

@@ -188,6 +188,9 @@ public slots:
     QVariant GetConfig(int id = -1);
     int getCountTemplate() const;
     int GetCountTemplateWithSpacers() const;
+    // The number of ports the current analyzer's description gives (0 when unknown): pages
+    // check the ports of their configuration against it before they name one in a command.
+    int getPortCount() const;
     // The analyzer link failed.
     void slotShowError(const char* msg);
     // A page's computation reported an error.

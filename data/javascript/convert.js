@@ -1,0 +1,57 @@
+// Unit conversions and the number lists analyzers answer with.
+
+var Convert = {
+    // Megahertz to hertz, for one number or a list.
+    MHzToHz: function (value) {
+        if (value instanceof Array)
+            return value.map(function (v) { return v * 1e6; });
+        return value * 1e6;
+    },
+    // Hertz to megahertz, element by element.
+    ArrayHzToMHz: function (list) {
+        return list.map(function (v) { return v / 1e6; });
+    },
+    // 20·log10 of a linear magnitude.
+    linearToDb: function (value) {
+        return 20 * Math.log(value) / Math.LN10;
+    },
+    dBToLinear: function (value) {
+        return Math.pow(10, value / 20);
+    },
+    // JSON text to a value; null for anything that is not JSON. Report texts are data:
+    // they are read with JSON.parse only, never evaluated.
+    JSON_parse: function (text) {
+        if (typeof text !== 'string' || text.length === 0)
+            return null;
+        try {
+            return JSON.parse(text);
+        } catch (e) {
+            return null;
+        }
+    }
+};
+
+function DBtoLIN(value) {
+    return Convert.dBToLinear(value);
+}
+
+// Whether `f` lies in the band [start, stop]; the first band of a list also holds its start.
+Math.InBand = function (f, start, stop, first) {
+    return (f > start || (first && f === start)) && f <= stop;
+};
+
+// "1.5E+06,2,..." as answered by an analyzer to a list of numbers; an empty or blank answer
+// gives an empty list, an item that is no number gives NaN.
+function convertAnalyzerDataToNumArray(text) {
+    var trimmed = String(text === null || text === undefined ? '' : text).replace(/^\s+|\s+$/g, '');
+    if (trimmed.length === 0)
+        return [];
+    return convertStringArrayToNumberArray(trimmed.split(','));
+}
+
+function convertStringArrayToNumberArray(items) {
+    return items.map(function (item) {
+        var text = String(item).replace(/^\s+|\s+$/g, '');
+        return text.length === 0 ? NaN : Number(text);
+    });
+}

@@ -1,0 +1,79 @@
+// Plots of a page, drawn with ECharts (SVG renderer, so that printing and PDF output get
+// vector graphics). A plot is a page object that the computation notifies: the model calls
+// `<name>.Update('<data name>')`, and the plot fetches the data with MODEL.GetNewData.
+//
+// Data from the model (VNAPlot): "freq" (x values), "data" (series by decimal index),
+// "limits" ({"0": hi, "1": ref, "2": low}, one value per x value each).
+//
+// options: title, yName (axis caption), seriesName(index) giving a series' legend text.
+function Plot(elementId, options) {
+    this.options = options || {};
+    this.element = document.getElementById(elementId);
+    this.chart = echarts.init(this.element, null, { renderer: 'svg' });
+    this.series = [];
+    this.draw({});
+}
+
+Plot.LIMIT_NAMES = { '0': 'hi', '1': 'ref', '2': 'low' };
+
+Plot.prototype.Update = function (name) {
+    this.draw(MODEL.GetNewData(name));
+};
+
+// Points [x, y] of one list over the x values; a list of another length gives no points.
+Plot.points = function (freq, values) {
+    var points = [];
+    if (!(values instanceof Array) || values.length !== freq.length)
+        return points;
+    for (var i = 0; i < freq.length; ++i)
+        points.push([freq[i], values[i]]);
+    return points;
+};
+
+Plot.prototype.draw = function (data) {
+    var freq = (data && data.freq) || [];
+    var series = [];
+    var numbered = (data && data.data) || {};
+    var indexes = Object.keys(numbered).map(function (key) { return parseInt(key, 10); })
+        .filter(function (index) { return !isNaN(index); })
+        .sort(function (a, b) { return a - b; });
+    var self = this;
+    indexes.forEach(function (index) {
+        var points = Plot.points(freq, numbered[String(index)]);
+        if (points.length === 0)
+            return;
+        series.push({
+            type: 'line', name: self.options.seriesName ? self.options.seriesName(index) : String(index + 1),
+            showSymbol: false, data: points
+        });
+    });
+    var limits = (data && data.limits) || {};
+    Object.keys(Plot.LIMIT_NAMES).forEach(function (key) {
+        var points = Plot.points(freq, limits[key]);
+        if (points.length === 0)
+            return;
+        series.push({
+            type: 'line', name: Plot.LIMIT_NAMES[key], showSymbol: false, data: points,
+            lineStyle: { type: 'dashed', color: '#d00000' }, itemStyle: { color: '#d00000' }
+        });
+    });
+    this.series = series;
+    this.chart.setOption({
+        animation: false,
+        title: { text: this.options.title || '', left: 'center', textStyle: { fontSize: 14 } },
+        legend: { bottom: 0 },
+        grid: { left: 60, right: 30, top: 40, bottom: 60 },
+        xAxis: { type: 'value', name: 'MHz', nameLocation: 'end', scale: true },
+        yAxis: { type: 'value', name: this.options.yName || '', scale: true },
+        series: series
+    }, true);
+};
+
+Plot.prototype.clear = function () {
+    this.draw({});
+};
+
+// The names of the drawn series, in drawing order (the limit lines last).
+Plot.prototype.seriesNames = function () {
+    return this.series.map(function (s) { return s.name; });
+};

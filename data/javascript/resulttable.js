@@ -1,0 +1,183 @@
+// Result tables: columns description, lower limit, measured value, upper limit and result.
+// Rows are keyed like the rows of the computation's table viewer ("result_ED0", ...); a page
+// object of this kind is notified by the model and fetches the rows with MODEL.GetNewData.
+// Every text goes into the table as text, never as markup.
+
+// Cell states of result tables, as the computations number them.
+var RESPARAM = { VALUE: 1, NOTHING: 2, NON_REGULATED: 3, EMPTY: 5 };
+
+// "start - stop MHz" for a band's description.
+function createStrBand(start, stop) {
+    return String(start) + ' - ' + String(stop) + ' ' + L('MHz');
+}
+
+// rows: a list of {key, description} (a judged row), {caption: true, description} (a group
+// heading) or {gap: true} (an empty separator). options: decimals (1), unit ("dB").
+function ResultTable(elementId, rows, options) {
+    this.element = elementId ? document.getElementById(elementId) : null;
+    this.options = options || {};
+    this.rows = rows.map(function (row) {
+        return { key: row.key || '', description: row.description || '', caption: !!row.caption, gap: !!row.gap,
+                 cells: row.cells || null };
+    });
+    this.onUpdate = null;
+    this.render();
+}
+
+// The rows of quantities judged per band: one row carrying the quantity's name when it has
+// one band; otherwise a heading row with the name followed by one row per band described by
+// its range. Groups are separated by an empty row. groups: [{name, prefix, bands}], a band
+// being a row [start, stop, ...]; lowOf(band), when given, fills each row's lower limit
+// until the computation publishes the row.
+ResultTable.bandRows = function (groups, lowOf) {
+    var rows = [];
+    var cells = function (band) {
+        return lowOf ? { low: lowOf(band), res: null, hi: null, ver: null } : null;
+    };
+    groups.forEach(function (group, index) {
+        if (index > 0)
+            rows.push({ gap: true });
+        if (group.bands.length === 1) {
+            rows.push({ key: group.prefix + '0', description: group.name, cells: cells(group.bands[0]) });
+            return;
+        }
+        rows.push({ caption: true, description: group.name });
+        group.bands.forEach(function (band, m) {
+            rows.push({ key: group.prefix + m, description: createStrBand(band[0], band[1]), cells: cells(band) });
+        });
+    });
+    return rows;
+};
+
+ResultTable.prototype.rowKeys = function () {
+    return this.rows.filter(function (row) { return row.key !== ''; }).map(function (row) { return row.key; });
+};
+
+ResultTable.prototype.Update = function (name) {
+    this.fill(MODEL.GetNewData(name));
+    if (this.onUpdate)
+        this.onUpdate(this);
+};
+
+// Takes the cells of every keyed row from `data` (key -> {low, res, hi, ver}).
+ResultTable.prototype.fill = function (data) {
+    this.rows.forEach(function (row) {
+        if (row.key !== '' && data && data[row.key] && typeof data[row.key] === 'object')
+            row.cells = ResultTable.cleanCells(data[row.key]);
+    });
+    this.render();
+};
+
+// Only the four cells, each a number, a text or null ("ver" a boolean or null).
+ResultTable.cleanCells = function (source) {
+    var cells = {};
+    ['low', 'res', 'hi'].forEach(function (name) {
+        var value = source[name];
+        cells[name] = typeof value === 'number' || typeof value === 'string' ? value : null;
+    });
+    cells.ver = typeof source.ver === 'boolean' ? source.ver : null;
+    return cells;
+};
+
+ResultTable.prototype.formatValue = function (value) {
+    if (typeof value === 'number') {
+        if (!isFinite(value))
+            return String(value);
+        var decimals = this.options.decimals === undefined ? 1 : this.options.decimals;
+        var unit = this.options.unit === undefined ? L('dB') : this.options.unit;
+        return value.toFixed(decimals) + (unit ? ' ' + unit : '');
+    }
+    return typeof value === 'string' ? value : '';
+};
+
+ResultTable.resultText = function (ver) {
+    if (ver === true)
+        return L('Pass');
+    if (ver === false)
+        return L('Fail');
+    return '';
+};
+
+// The verdict of the judged rows: empty while any of them is undetermined (not measured, or
+// judged without a point), else fail when one failed, else pass.
+ResultTable.prototype.verdict = function () {
+    var keyed = this.rows.filter(function (row) { return row.key !== ''; });
+    if (keyed.length === 0)
+        return VERDICT_TYPE.EMPTY;
+    var failed = false;
+    for (var i = 0; i < keyed.length; ++i) {
+        var cells = keyed[i].cells;
+        if (!cells || cells.ver === null || cells.ver === undefined)
+            return VERDICT_TYPE.EMPTY;
+        if (cells.ver === false)
+            failed = true;
+    }
+    return failed ? VERDICT_TYPE.FAIL : VERDICT_TYPE.PASS;
+};
+
+// The table as a DOM element (also put into the page element when there is one).
+ResultTable.prototype.render = function () {
+    var table = document.createElement('table');
+    table.className = 'result_table';
+    var head = table.appendChild(document.createElement('tr'));
+    [L('Description'), L('LowerLimit'), L('MeasuredValue'), L('UpperLimit'), L('Result')].forEach(function (text) {
+        head.appendChild(createTextElement('th', text));
+    });
+    var self = this;
+    this.rows.forEach(function (row) {
+        var tr = table.appendChild(document.createElement('tr'));
+        if (row.gap) {
+            tr.className = 'gap';
+            var cell = tr.appendChild(createTextElement('td', '\u00a0'));
+            cell.colSpan = 5;
+            return;
+        }
+        if (row.caption) {
+            tr.className = 'caption';
+            var caption = tr.appendChild(createTextElement('td', row.description));
+            caption.colSpan = 5;
+            return;
+        }
+        tr.setAttribute('data-key', row.key);
+        var cells = row.cells || {};
+        tr.appendChild(createTextElement('td', row.description));
+        tr.appendChild(createTextElement('td', self.formatValue(cells.low)));
+        tr.appendChild(createTextElement('td', self.formatValue(cells.res)));
+        tr.appendChild(createTextElement('td', self.formatValue(cells.hi)));
+        var result = tr.appendChild(createTextElement('td', ResultTable.resultText(cells.ver)));
+        result.className = cells.ver === true ? 'pass' : (cells.ver === false ? 'fail' : '');
+    });
+    if (this.element) {
+        while (this.element.firstChild)
+            this.element.removeChild(this.element.firstChild);
+        this.element.appendChild(table);
+    }
+    return table;
+};
+
+// The table as JSON text, for the report.
+ResultTable.prototype.toJSON = function () {
+    return JSON.stringify({
+        rows: this.rows.map(function (row) {
+            return { key: row.key, description: row.description, caption: row.caption, gap: row.gap,
+                     cells: row.cells };
+        }),
+        verdict: this.verdict()
+    });
+};
+
+// A table rebuilt from the JSON text of toJSON (a report's saved table); null when the text
+// is not such a table. Rows that are not objects are dropped, cells are cleaned.
+ResultTable.fromJSON = function (text, elementId, options) {
+    var saved = Convert.JSON_parse(text);
+    if (!saved || !(saved.rows instanceof Array))
+        return null;
+    var rows = saved.rows.filter(function (row) { return row !== null && typeof row === 'object'; })
+        .map(function (row) {
+            return { key: typeof row.key === 'string' ? row.key : '',
+                     description: typeof row.description === 'string' ? row.description : '',
+                     caption: row.caption === true, gap: row.gap === true,
+                     cells: row.cells && typeof row.cells === 'object' ? ResultTable.cleanCells(row.cells) : null };
+        });
+    return new ResultTable(elementId, rows, options);
+};

@@ -1,0 +1,340 @@
+// Conventions every test page follows: the page header, the test's configuration, the raw
+// data kept in the report, the segment table sent to the analyzer, the calibration wait and
+// the measurement pattern of the pages that feed the general model.
+
+// Set by the host when the operator cancels; pages reset it before each new step.
+var qt_JSCanceled = false;
+
+function isCanceled() {
+    return qt_JSCanceled === true || ENGINE.getCancelState();
+}
+
+// The page header: analyzer model, serial number and date, inserted as text.
+var PageHeader = {
+    fill: function () {
+        var set = function (id, text) {
+            var element = document.getElementById(id);
+            if (element)
+                element.textContent = text === null || text === undefined ? '' : String(text);
+        };
+        set('header_model', ENGINE.getDisplayedModel());
+        set('header_serial', REPORT.GetData('main/device_info/serial_number'));
+        set('header_date', REPORT.GetData('main/info/date'));
+        set('header_title', L('FullName'));
+    }
+};
+
+// The engine asks every page to refresh what it shows of the calibration data; the page
+// header is all a page without such data shows.
+function UpdateCalibrationData() {
+    PageHeader.fill();
+}
+
+// A number of the configuration: a JSON number, or a text holding nothing but a decimal
+// number. Anything else is NaN, so a cell can never carry other text into a command.
+function configNumber(cell) {
+    if (typeof cell === 'number')
+        return isFinite(cell) ? cell : NaN;
+    if (typeof cell === 'string' && /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(cell))
+        return Number(cell);
+    return NaN;
+}
+
+function configInteger(cell) {
+    var value = configNumber(cell);
+    return Math.floor(value) === value ? value : NaN;
+}
+
+// The test configuration of an item: the values of `config/<key>` as JSON.
+var TemplateConfig = {
+    // Configuration error codes shown in "Error load configuration! Code: ...".
+    UNKNOWN_ANALYZER: -1,
+    MISSING: -2,
+    BAD_SEGMENTS: -3,
+    BAD_PORTS: -4,
+    BAD_LIMITS: -5,
+    BAD_COUNT: -6,
+
+    // {code, values}: code 0 when every key of `required` is present as JSON; keys of
+    // `optional` may be missing (undefined in values). `base` leads the paths ("" for the
+    // page's own item, "item[3]/" for another).
+    load: function (required, optional, base) {
+        var values = {};
+        var read = function (key) {
+            var text = REPORT.GetData((base || '') + 'config/' + key);
+            return text === null || text === undefined || String(text).length === 0 ? undefined
+                                                                                  : Convert.JSON_parse(String(text));
+        };
+        for (var i = 0; i < required.length; ++i) {
+            var value = read(required[i]);
+            if (value === undefined || value === null)
+                return { code: TemplateConfig.MISSING, values: values };
+            values[required[i]] = value;
+        }
+        (optional || []).forEach(function (key) {
+            var value = read(key);
+            if (value !== null)
+                values[key] = value;
+        });
+        return { code: 0, values: values };
+    },
+
+    // Band rows [start, stop, value] of a limit table; null when a row is not three numbers.
+    bands: function (rows) {
+        if (!(rows instanceof Array) || rows.length === 0)
+            return null;
+        var bands = [];
+        for (var i = 0; i < rows.length; ++i) {
+            var row = rows[i];
+            if (!(row instanceof Array) || row.length < 3)
+                return null;
+            var band = [configNumber(row[0]), configNumber(row[1]), configNumber(row[2])];
+            if (isNaN(band[0]) || isNaN(band[1]) || isNaN(band[2]) || band[0] > band[1])
+                return null;
+            bands.push(band);
+        }
+        return bands;
+    },
+
+    showError: function (code) {
+        var element = document.getElementById('config_error');
+        if (element)
+            element.textContent = 'Error load configuration! Code: ' + code;
+    }
+};
+
+// The segment table of the analyzer from the configuration's rows start (MHz), stop (MHz),
+// points, IF bandwidth (Hz) and power (dBm). Every value is checked and written by the
+// page itself: {list, points} with the comma-separated list of "SENSe1:SEGMent:DATA" and the
+// total number of points, or null when a row is not five such numbers.
+var Segments = {
+    build: function (rows) {
+        if (!(rows instanceof Array) || rows.length === 0)
+            return null;
+        var list = ['5', '0', '1', '1', '0', '0', String(rows.length)];
+        var points = 0;
+        for (var i = 0; i < rows.length; ++i) {
+            var row = rows[i];
+            if (!(row instanceof Array) || row.length < 5)
+                return null;
+            var start = configNumber(row[0]);
+            var stop = configNumber(row[1]);
+            var count = configInteger(row[2]);
+            var ifbw = configNumber(row[3]);
+            var power = configNumber(row[4]);
+            if (isNaN(start) || isNaN(stop) || isNaN(count) || isNaN(ifbw) || isNaN(power) || start < 0
+                || stop < start || count < 1 || ifbw <= 0)
+                return null;
+            list.push(String(Math.round(start * 1e6)), String(Math.round(stop * 1e6)), String(count),
+                      String(ifbw), String(power));
+            points += count;
+        }
+        return { list: list.join(','), points: points };
+    }
+};
+
+// The limit polyline of band rows for the model: the points [start, spec] and [stop, spec]
+// of every band, in band order.
+function limitPoints(bands) {
+    var points = [];
+    bands.forEach(function (band) {
+        points.push([band[0], band[2]], [band[1], band[2]]);
+    });
+    return points;
+}
+
+// The raw data of a test kept in the report: every array pushed to MODEL is also stored as
+// JSON under "initialization/data/<name>", and its name in the list
+// "initialization/data/keys", so that a reopened report feeds the model again.
+var SavedData = {
+    NAME: /^[A-Za-z_][A-Za-z0-9_]*$/,
+
+    keys: function () {
+        var text = REPORT.GetData('initialization/data/keys');
+        // An empty list ("[]") or less is no list.
+        if (text === null || text === undefined || String(text).length < 3)
+            return [];
+        var keys = Convert.JSON_parse(String(text));
+        if (!(keys instanceof Array))
+            return [];
+        return keys.filter(function (key) { return typeof key === 'string' && SavedData.NAME.test(key); });
+    },
+
+    // Pushes `values` to the model under `name` and keeps them in the report.
+    push: function (name, values) {
+        MODEL.SetData(name, values);
+        REPORT.SetData('initialization/data/' + name, JSON.stringify(values));
+        var keys = SavedData.keys();
+        if (keys.indexOf(name) < 0) {
+            keys.push(name);
+            REPORT.SetData('initialization/data/keys', JSON.stringify(keys));
+        }
+    },
+
+    // Pushes every saved array to the model again (without storing it again); the names it
+    // pushed.
+    restore: function () {
+        var pushed = [];
+        SavedData.keys().forEach(function (name) {
+            var values = Convert.JSON_parse(String(REPORT.GetData('initialization/data/' + name) || ''));
+            if (!(values instanceof Array))
+                return;
+            for (var i = 0; i < values.length; ++i) {
+                if (typeof values[i] !== 'number')
+                    return;
+            }
+            MODEL.SetData(name, values, false);
+            pushed.push(name);
+        });
+        return pushed;
+    }
+};
+
+// The SCPI every test step shares. Commands end with a line feed; the engine adds none.
+var Analyzer = {
+    POLL_MS: 400,
+
+    // Defines trace i+1 as traces[i] = [parameter, format or ""], then shows the formats
+    // asked for and selects trace 1.
+    defineTraces: function (traces) {
+        traces.forEach(function (trace, i) {
+            ENGINE.send('CALCulate1:PARameter' + (i + 1) + ':DEFine ' + trace[0] + '\n');
+        });
+        traces.forEach(function (trace, i) {
+            if (!trace[1])
+                return;
+            ENGINE.send('CALCulate1:PARameter' + (i + 1) + ':SELect\n');
+            ENGINE.send('CALCulate1:SELected:FORMat ' + trace[1] + '\n');
+        });
+        ENGINE.send('CALCulate1:PARameter1:SELect\n');
+    },
+
+    // The frequency list of the sweep, in Hz.
+    frequencies: function () {
+        return convertAnalyzerDataToNumArray(ENGINE.sendAndRead('SENSe1:FREQuency:DATA?\n'));
+    },
+
+    // Waits for the operator to finish a calibration on the analyzer: polls until the
+    // correction is on and its type (first field of "SENSe1:CORRection:TYPE1?") contains
+    // `type`. Options: switchOffOthers (a finished calibration of another type is switched
+    // off), pauseOnlyWhenOn (the pause follows only a poll that found the correction on).
+    // True when the calibration is there, false when the operator cancelled.
+    waitCalibration: function (type, options) {
+        options = options || {};
+        for (;;) {
+            if (isCanceled())
+                return false;
+            var on = ENGINE.sendAndRead('SENSe1:CORRection:STATe?\n') === '1';
+            if (on) {
+                var kind = ENGINE.sendAndRead('SENSe1:CORRection:TYPE1?\n').split(',')[0];
+                if (kind.indexOf(type) >= 0)
+                    return true;
+                if (options.switchOffOthers)
+                    ENGINE.send('SENSe1:CORRection:STATe 0\n');
+            }
+            if (on || !options.pauseOnlyWhenOn)
+                ENGINE.sleepJs(Analyzer.POLL_MS, true);
+        }
+    },
+
+    // The complex error term `term` of the port pair as re,im pairs.
+    term: function (term, a, b) {
+        return convertAnalyzerDataToNumArray(
+            ENGINE.sendAndRead('SENSe1:CORRection:COEFficient:DATA? ' + term + ',' + a + ',' + b + '\n'));
+    },
+
+    // Reads terms = [[term, a, b, name], ...] into result[name]; true when any complex value
+    // read has a magnitude below 1e-18.
+    readTerms: function (result, terms) {
+        var arrays = terms.map(function (t) {
+            result[t[3]] = Analyzer.term(t[0], t[1], t[2]);
+            return result[t[3]];
+        });
+        return Analyzer.hasZeros(arrays);
+    },
+
+    hasZeros: function (arrays) {
+        for (var n = 0; n < arrays.length; ++n) {
+            var list = arrays[n];
+            for (var i = 0; i + 1 < list.length; i += 2) {
+                if (!(Math.sqrt(list[i] * list[i] + list[i + 1] * list[i + 1]) >= 1e-18))
+                    return true;
+            }
+        }
+        return false;
+    },
+
+    // One sweep triggered from the bus; false unless "*OPC?" answers "1".
+    singleSweep: function () {
+        ENGINE.send('INITiate:CONTinuous 1\n');
+        ENGINE.send('TRIGger:SEQuence:SOURce BUS\n');
+        ENGINE.send('TRIGger:SEQuence:SINGle\n');
+        return ENGINE.sendAndRead('*OPC?\n') === '1';
+    },
+
+    // The formatted data of trace `trace` as number pairs.
+    traceData: function (trace) {
+        ENGINE.send('CALCulate1:PARameter' + trace + ':SELect\n');
+        return convertAnalyzerDataToNumArray(ENGINE.sendAndRead('CALCulate1:SELected:DATA:FDATa?\n'));
+    }
+};
+
+// One measurement button of a page that feeds the general model: shows `text` in the
+// message window, runs `step` (a step function's result: arrays by name, `cancel`, `error`),
+// and pushes and keeps the arrays when they are usable. `points` is the expected number of
+// frequency points, or null for a step that returns no data. True when the step succeeded
+// (and its data went to the model).
+function runMeasurement(text, step, points) {
+    qt_JSCanceled = false;
+    ENGINE.ShowMessage(L('Information'), text);
+    var result = step() || {};
+    var close = function () {
+        ENGINE.signalCloseMessage();
+        qt_JSCanceled = false;
+    };
+    if (result.cancel) {
+        close();
+        return false;
+    }
+    if (result.error) {
+        close();
+        ENGINE.ShowMessage(L('Attention'), L('MeasurementZeros'), qt_Buttons.OK);
+        return false;
+    }
+    var count = result.frequency instanceof Array ? result.frequency.length : -1;
+    if (count < 0) {
+        // Steps without a frequency list return complex arrays of re,im pairs.
+        for (var name in result) {
+            if (result[name] instanceof Array) {
+                count = result[name].length / 2;
+                break;
+            }
+        }
+    }
+    if (points === null) {
+        // A step that leaves its result on the analyzer
+        close();
+        return true;
+    }
+    if (count !== points) {
+        ENGINE.ShowMessage(L('Attention'), L('PointsMismatch'), qt_Buttons.OK);
+        return false;
+    }
+    if (result.frequency instanceof Array)
+        result.frequency = Convert.ArrayHzToMHz(result.frequency);
+    MODEL.SetReCalcForced(false);
+    for (var key in result) {
+        if (result[key] instanceof Array && SavedData.NAME.test(key))
+            SavedData.push(key, result[key]);
+    }
+    MODEL.ReCalcForcedWait();
+    close();
+    return true;
+}
+
+// Fills every element carrying data-l="<key>" with the text of that key.
+function localizePage() {
+    var elements = document.querySelectorAll('[data-l]');
+    for (var i = 0; i < elements.length; ++i)
+        elements[i].textContent = L(elements[i].getAttribute('data-l'));
+}

@@ -1,0 +1,67 @@
+// Small helpers every page uses.
+
+// Waits `ms` milliseconds while the window stays responsive; false when the operator
+// rejected the message window during the wait.
+function sleep(ms) {
+    return ENGINE.sleepJs(ms, true);
+}
+
+function parseBool(value) {
+    if (typeof value === 'boolean')
+        return value;
+    var text = String(value === null || value === undefined ? '' : value).toLowerCase();
+    return !(text === '' || text === '0' || text === 'false');
+}
+
+function isEmptyArray(value) {
+    return !(value instanceof Array) || value.length === 0;
+}
+
+function isEmptyObject(value) {
+    if (value === null || typeof value !== 'object')
+        return true;
+    for (var key in value) {
+        if (Object.prototype.hasOwnProperty.call(value, key))
+            return false;
+    }
+    return true;
+}
+
+// A new object with the properties of every argument, later ones winning.
+function object_concat() {
+    var result = {};
+    for (var i = 0; i < arguments.length; ++i) {
+        var part = arguments[i];
+        for (var key in part) {
+            if (Object.prototype.hasOwnProperty.call(part, key))
+                result[key] = part[key];
+        }
+    }
+    return result;
+}
+
+function replaceSpaceWithNbsp(text) {
+    return String(text).replace(/ /g, '\u00a0');
+}
+
+// Elements built from text only: whatever the text holds, it is never read as markup.
+function createTextElement(tag, text, className) {
+    var element = document.createElement(tag);
+    if (className)
+        element.className = className;
+    element.appendChild(document.createTextNode(text === null || text === undefined ? '' : String(text)));
+    return element;
+}
+
+function InsertBR(parent) {
+    return parent.appendChild(document.createElement('br'));
+}
+
+function InsertH2(parent, text) {
+    return parent.appendChild(createTextElement('h2', text));
+}
+
+var Logger = {
+    log: function (text) { ENGINE.ShowLogFromJs(String(text)); },
+    warning: function (text) { ENGINE.ShowWarningInQt(String(text)); }
+};
