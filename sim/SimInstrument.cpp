@@ -406,6 +406,9 @@ QByteArray SimInstrument::typeName(CalibrationType type)
 
 void SimInstrument::startCollection(CalibrationType type, const QVector<int> &ports)
 {
+    // A new collection replaces the correction: it is off until the operator finishes, so
+    // a calibration made earlier is never taken for the one being collected.
+    m_correctionOn = false;
     m_pendingType = type;
     m_pendingPorts = ports;
     m_collectionPending = true;

@@ -327,7 +327,10 @@ function runMeasurement(text, step, points) {
         if (result[key] instanceof Array && SavedData.NAME.test(key))
             SavedData.push(key, result[key]);
     }
-    MODEL.ReCalcForcedWait();
+    // The arrays went to the computation's own thread in order; the forced recalculation
+    // must queue behind them (a direct one could run before they arrive, compute the old
+    // data and leave the model collecting silently), so it is asked for the same way.
+    MODEL.SetReCalcForced(true);
     close();
     return true;
 }

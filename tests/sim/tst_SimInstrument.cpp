@@ -163,6 +163,9 @@ void tst_SimInstrument::readBack_data()
     row("clear deletes the calibration",
         {"SENS1:CORR:COLL:METH:SOLT1 1", "SIM:CAL:COMP", "SENSe1:CORRection:CLEar"},
         "SENS1:CORR:STAT?;SENS1:CORR:TYPE1?", "0|NONE");
+    row("a new collection switches the correction off until it is finished",
+        {"SENS1:CORR:COLL:METH:SOLT1 1", "SIM:CAL:COMP", "SENS1:CORR:COLL:METH:SOLT1 2"},
+        "SENS1:CORR:STAT?;SENS1:CORR:TYPE1?", "0|SOLT1,1");
     row("kit selection", {"SENS1:CORR:COLL:CKIT 5"}, "SENSe1:CORRection:COLLect:CKIT?", "5");
     row("state file, blanks in the path", {"MMEMory:LOAD %STATE%"}, "SIM:MMEM:STAT?", "%STATE%");
     row("kit file", {"MMEM:LOAD:CKIT63 %KIT%"}, "SIM:MMEM:CKIT63?", "%KIT%");

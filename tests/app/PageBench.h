@@ -1,0 +1,204 @@
+#pragma once
+
+// A test page of the template bundle, live against the simulated analyzer in this process.
+// The page is the program's own VNATemplate with its own computation object and its page
+// text as the bundle carries it; ENGINE is PageEngine below, which serves the page the way
+// the engine does (SCPI through the analyzer link, the operator message window, waits).
+
+#include "LocalizationCore.h"
+#include "Settings.h"
+#include "SimServer.h"
+#include "SocketController.h"
+#include "VNAConfig.h"
+#include "VNAJsObjectList.h"
+#include "VNATemplate.h"
+#include "VNATemplateEngine.h"
+#include "VNAWebView.h"
+
+#include <QDomDocument>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebFrame>
+#include <QWebPage>
+
+#include <functional>
+#include <memory>
+
+// The engine's page services as a page sees them (names and arguments of the page
+// interface). The operator message window is a flag: shown by ShowMessage, hidden by the
+// operator (reject) or by the page through signalCloseMessage, which runs the rejection
+// (the page's qt_JSCanceled becomes true).
+class PageEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    PageEngine()
+    {
+        connect(this, &PageEngine::signalCloseMessage, this, &PageEngine::reject);
+    }
+
+    SocketController* socket = nullptr;
+    QWebFrame* frame = nullptr;
+    QString device = QStringLiteral("ZN1103");
+    int ports = 2;
+    bool shown = false;
+    QStringList messages; // "title|text|buttons"
+    QStringList log;
+    int commandsSent = 0;
+
+public slots:
+    void send(QString cmd)
+    {
+        ++commandsSent;
+        if (socket)
+            socket->send(cmd);
+    }
+    QString sendAndRead(QString cmd) { return sendAndRead(cmd, 0); }
+    QString sendAndRead(QString cmd, int msec)
+    {
+        ++commandsSent;
+        return socket ? socket->sendAndRead(cmd, msec > 0 ? msec : 5000).trimmed() : QString();
+    }
+    void ShowMessage(QString title, QString text) { ShowMessage(title, text, 0x00400000); }
+    void ShowMessage(QString title, QString text, int buttons)
+    {
+        messages << title + QLatin1Char('|') + text + QLatin1Char('|') + QString::number(buttons);
+        shown = true;
+    }
+    void SetMessageContent(QString) {}
+    bool getCancelState() { return !shown; }
+    bool sleepJs(int msec) { return sleepJs(msec, false); }
+    bool sleepJs(int msec, bool quitWaitWhenShowMessageReject)
+    {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        if (quitWaitWhenShowMessageReject)
+            connect(this, &PageEngine::rejected, &loop, &QEventLoop::quit);
+        timer.start(qMax(0, msec));
+        loop.exec();
+        return !timer.isActive();
+    }
+    QVariant getDisplayedModel() { return device; }
+    QString GetDeviceInfoStr(QString key) { return key.contains("device", Qt::CaseInsensitive) ? device : QString(); }
+    int getPortCount() const { return ports; }
+    void ShowLogFromJs(QString text) { log << text; }
+    void ShowWarningInQt(QString text) { log << text; }
+
+    // The operator closes the message window.
+    void reject()
+    {
+        shown = false;
+        if (frame)
+            frame->evaluateJavaScript(QStringLiteral("qt_JSCanceled = true;"));
+        emit rejected();
+    }
+
+signals:
+    void signalCloseMessage();
+    void rejected();
+};
+
+class PageBench
+{
+public:
+    static constexpr const char* Context = TESSARA_BIN_DIR "/devices/ZN1103/";
+
+    explicit PageBench(SimOptions options = SimOptions())
+        : settings(std::make_unique<Settings>(QStringLiteral(TESSARA_BIN_DIR), &localization))
+    {
+        options.port = 0;
+        options.sweepTimeCapMs = 20;
+        sim = std::make_unique<SimServer>(options);
+        QString error;
+        started = sim->start(&error) && socket.connectToHost(AddressTCPIP("127.0.0.1", sim->port()), 3000);
+        engine.socket = &socket;
+        engine.ports = options.portCount;
+        modes = std::make_unique<VNATemplateEngine>(nullptr, nullptr, settings.get());
+        VNAWebView::setLoadWaitTime(20000);
+    }
+
+    // A report with general data, a main-table item and `item` (the test), and its page in
+    // `mode` (EDIT, READ, or PRINT for the print view of `printMode`).
+    void open(const QString& item, VNATemplateMode mode = EDIT, int printMode = 0)
+    {
+        QDomDocument document;
+        document.setContent(QStringLiteral("<report><main><info><date>16.12.2026</date></info><device_info>"
+                                           "<device>%1</device><serial_number>%2</serial_number></device_info></main>"
+                                           "<item name_template='Main Table' version_template='1.0'/>%3</report>")
+                                .arg(engine.device.toHtmlEscaped(), serialNumber.toHtmlEscaped(), item));
+        report.setDocument(document);
+        load(mode, printMode);
+    }
+
+    // The page of the report's second item, built and loaded again in `mode`.
+    void load(VNATemplateMode mode = EDIT, int printMode = 0)
+    {
+        VNADeviceInfo info;
+        info.deviceName = engine.device;
+        info.portCount = engine.ports;
+        modes->updateDeviceInfo(info);
+        modes->checkInitType(mode == EDIT ? VNATemplateEngine::CONNECT : VNATemplateEngine::OPEN_REPORT_READ);
+        engine.frame = nullptr;
+        page.reset();
+        page = std::make_unique<VNATemplate>(&report, modes.get(), nullptr, settings.get());
+        page->setLocalizationCore(&localization);
+        page->Init(1, QString::fromLatin1(Context), report.documentElement().elementsByTagName("item").at(1).toElement());
+
+        const bool print = mode == PRINT;
+        const VNATemplateInfo& info2 = page->getTemplateInfo();
+        QString text = mode == EDIT ? info2.editPage : mode == READ ? info2.readPage : info2.basePrintPage;
+        // Script errors of the page are collected for the test.
+        text.replace(QLatin1String("<head>"),
+                     QLatin1String("<head><script>var qt_Errors = []; window.onerror = function (m, u, l) "
+                                   "{ qt_Errors.push(m + ' (' + u + ':' + l + ')'); };</script>"));
+        VNAJsObjectList objects;
+        objects.addJsObject(QStringLiteral("REPORT"), page.get());
+        objects.addJsObject(QStringLiteral("ENGINE"), &engine);
+        objects.addJsObject(QStringLiteral("MODEL"), print ? page->getPrintModel() : page->getModelThread());
+        page->getWebView()->loadHtml(page->buildScriptPrelude(print, printMode) + text,
+                                     QUrl::fromLocalFile(QString::fromLatin1(Context)), &objects, true);
+        engine.frame = page->getWebView()->page()->mainFrame();
+        settle();
+    }
+
+    QVariant js(const QString& script) { return engine.frame->evaluateJavaScript(script); }
+    QStringList errors() { return js(QStringLiteral("qt_Errors")).toStringList(); }
+
+    // Lets queued model updates reach the page.
+    void settle(int ms = 150)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    // The lines the simulator received from the system, in order.
+    QStringList commands() const
+    {
+        QStringList lines;
+        for (const QByteArray& line : sim->transcript().commands())
+            lines << QString::fromUtf8(line);
+        return lines;
+    }
+    void clearCommands() { sim->transcript().clear(); }
+    void control(const QByteArray& line) { sim->instrument().execute(line); }
+    // Runs `line` on the simulator after `ms`, while the page waits.
+    void controlLater(int ms, const QByteArray& line)
+    {
+        QTimer::singleShot(ms, sim.get(), [this, line] { sim->instrument().execute(line); });
+    }
+
+    Tools::LocalizationCore localization;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<SimServer> sim;
+    SocketController socket;
+    bool started = false;
+    PageEngine engine;
+    std::unique_ptr<VNATemplateEngine> modes;
+    VNAConfig report;
+    QString serialNumber = QStringLiteral("21000001");
+    std::unique_ptr<VNATemplate> page;
+};
