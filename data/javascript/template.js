@@ -335,9 +335,3 @@ function runMeasurement(text, step, points) {
     return true;
 }
 
-// Fills every element carrying data-l="<key>" with the text of that key.
-function localizePage() {
-    var elements = document.querySelectorAll('[data-l]');
-    for (var i = 0; i < elements.length; ++i)
-        elements[i].textContent = L(elements[i].getAttribute('data-l'));
-}

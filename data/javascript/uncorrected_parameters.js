@@ -259,12 +259,47 @@ var UncorrectedParameters = {
         return pair ? pair[index % 2] : index + 1;
     },
 
+    // The elements of a page, in order: the header, then by `parts` the controls, the
+    // instruction, the results (plots, table, verdict) and the configuration tables.
+    layout: function (parts) {
+        var body = document.body;
+        var add = function (tag, id, className) {
+            var element = body.appendChild(document.createElement(tag));
+            element.id = id;
+            if (className)
+                element.className = className;
+            return element;
+        };
+        var header = add('table', 'header', 'header');
+        [['Model', 'header_model', 'SerialNumber', 'header_serial'],
+         ['Date', 'header_date', 'Verdict', 'header_verdict']].forEach(function (cells) {
+            var row = header.appendChild(document.createElement('tr'));
+            row.appendChild(createTextElement('td', L(cells[0])));
+            row.appendChild(document.createElement('td')).id = cells[1];
+            row.appendChild(createTextElement('td', L(cells[2])));
+            row.appendChild(document.createElement('td')).id = cells[3];
+        });
+        add('h1', 'header_title');
+        add('p', 'config_error', 'error');
+        if (parts.controls)
+            add('div', 'controls');
+        if (parts.instruction)
+            add('div', 'instruction');
+        if (parts.results) {
+            UncorrectedParameters.QUANTITIES.forEach(function (q) { add('div', q.plot, 'plot'); });
+            add('div', 'table_result');
+            var verdictLine = body.appendChild(createTextElement('p', L('Verdict') + ': '));
+            verdictLine.appendChild(document.createElement('span')).id = 'verdict_result';
+        }
+        if (parts.configuration)
+            add('div', 'configuration');
+        PageHeader.fill();
+    },
+
     // Builds the page of the current mode. Returns false when the configuration is refused.
     build: function (version) {
-        localizePage();
-        PageHeader.fill();
-        var mode = qt_ModeAppSRP;
-        var edit = mode === qt_VNATemplateMode.EDIT;
+        var edit = qt_ModeAppSRP === qt_VNATemplateMode.EDIT;
+        UncorrectedParameters.layout({ controls: edit, instruction: edit, results: true });
         var portCount = edit ? ENGINE.getPortCount() : undefined;
         var loaded = UncorrectedParameters.loadConfig(version, '', portCount);
         if (loaded.code !== 0) {
@@ -459,8 +494,7 @@ var UncorrectedParameters = {
 
     // The instruction page: the operator instruction and the configuration as tables.
     instruction: function (version) {
-        localizePage();
-        PageHeader.fill();
+        UncorrectedParameters.layout({ instruction: true, configuration: true });
         var text = REPORT.GetInstruction();
         var target = document.getElementById('instruction');
         if (text)
