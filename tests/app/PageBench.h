@@ -148,8 +148,14 @@ public:
         page->Init(1, QString::fromLatin1(Context), report.documentElement().elementsByTagName("item").at(1).toElement());
 
         const bool print = mode == PRINT;
-        const VNATemplateInfo& info2 = page->getTemplateInfo();
-        QString text = mode == EDIT ? info2.editPage : mode == READ ? info2.readPage : info2.basePrintPage;
+        const VNATemplateInfo& pages = page->getTemplateInfo();
+        QString text = mode == EDIT ? pages.editPage : mode == READ ? pages.readPage : pages.basePrintPage;
+        if (print && printMode == Helpers::FACTORY_CERT_PRINT)
+            text = pages.factoryCertPrintPage;
+        else if (print && printMode == Helpers::HALVERN_CERT_PRINT)
+            text = pages.halvernCertPrintPage;
+        else if (print && printMode == Helpers::BASE_INSTR)
+            text = pages.instructionPage;
         // Script errors of the page are collected for the test.
         text.replace(QLatin1String("<head>"),
                      QLatin1String("<head><script>var qt_Errors = []; window.onerror = function (m, u, l) "

@@ -132,6 +132,7 @@ private slots:
     void demoRunsWithoutAnalyzer();
     void russianTexts();
     void mainTableSummary();
+    void printViewReportsReady_data();
     void printViewReportsReady();
 };
 
@@ -613,15 +614,38 @@ void tst_UncorrectedParametersPage::mainTableSummary()
     QCOMPARE(bench.errors(), QStringList());
 }
 
+void tst_UncorrectedParametersPage::printViewReportsReady_data()
+{
+    QTest::addColumn<int>("printMode");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QVariant>("expected");
+
+    QTest::newRow("base report") << int(Helpers::BASE_PRINT) << "plot_directivity.seriesNames().join()"
+                                 << QVariant("hi");
+    QTest::newRow("factory certificate") << int(Helpers::FACTORY_CERT_PRINT) << "table_result.rowKeys().length"
+                                         << QVariant(3);
+    QTest::newRow("laboratory certificate, never printed") << int(Helpers::HALVERN_CERT_PRINT) << "isPrinted()"
+                                                           << QVariant(false);
+    QTest::newRow("instruction with the configuration")
+        << int(Helpers::BASE_INSTR) << "document.querySelectorAll('#configuration tr').length"
+        << QVariant(3 + 3 * 2); // segments: a heading and two rows; each quantity: a heading and one band
+}
+
+// Print and instruction views build from the saved data and tell the print engine they are
+// complete.
 void tst_UncorrectedParametersPage::printViewReportsReady()
 {
+    QFETCH(int, printMode);
+    QFETCH(QString, check);
+    QFETCH(QVariant, expected);
+
     PageBench bench;
     const QString config = item(2, baseConfig(2)).replace(
         "</config>", "</config><initialization><data><keys>[\"frequency\"]</keys><frequency>[1, 2, 3]</frequency>"
                      "</data></initialization>");
-    bench.open(config, PRINT, 0);
+    bench.open(config, PRINT, printMode);
     QVERIFY(bench.page->isPrintReady());
-    QCOMPARE(bench.js("plot_directivity.seriesNames()").toStringList(), QStringList{"hi"});
+    QCOMPARE(bench.js(check).toString(), expected.toString());
     QCOMPARE(bench.errors(), QStringList());
 }
 
