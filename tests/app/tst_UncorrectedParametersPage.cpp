@@ -127,7 +127,7 @@ private slots:
     void kxWizard();
     void marlow210Wizard();
     void savedReportReopensWithoutTraffic();
-    void shortKeyListIsIgnored();
+    void savedKeyListIsChecked();
     void clearTable();
     void demoRunsWithoutAnalyzer();
     void russianTexts();
@@ -529,7 +529,7 @@ void tst_UncorrectedParametersPage::savedReportReopensWithoutTraffic()
     QCOMPARE(bench.js("document.querySelectorAll('#controls').length").toInt(), 0);
 }
 
-void tst_UncorrectedParametersPage::shortKeyListIsIgnored()
+void tst_UncorrectedParametersPage::savedKeyListIsChecked()
 {
     PageBench bench;
     const QString config = item(2, baseConfig(2)).replace(
@@ -537,9 +537,12 @@ void tst_UncorrectedParametersPage::shortKeyListIsIgnored()
                      "</initialization>");
     bench.open(config, READ);
     QCOMPARE(bench.js("MODEL.GetNewData('directivity').freq.length").toInt(), 0);
-    bench.report.documentElement().elementsByTagName("keys").at(0).firstChild().setNodeValue("[\"frequency\"]");
+    // A name that would lead the report path elsewhere is no name.
+    bench.report.documentElement().elementsByTagName("keys").at(0).firstChild().setNodeValue(
+        "[\"frequency\", \"item[0]/x\", \"../y\"]");
     bench.load(READ);
     QCOMPARE(bench.js("MODEL.GetNewData('directivity').freq.length").toInt(), 3);
+    QCOMPARE(bench.js("SavedData.keys()").toStringList(), QStringList{"frequency"});
 }
 
 void tst_UncorrectedParametersPage::clearTable()
