@@ -1,0 +1,133 @@
+// The program's objects from the main window down, with the shipped device folder, the
+// program's template bundle and the data folder's page scripts, against a simulated analyzer:
+// a new report runs the Uncorrected Parameters test, keeps its results in the report file, and
+// the report reopened read-only shows them without a command to the analyzer.
+#include "CoreTestBench.h"
+#include "TessaraMarlowChecker.h"
+#include "VNATemplate.h"
+#include "VNAWebView.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QWebFrame>
+#include <QtTest>
+
+namespace {
+
+// Copies the folder `from` into `to`, subfolders included.
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        QVERIFY(QFile::copy(source, target));
+    }
+}
+
+QVariant js(VNATemplate* page, const QString& script)
+{
+    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
+}
+
+QString measuredDirectivity(VNATemplate* page)
+{
+    return js(page, "var row = document.querySelector('#table_result tr[data-key=\"result_ED0\"]');"
+                    "row ? row.children[2].textContent : ''")
+        .toString();
+}
+
+int systemCommands(SimServer* sim)
+{
+    return sim->transcript().commands().size();
+}
+
+} // namespace
+
+class tst_EndToEndUncorrectedParameters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newReportRunsAndReopensReadOnly();
+};
+
+void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
+{
+    // The page's message window and waits (ENGINE.ShowMessage, getCancelState, sleepJs).
+    if (VNATemplateEngine::staticMetaObject.indexOfMethod("sleepJs(int,bool)") < 0)
+        QSKIP("the engine has no operator message window and waits for pages yet");
+
+    CoreTestBench bench;
+    copyTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103");
+    copyTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript");
+    SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
+    TessaraCore* core = bench.start();
+    TessaraMarlowChecker window(core);
+    bench.handOverToMainWindow();
+    VNATemplateEngine* engine = bench.engine();
+
+    // A new report: the pages are built, the Uncorrected Parameters page starts its test.
+    window.openNewReport("ZN1103");
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+    VNATemplate* page = engine->getTemplates().at(1);
+    QCOMPARE(page->getName(), QStringLiteral("Uncorrected Parameters"));
+    engine->ShowTemplate(1);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("SENSe1:FREQuency:DATA?"), 10000);
+    QVERIFY(sim->transcript().commands().contains(
+        QByteArray("SENSe1:SEGMent:DATA 5,0,1,1,0,0,2,100000,1000000000,101,1000,0,1010000000,3000000000,200,"
+                   "1000,0")));
+
+    // The calibration, finished at the analyzer (here by the simulator's control).
+    QTimer::singleShot(800, sim, [sim] { sim->instrument().execute("SIM:CAL:COMP"); });
+    QVERIFY(js(page, "calibration_button.onclick()").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!measuredDirectivity(page).isEmpty(), 5000);
+    QCOMPARE(js(page, "plot_directivity.seriesNames()").toStringList(), (QStringList{"Port 1", "Port 2", "hi"}));
+    QVERIFY(js(page, "document.querySelectorAll('#plot_load_match svg path').length").toInt() >= 3);
+    const QString verdict = js(page, "document.getElementById('verdict_result').textContent").toString();
+    QVERIFY2(verdict == "pass" || verdict == "fail", qPrintable(verdict));
+    const QString measured = measuredDirectivity(page);
+
+    // The report file holds the results.
+    const QString path = engine->getConfigReport()->getFullPath();
+    engine->SaveToFile();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 5000);
+    QDomDocument saved;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) && saved.setContent(&file)
+                && saved.documentElement().elementsByTagName("ERr1").size() == 1;
+        }(),
+        5000);
+    const QDomElement data = saved.documentElement().elementsByTagName("item").at(1).firstChildElement(
+        "initialization").firstChildElement("data");
+    QCOMPARE(QJsonDocument::fromJson(data.firstChildElement("keys").text().toUtf8()).array().size(), 9);
+    QCOMPARE(QJsonDocument::fromJson(data.firstChildElement("frequency").text().toUtf8()).array().size(), 301);
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--noout", path});
+    QVERIFY(xmllint.waitForFinished(10000));
+    QCOMPARE(xmllint.exitCode(), 0);
+
+    // Reopened read-only once the analyzer is no longer ready: the same results, no command.
+    engine->slotSetDeviceReady(false);
+    engine->Close();
+    const int commands = systemCommands(sim);
+    core->openReport(path);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+    QCOMPARE(engine->getModeEngine(), int(READ));
+    page = engine->getTemplates().at(1);
+    engine->ShowTemplate(1);
+    QTRY_COMPARE_WITH_TIMEOUT(measuredDirectivity(page), measured, 10000);
+    QCOMPARE(js(page, "plot_directivity.seriesNames()").toStringList(), (QStringList{"Port 1", "Port 2", "hi"}));
+    QCOMPARE(systemCommands(sim), commands);
+}
+
+QTEST_MAIN(tst_EndToEndUncorrectedParameters)
+#include "tst_EndToEndUncorrectedParameters.moc"
