@@ -651,6 +651,15 @@ void TessaraCore::openReport(QString reportPath)
     int code = stored.initFromFile(reportPath, &message);
     // The report goes on with the analyzer software that runs now.
     stored.softwareVersion = engine->GetDeviceInfo().softwareVersion;
+    // A report names no folders, but its pages load their scripts and style sheets relative to
+    // the device folder of its analyzer model: take it from that model's description.
+    for (int i = 0; stored.dataFolder.isEmpty() && i < brannock->getCountSupportedDevices(); ++i) {
+        const VNADeviceInfo supported = brannock->getSupportedDevicesInfo(i);
+        if (supported.model == stored.model) {
+            stored.dataFolder = supported.dataFolder;
+            stored.deviceFolder = supported.deviceFolder;
+        }
+    }
     if (code == 0) {
         const QPair<int, QString> check =
             compareCurrentDeviceWithOpened(engine->GetDeviceInfo(), settings->getFileVersion(), stored);

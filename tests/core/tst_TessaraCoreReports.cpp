@@ -375,6 +375,22 @@ private slots:
         QCOMPARE(readBytes(report), bytes);
     }
 
+    // A report names no folders; its pages resolve their scripts against the device folder of
+    // its analyzer model, which the model's description gives.
+    void reopenedReportTakesTheFolderOfItsModel()
+    {
+        bench->writeDevice("ZN1103");
+        TessaraCore* core = startWithAnalyzer("", "", false);
+        writeReport(report, "21000001", "1.0.0.9", false);
+        ModalResponder responder{QDialogButtonBox::Ok};
+        core->openReport(report);
+        QCOMPARE(bench->engine()->recordedCalls(), openedCalls(2));
+        const VNADeviceInfo stored = bench->engine()->GetDeviceInfo();
+        QCOMPARE(stored.dataFolder, bench->devicesFolder() + "/01_ZN1103/");
+        QCOMPARE(stored.deviceFolder, bench->devicesFolder() + "/01_ZN1103");
+        QCOMPARE(bench->engine()->GetPathContext(), stored.dataFolder);
+    }
+
     // A refused report keeps the engine's report path: the next new report is saved into a
     // file of its own and the refused one is never written.
     void refusedReportIsNeverWritten()
