@@ -103,32 +103,11 @@ QIcon titleButtonIcon(const QString& normal, const QString& active)
 // --- the engine's navigation view --------------------------------------------------------------
 // The rows of the test list and the active page as the window needs them.
 
-QVector<TemplateViewItem> viewTemplates(VNATemplateEngine* engine)
-{
-    QVector<TemplateViewItem> rows;
-    const QList<VNATemplate*> pages = engine->getTemplates();
-    const QVector<TemplateViewItem> spacers = engine->getSpacers();
-    int page = 0;
-    int spacer = 0;
-    while (page < pages.size() || spacer < spacers.size()) {
-        if (spacer < spacers.size() && (spacers.at(spacer).index <= rows.size() || page >= pages.size())) {
-            rows.append(spacers.at(spacer++));
-            continue;
-        }
-        TemplateViewItem row;
-        row.type = TemplateViewItem::VIEW_TEMPLATE;
-        row.index = page;
-        row.name = pages.at(page++)->getShortName();
-        rows.append(row);
-    }
-    return rows;
-}
-
 int rowOfPage(VNATemplateEngine* engine, int page)
 {
     if (page < 0 || page >= engine->getCountTemplate())
         return -1;
-    const QVector<TemplateViewItem> rows = viewTemplates(engine);
+    const QVector<TemplateViewItem> rows = engine->getViewTemplates();
     for (int row = 0; row < rows.size(); ++row) {
         if (rows.at(row).type == TemplateViewItem::VIEW_TEMPLATE && rows.at(row).index == page)
             return row;
@@ -513,7 +492,7 @@ void MarlowChecker::updateTestsList()
 {
     ui->lwNavigate->clear();
     bool underHeading = false;
-    for (const TemplateViewItem& entry : viewTemplates(engine)) {
+    for (const TemplateViewItem& entry : engine->getViewTemplates()) {
         auto* item = new QListWidgetItem;
         switch (entry.type) {
         case TemplateViewItem::VIEW_TITLE:
@@ -544,7 +523,7 @@ void MarlowChecker::switchTest(QListWidgetItem* item)
     item->setSelected(true);
 
     const int row = ui->lwNavigate->currentRow();
-    const QVector<TemplateViewItem> rows = viewTemplates(engine);
+    const QVector<TemplateViewItem> rows = engine->getViewTemplates();
     if (row < 0 || row >= rows.size())
         return;
     const TemplateViewItem entry = rows.at(row);
@@ -588,7 +567,7 @@ void MarlowChecker::on_lwNavigate_itemClicked()
 
 void MarlowChecker::PrevTest()
 {
-    const QVector<TemplateViewItem> rows = viewTemplates(engine);
+    const QVector<TemplateViewItem> rows = engine->getViewTemplates();
     for (int row = qMin(ui->lwNavigate->currentRow(), rows.size()) - 1; row >= 0; --row) {
         if (rows.at(row).type == TemplateViewItem::VIEW_TEMPLATE) {
             ui->lwNavigate->setCurrentRow(row);
@@ -599,7 +578,7 @@ void MarlowChecker::PrevTest()
 
 void MarlowChecker::NextTest()
 {
-    const QVector<TemplateViewItem> rows = viewTemplates(engine);
+    const QVector<TemplateViewItem> rows = engine->getViewTemplates();
     const int current = ui->lwNavigate->currentRow();
     for (int row = current < 0 ? 0 : current + 1; row < rows.size(); ++row) {
         if (rows.at(row).type == TemplateViewItem::VIEW_TEMPLATE) {
