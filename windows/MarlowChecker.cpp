@@ -12,7 +12,6 @@
 #include "VNABrannockThread.h"
 #include "VNAPasswordBox.h"
 #include "VNAStyleManager.h"
-#include "VNATemplate.h"
 #include "VNATemplateEngine.h"
 #include "ui_MarlowChecker.h"
 
@@ -99,66 +98,6 @@ QIcon titleButtonIcon(const QString& normal, const QString& active)
     return icon;
 }
 
-
-// --- the engine's navigation view --------------------------------------------------------------
-// The rows of the test list and the active page as the window needs them.
-
-int rowOfPage(VNATemplateEngine* engine, int page)
-{
-    if (page < 0 || page >= engine->getCountTemplate())
-        return -1;
-    const QVector<TemplateViewItem> rows = engine->getViewTemplates();
-    for (int row = 0; row < rows.size(); ++row) {
-        if (rows.at(row).type == TemplateViewItem::VIEW_TEMPLATE && rows.at(row).index == page)
-            return row;
-    }
-    return -1;
-}
-
-VNATemplate* activePage(VNATemplateEngine* engine)
-{
-    const QList<VNATemplate*> pages = engine->getTemplates();
-    const int active = engine->GetNumActiveTemplate();
-    return active >= 0 && active < pages.size() ? pages.at(active) : nullptr;
-}
-
-int activePageKind(VNATemplateEngine* engine)
-{
-    VNATemplate* page = activePage(engine);
-    return page ? page->getType() : -1;
-}
-
-QString activePageInstruction(VNATemplateEngine* engine)
-{
-    VNATemplate* page = activePage(engine);
-    return page ? page->getInstructionHtml() : QString();
-}
-
-QString activePageStartScripts(VNATemplateEngine* engine)
-{
-    VNATemplate* page = activePage(engine);
-    return page ? page->buildScriptPrelude(false, Helpers::BASE_PRINT) : QString();
-}
-
-void setEngineMode(VNATemplateEngine* engine, VNATemplateMode mode, const Helpers::VNAPrintMode& printMode)
-{
-    for (VNATemplate* page : engine->getTemplates()) {
-        page->setMode(mode);
-        page->setPrintMethod(printMode);
-    }
-}
-
-void clearActiveTable(VNATemplateEngine* engine)
-{
-    if (VNATemplate* page = activePage(engine))
-        page->runClearTable();
-    engine->SaveToFile();
-}
-
-void closeReport(VNATemplateEngine* engine)
-{
-    engine->SaveToFile();
-}
 
 } // namespace
 
@@ -434,7 +373,7 @@ void MarlowChecker::closeApp()
 void MarlowChecker::closeEvent(QCloseEvent* event)
 {
     qDebug() << "MarlowChecker::closeEvent: started!";
-    closeReport(engine);
+    engine->Close();
     if (core->getApplicationMode() == TessaraCore::ModeSingleAction) {
         closeApp();
         event->accept();
@@ -536,10 +475,10 @@ void MarlowChecker::switchTest(QListWidgetItem* item)
     if (entry.type != TemplateViewItem::VIEW_TEMPLATE)
         return;
     core->showTemplate(page);
-    const int kind = activePageKind(engine);
+    const int kind = engine->getActiveTempalteType();
     clearButton->setEnabled(engine->getModeEngine() == EDIT && kind != kKindMainTable && kind != kKindEquipment
                             && kind != kKindUncertainties);
-    if (!activePageInstruction(engine).isEmpty()) {
+    if (!engine->getActiveTempalteInstruction().isEmpty()) {
         instructionButton->setEnabled(true);
         if (!helpWindow->isHidden())
             ShowHelp();
@@ -599,17 +538,17 @@ void MarlowChecker::GoTo(QString number)
         return;
     }
     ui->lwNavigate->setFocus(Qt::OtherFocusReason);
-    ui->lwNavigate->setCurrentRow(rowOfPage(engine, page));
+    ui->lwNavigate->setCurrentRow(engine->GetNumInViewForTemplate(page));
 }
 
 void MarlowChecker::GoHome()
 {
-    switchTest(ui->lwNavigate->item(rowOfPage(engine, engine->getNumMainTemplate())));
+    switchTest(ui->lwNavigate->item(engine->GetNumMainTemplateInView()));
 }
 
 void MarlowChecker::ClearTable()
 {
-    clearActiveTable(engine);
+    engine->ClearTable();
 }
 
 void MarlowChecker::runEngineReportAction(const char* slot)
@@ -625,7 +564,7 @@ void MarlowChecker::setPagesMode(VNATemplateMode mode, int printMode)
 {
     Helpers::VNAPrintMode printMethod;
     printMethod.mode = printMode;
-    setEngineMode(engine, mode, printMethod);
+    engine->SetMode(mode, printMethod);
     switchTest(ui->lwNavigate->currentItem());
 }
 
@@ -688,16 +627,17 @@ void MarlowChecker::ShowToDbWindow()
 
 void MarlowChecker::ShowHelp()
 {
-    const QString instruction = activePageInstruction(engine);
+    const QString instruction = engine->getActiveTempalteInstruction();
     if (instruction.isEmpty()) {
         instructionButton->setEnabled(false);
         return;
     }
-    const QString html = QLatin1String(kHelpPage).arg(activePageStartScripts(engine), tr("Instruction"), instruction);
+    const QString html = QLatin1String(kHelpPage).arg(engine->GetStartScripts(), tr("Instruction"), instruction);
     QString context = engine->GetPathContext();
     if (!context.endsWith(QLatin1Char('/')))
         context += QLatin1Char('/');
-    helpWindow->setAllowedFolders({QDir::cleanPath(Helpers::programFolder() + QStringLiteral("/../Corvex/data")),
+    // The page's own folder and the data folder beside the program folder, nothing else.
+    helpWindow->setAllowedFolders({QDir::cleanPath(settings->getExecPath() + QStringLiteral("/../Corvex/data")),
                                    engine->GetPathContext()});
     helpWindow->setHtml(html, QUrl::fromLocalFile(context));
     helpWindow->showNormal();
