@@ -181,3 +181,23 @@ ResultTable.fromJSON = function (text, elementId, options) {
         });
     return new ResultTable(elementId, rows, options);
 };
+
+// The summary of a test judged per band, for the main table: the result table the test page
+// saved below `base` ("item[<n>]/"), or, for a test not run yet, the bands of its
+// configuration. groups: [[name key, row prefix, configuration key], ...]; lowOf as for
+// bandRows. Returns {getTableResult, getVerdict}.
+function bandTableSummary(base, groups, lowOf) {
+    var table = ResultTable.fromJSON(REPORT.GetData(base + 'initialization/resultTable'));
+    if (!table) {
+        var loaded = TemplateConfig.load(groups.map(function (g) { return g[2]; }), [], base);
+        var rows = loaded.code !== 0 ? [] : groups.map(function (g) {
+            return { name: L(g[0]), prefix: g[1], bands: TemplateConfig.bands(loaded.values[g[2]]) };
+        });
+        if (rows.length > 0 && rows.every(function (g) { return g.bands !== null; }))
+            table = new ResultTable(null, ResultTable.bandRows(rows, lowOf));
+    }
+    return {
+        getTableResult: function () { return table ? [table.render()] : ['NONE']; },
+        getVerdict: function () { return table ? table.verdict() : VERDICT_TYPE.EMPTY; }
+    };
+}
