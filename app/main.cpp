@@ -3,6 +3,7 @@
 #include "NumericLocale.h"
 #include "ResourceLanguage.h"
 #include "RussianTranslators.h"
+#include "Settings.h"
 #include "TessaraCore.h"
 #include "TessaraDebugHandler.h"
 #include "TessaraMarlowChecker.h"
@@ -51,6 +52,10 @@ int main(int argc, char* argv[])
     } else {
         core.setLocale(Tools::Locale(core.getLocalization()));
     }
+    qDebug().noquote() << QStringLiteral("main: configuration %1, locale %2, demo %3")
+                              .arg(core.getSettings()->getConfigName())
+                              .arg(int(core.getLocale()))
+                              .arg(core.isDemo() ? QStringLiteral("on") : QStringLiteral("off"));
 
     RussianTranslators translators;
     if (core.getLocalization() == Tools::Russian)

@@ -813,6 +813,22 @@ READ ONLY MODE</source>
             <source>The configuration '%1' has no main table page.</source>
             <translation>В конфигурации '%1' нет страницы основной таблицы.</translation>
         </message>
+        <message>
+            <source>ATTENTION!</source>
+            <translation>ВНИМАНИЕ!</translation>
+        </message>
+        <message>
+            <source>Network settings error occured.&lt;br/&gt;Please check %1 at %2 TCP/IP Socket network protocol is ON, Port is %3</source>
+            <translation>Ошибка сетевых настроек.&lt;br/&gt;Проверьте, что в программе %1 на %2 включён протокол TCP/IP Socket, порт %3</translation>
+        </message>
+        <message>
+            <source>Application %1 is not responding.&lt;br&gt;                              Please close the %2 application, turn the device power off and on again.&lt;br&gt;                              Then click "Search" button.</source>
+            <translation>Программа %1 не отвечает.&lt;br&gt;                              Закройте программу %2, выключите и снова включите питание прибора.&lt;br&gt;                              Затем нажмите кнопку "Поиск".</translation>
+        </message>
+        <message>
+            <source>Verification Method Select</source>
+            <translation>Выбор методики поверки</translation>
+        </message>
     </context>
     <context>
         <name>fSplashScreen</name>

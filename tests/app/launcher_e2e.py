@@ -96,15 +96,19 @@ class Run:
 class LauncherTest(unittest.TestCase):
     def setUp(self):
         self.home = tempfile.mkdtemp(prefix="tessara_e2e_")
-        config = os.path.join(self.home, "config", "Tessara")
-        os.makedirs(config)
-        with open(os.path.join(config, "Tessara.ini"), "w", encoding="utf-8") as ini:
-            ini.write("[periodic]\nanalyzer\\addresses=127.0.0.1:%d\n" % closed_port())
+        self.fresh_settings()
         self.reports = os.path.join(self.home, "Отчёты за март")
         os.makedirs(self.reports)
         self.report = os.path.join(self.reports, "ZN1103 21000001 (15_03_2026).orf")
         # A report of the shipped analyzer folder, under a name with Cyrillic letters and blanks.
         shutil.copy(os.path.join(SOURCE_DIR, "devices", "ZN1103", "periodic.orf"), self.report)
+
+    def fresh_settings(self):
+        """The settings file of a first start: configuration "periodic", no analyzer to reach."""
+        config = os.path.join(self.home, "config", "Tessara")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "Tessara.ini"), "w", encoding="utf-8") as ini:
+            ini.write("[periodic]\nanalyzer\\addresses=127.0.0.1:%d\n" % closed_port())
 
     def tearDown(self):
         shutil.rmtree(self.home, ignore_errors=True)
@@ -124,10 +128,18 @@ class LauncherTest(unittest.TestCase):
             ("-new across two arguments", ["-ne", "w"], [INTERACTIVE], [NOTHING_TO_OPEN]),
             ("switch as a prefix", ["-newer", "-rmx", "-open:" + path], [NOTHING_TO_OPEN, INTERACTIVE], []),
             ("nothing", [], [INTERACTIVE], []),
+            ("developer values ignored", ["-mode:factory_brim", "-RU", "-demo"],
+             ["main: configuration periodic, locale 0, demo off", INTERACTIVE], []),
+            ("developer values in debug mode", ["-debug", "-mode:factory_brim", "-RU", "-demo"],
+             ["main: configuration factory_brim, locale 1, demo on", INTERACTIVE], []),
+            ("developer values as prefixes", ["-debug", "-RUS", "-demonstration", "x-mode:TEST"],
+             ["main: configuration periodic, locale 0, demo off", INTERACTIVE], []),
         ]
         for locale in LOCALES:
             for name, args, expected, absent in table:
                 with self.subTest(locale=locale, case=name):
+                    # -mode: in debug mode changes the stored configuration.
+                    self.fresh_settings()
                     run = Run(self.home, args, locale, until=expected)
                     for wanted in expected:
                         self.assertTrue(any(line.startswith(wanted) for line in run.lines),
