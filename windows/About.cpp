@@ -2,6 +2,7 @@
 
 #include "ExternalLink.h"
 #include "TessaraCore.h"
+#include "TitleBarButton.h"
 #include "VNADeviceMessages.h"
 #include "ui_About.h"
 
@@ -42,16 +43,9 @@ About::About(TessaraCore* tessaraCore, QWidget* parent)
     bar->setStyleSheet(QLatin1String(kToolBarSheet));
     bar->move(rect().right() - kCloseBarInset, bar->y());
 
-    auto* closeButton = new QToolButton(bar);
-    closeButton->setObjectName(QStringLiteral("closeButton"));
-    QIcon closeIcon;
-    closeIcon.addPixmap(QPixmap(QStringLiteral(":/image/close.png")), QIcon::Normal, QIcon::Off);
-    closeIcon.addPixmap(QPixmap(QStringLiteral(":/image/close_selected.png")), QIcon::Active, QIcon::Off);
-    closeButton->setIcon(closeIcon);
-    closeButton->setToolTip(tr("close"));
-    closeButton->setStyleSheet(QLatin1String(kCloseButtonSheet));
+    QToolButton* closeButton =
+        addTitleBarButton(bar, "closeButton", QStringLiteral("close"), tr("close"), QLatin1String(kCloseButtonSheet));
     connect(closeButton, &QToolButton::clicked, this, &About::FormClose);
-    bar->addWidget(closeButton);
 
     for (QLabel* label : {form->lbName, form->lbVersion, form->labelProjectName, form->label_4})
         label->setStyleSheet(QLatin1String(kCaptionSheet));

@@ -9,6 +9,7 @@
 #include "ScreenLayout.h"
 #include "Settings.h"
 #include "TessaraCore.h"
+#include "TitleBarButton.h"
 #include "VNADeviceInfoList.h"
 #include "VNADeviceMessages.h"
 #include "VNAEditUserName.h"
@@ -94,14 +95,6 @@ const char* const kMainToolBarSheet =
     "no-repeat; border:none;}"
     "QToolButton#qt_toolbar_ext_button:hover {qproperty-icon:none;background: url(:/image/Listing_blue.png) center "
     "center no-repeat; border:none;}";
-
-QIcon titleButtonIcon(const QString& normal, const QString& active)
-{
-    QIcon icon;
-    icon.addPixmap(QPixmap(normal), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(QPixmap(active), QIcon::Active, QIcon::Off);
-    return icon;
-}
 
 } // namespace
 
@@ -223,21 +216,12 @@ void FirstScreen::buildTitleBar()
     titleLayout->addWidget(configLabel);
     titleBar->addWidget(titleWidget);
 
-    auto* minimizeButton = new QToolButton(titleBar);
-    minimizeButton->setIcon(titleButtonIcon(QStringLiteral(":/image/minimize.png"),
-                                            QStringLiteral(":/image/minimize_selected.png")));
-    minimizeButton->setToolTip(tr("minimize"));
-    minimizeButton->setStyleSheet(QLatin1String(kTitleButtonSheet));
-    connect(minimizeButton, &QToolButton::clicked, this, &FirstScreen::FormMin);
-    titleBar->addWidget(minimizeButton);
-
-    auto* closeButton = new QToolButton(titleBar);
-    closeButton->setIcon(
-        titleButtonIcon(QStringLiteral(":/image/close.png"), QStringLiteral(":/image/close_selected.png")));
-    closeButton->setToolTip(tr("close"));
-    closeButton->setStyleSheet(QLatin1String(kTitleButtonSheet));
-    connect(closeButton, &QToolButton::clicked, this, &FirstScreen::FormClose);
-    titleBar->addWidget(closeButton);
+    connect(addTitleBarButton(titleBar, "minimizeButton", QStringLiteral("minimize"), tr("minimize"),
+                              QLatin1String(kTitleButtonSheet)),
+            &QToolButton::clicked, this, &FirstScreen::FormMin);
+    connect(addTitleBarButton(titleBar, "closeButton", QStringLiteral("close"), tr("close"),
+                              QLatin1String(kTitleButtonSheet)),
+            &QToolButton::clicked, this, &FirstScreen::FormClose);
 
     addToolBar(Qt::TopToolBarArea, titleBar);
     titleBar->setMouseTracking(true);

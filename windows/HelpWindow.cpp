@@ -1,6 +1,7 @@
 #include "HelpWindow.h"
 
 #include "AeroIntercept.h"
+#include "TitleBarButton.h"
 #include "ui_HelpWindow.h"
 
 #include <QDir>
@@ -25,14 +26,6 @@ const char* const kCentralSheet = "border-left:1px solid #767678;border-right:1p
                                   "#767678;border-bottom:1px solid #767678;";
 const char* const kTitleButtonSheet =
     "QToolButton{border:none;height:28px;background-color:#373738;} QToolTip{color:black;background-color:white}";
-
-QIcon titleButtonIcon(const QString& normal, const QString& active)
-{
-    QIcon icon;
-    icon.addPixmap(QPixmap(normal), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(QPixmap(active), QIcon::Active, QIcon::Off);
-    return icon;
-}
 
 // What the instruction view may fetch: resources and the local files below the allowed
 // folders. Everything else gets an empty refused reply.
@@ -143,14 +136,8 @@ void HelpWindow::buildInterface()
 
     const auto addButton = [this, titleBar](const char* name, const QString& icon, const QString& toolTip,
                                             void (HelpWindow::*slot)()) {
-        auto* button = new QToolButton(titleBar);
-        button->setObjectName(QLatin1String(name));
-        button->setIcon(titleButtonIcon(QStringLiteral(":/image/%1.png").arg(icon),
-                                        QStringLiteral(":/image/%1_selected.png").arg(icon)));
-        button->setToolTip(toolTip);
-        button->setStyleSheet(QLatin1String(kTitleButtonSheet));
-        connect(button, &QToolButton::clicked, this, slot);
-        titleBar->addWidget(button);
+        connect(addTitleBarButton(titleBar, name, icon, toolTip, QLatin1String(kTitleButtonSheet)),
+                &QToolButton::clicked, this, slot);
     };
     addButton("minimizeButton", QStringLiteral("minimize"), tr("minimize"), &HelpWindow::FormMin);
     addButton("maximizeButton", QStringLiteral("maximize"), tr("maximize"), &HelpWindow::FormMax);

@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "TemplateViewItem.h"
 #include "TessaraCore.h"
+#include "TitleBarButton.h"
 #include "VNABrannockThread.h"
 #include "VNAPasswordBox.h"
 #include "VNAStyleManager.h"
@@ -89,14 +90,6 @@ const char* const kHelpPage =
     "                                                <h2 class=\"tess_head_point\" style=\"text-align:center;\">%2</h2>"
     "                                                %3"
     "                                            </div>";
-
-QIcon titleButtonIcon(const QString& normal, const QString& active)
-{
-    QIcon icon;
-    icon.addPixmap(QPixmap(normal), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(QPixmap(active), QIcon::Active, QIcon::Off);
-    return icon;
-}
 
 
 } // namespace
@@ -241,14 +234,8 @@ void MarlowChecker::buildTitleBar()
 
     const auto addButton = [this](const char* name, const QString& icon, const QString& toolTip,
                                   void (MarlowChecker::*slot)()) {
-        auto* button = new QToolButton(titleBar);
-        button->setObjectName(QLatin1String(name));
-        button->setIcon(titleButtonIcon(QStringLiteral(":/image/%1.png").arg(icon),
-                                        QStringLiteral(":/image/%1_selected.png").arg(icon)));
-        button->setToolTip(toolTip);
-        button->setStyleSheet(QLatin1String(kTitleButtonSheet));
-        connect(button, &QToolButton::clicked, this, slot);
-        titleBar->addWidget(button);
+        connect(addTitleBarButton(titleBar, name, icon, toolTip, QLatin1String(kTitleButtonSheet)),
+                &QToolButton::clicked, this, slot);
     };
     addButton("minimizeButton", QStringLiteral("minimize"), tr("minimize"), &MarlowChecker::FormMin);
     addButton("maximizeButton", QStringLiteral("maximize"), tr("maximize"), &MarlowChecker::FormMax);
