@@ -7,7 +7,10 @@
 #include "PageCallGuard.h"
 #include "Settings.h"
 #include "SocketController.h"
+#include "VNAAttenuatorSelect.h"
 #include "VNABrannockThread.h"
+#include "VNAMessageBox.h"
+#include "VNAPortSelect.h"
 #include "VNASelectMethod.h"
 #include "VNATemplate.h"
 #include "WaveguideConfigBuilder.h"
@@ -18,10 +21,12 @@
 #include <QDebug>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,6 +60,7 @@ VNATemplateEngine::~VNATemplateEngine()
 {
     deleteTemplates();
     delete sharedLocalizator;
+    delete messageBox;
 }
 
 void VNATemplateEngine::connectLogError()
@@ -506,6 +512,14 @@ void VNATemplateEngine::slotShowError(const char* msg)
 void VNATemplateEngine::slotModelError(QString error)
 {
     record(QStringLiteral("slotModelError(%1)").arg(error));
+    guardPageCall("VNATemplateEngine::slotModelError", [&] {
+        Helpers::ShowMsg(mainWindow, tr("Internal Error"),
+                         tr(" Internal error occured. Please, check connection and try again.<br>"
+                            "\t\t\t\t\t\t  If necessary please restart both Tessara and original device software.<br>"
+                            "\t\t\t\t\t\t  The error is: %1")
+                             .arg(error),
+                         QDialogButtonBox::Ok);
+    });
 }
 
 bool VNATemplateEngine::GetInstructionsForAllTemplates()
@@ -621,10 +635,6 @@ QString VNATemplateEngine::GetStartScripts()
     return page ? page->buildScriptPrelude(false, Helpers::BASE_PRINT) : QString();
 }
 
-void VNATemplateEngine::ShowMessage(const QString& strTitle, const QString& strMessage, int typeMessage)
-{
-    record(QStringLiteral("ShowMessage(%1, %2, 0x%3)").arg(strTitle, strMessage).arg(typeMessage, 8, 16, QLatin1Char('0')));
-}
 
 int VNATemplateEngine::getModeEngine() const
 {
@@ -1202,4 +1212,135 @@ QVariant VNATemplateEngine::getDisplayedModel()
     if (!deviceInfo.getWaveguideDeviceModel().isEmpty())
         text += QStringLiteral(" & ") + deviceInfo.getWaveguideDeviceModel();
     return text;
+}
+
+// ----------------------------------------------------------------------------
+// Dialogs and messages for pages
+// ----------------------------------------------------------------------------
+
+QWidget* VNATemplateEngine::centerWidget() const
+{
+    return qobject_cast<QWidget*>(mainWindow);
+}
+
+void VNATemplateEngine::ShowMessage(QString strTitle, QString strMessage, int typeMessage)
+{
+    record(QStringLiteral("ShowMessage(%1, %2, 0x%3)").arg(strTitle, strMessage).arg(typeMessage, 8, 16, QLatin1Char('0')));
+    guardPageCall("VNATemplateEngine::ShowMessage", [&] {
+        if (!messageBox) {
+            messageBox = new VNAMessageBox(centerWidget(), nullptr);
+            // The order of the rejection chain is the order of these connections.
+            connect(this, &VNATemplateEngine::signalCloseMessage, messageBox, &QDialog::reject);
+            connect(messageBox, &QDialog::rejected, this, &VNATemplateEngine::resetSocketControllerWait);
+            connect(messageBox, &QDialog::rejected, this, &VNATemplateEngine::JSCanceled);
+            connect(messageBox, &QDialog::rejected, this, &VNATemplateEngine::PowerMetrCanceled);
+            connect(this, &VNATemplateEngine::signalCloseMessage, messageBox, &QWidget::hide);
+            if (visaThread)
+                connect(messageBox, &QDialog::rejected, visaThread, &VNABrannockThread::abort);
+            messageBox->setModal(true);
+        }
+        messageBox->setMessage(strTitle, strMessage, typeMessage);
+        messageBox->show();
+    });
+}
+
+void VNATemplateEngine::ShowMessage(QString strTitle, QString strMessage)
+{
+    ShowMessage(strTitle, strMessage, QDialogButtonBox::Cancel);
+}
+
+bool VNATemplateEngine::getCancelState()
+{
+    return !messageBox || !messageBox->isVisible();
+}
+
+void VNATemplateEngine::SetMessageContent(QString text)
+{
+    guardPageCall("VNATemplateEngine::SetMessageContent", [&] {
+        if (messageBox)
+            messageBox->setText(text);
+    });
+}
+
+bool VNATemplateEngine::sleepJs(int msec, bool quitWaitWhenShowMessageReject)
+{
+    return guardPageCall("VNATemplateEngine::sleepJs", true, [&] {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        // A coarse timer may end a wait early.
+        timer.setTimerType(Qt::PreciseTimer);
+        if (quitWaitWhenShowMessageReject && messageBox)
+            connect(messageBox, &QDialog::rejected, &loop, &QEventLoop::quit);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        // A negative time has no timer that could end the wait: it waits as for 0.
+        timer.start(qMax(0, msec));
+        loop.exec();
+        return !timer.isActive();
+    });
+}
+
+bool VNATemplateEngine::sleepJs(int msec)
+{
+    return sleepJs(msec, false);
+}
+
+QStringList VNATemplateEngine::ShowSelectEditDialog(QString title, QString hint, QStringList listLabel,
+                                                    QStringList listDefaultValue)
+{
+    return guardPageCall("VNATemplateEngine::ShowSelectEditDialog", QStringList(), [&] {
+        VNAAttenuatorSelect dialog;
+        dialog.setContent(centerWidget(), title, hint, listLabel, listDefaultValue);
+        return dialog.exec() == QDialog::Accepted ? dialog.getValues() : QStringList();
+    });
+}
+
+QStringList VNATemplateEngine::ShowSelectEditDialog(QString title, QString hint, QStringList listLabel)
+{
+    return ShowSelectEditDialog(title, hint, listLabel, QStringList());
+}
+
+QList<int> VNATemplateEngine::showSelectPortDialog(QString title, QString hint, int portCount)
+{
+    return guardPageCall("VNATemplateEngine::showSelectPortDialog", QList<int>{-1}, [&] {
+        VNAPortSelect dialog;
+        dialog.setContent(centerWidget(), title, hint, portCount);
+        return dialog.exec() == QDialog::Accepted ? dialog.getSelectedPorts() : QList<int>{-1};
+    });
+}
+
+void VNATemplateEngine::ErrorJS(int line, QString msg, QString url)
+{
+    guardPageCall("VNATemplateEngine::ErrorJS", [&] {
+        const QString text = QStringLiteral("%1 in line %2. url: %3").arg(msg, QString::number(line), url);
+        qCritical().nospace() << "JS ERROR: " << text;
+        emit signalWarning(text, QtCriticalMsg, true);
+    });
+}
+
+void VNATemplateEngine::debug(QString text)
+{
+    qDebug() << text;
+}
+
+void VNATemplateEngine::ShowWarningInQt(QString text)
+{
+    qWarning().nospace() << "VNATemplateEngine::ShowWarningInQt: " << text;
+}
+
+void VNATemplateEngine::ShowLogFromJs(QString text)
+{
+    qInfo().noquote().nospace() << "JS Logger: " << text;
+}
+
+void VNATemplateEngine::JSCanceled()
+{
+    if (VNATemplate* page = activePage())
+        page->cancelJS();
+}
+
+void VNATemplateEngine::PowerMetrCanceled()
+{
+    if (VNATemplate* page = activePage())
+        page->cancelPowerMeter();
 }

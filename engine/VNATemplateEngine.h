@@ -25,6 +25,7 @@ class QWidget;
 class Settings;
 class SocketController;
 class VNABrannockThread;
+class VNAMessageBox;
 class VNATemplate;
 
 namespace Tools {
@@ -127,7 +128,6 @@ public:
     void Close();
     // The active page's "ClearTable();", then the save.
     void ClearTable();
-    void ShowMessage(const QString& strTitle, const QString& strMessage, int typeMessage = 0x00400000);
     // Page mode: 0 edit, 1 read, 2 print, 3 instruction
     int getModeEngine() const;
     VNADeviceInfo GetDeviceInfo() const;
@@ -193,8 +193,35 @@ public slots:
     int getPortCount() const;
     // The analyzer link failed.
     void slotShowError(const char* msg);
-    // A page's computation reported an error.
+    // A page's computation reported an error: the "Internal Error" message, until closed.
     void slotModelError(QString error);
+
+    // The operator message window: shown without waiting, with the buttons of the mask
+    // (QDialogButtonBox standard buttons; CANCEL when not given, none for 0). A further call
+    // replaces title, text and buttons in place. Rejecting it (NO, CANCEL, the close button,
+    // signalCloseMessage) ends a wait for the analyzer, sets the active page's qt_JSCanceled,
+    // cancels its power-sensor request and aborts the spectrum analyzer's request.
+    void ShowMessage(QString strTitle, QString strMessage, int typeMessage);
+    void ShowMessage(QString strTitle, QString strMessage);
+    // True while the message window is not on screen (also before the first message).
+    bool getCancelState();
+    // Replaces the message window's text; title, buttons and visibility stay.
+    void SetMessageContent(QString text);
+    // Waits msec ms (a negative time as 0) with events running; false when a rejection of the
+    // message window ended the wait (only with quitWaitWhenShowMessageReject).
+    bool sleepJs(int msec, bool quitWaitWhenShowMessageReject);
+    bool sleepJs(int msec);
+    // One field of up to three digits per label, filled with the defaults when there is one per
+    // label; the texts in label order, [] when cancelled.
+    QStringList ShowSelectEditDialog(QString title, QString hint, QStringList listLabel, QStringList listDefaultValue);
+    QStringList ShowSelectEditDialog(QString title, QString hint, QStringList listLabel);
+    // The 0-based indices of the chosen ports; [-1] when cancelled or none is chosen.
+    QList<int> showSelectPortDialog(QString title, QString hint, int portCount);
+    // A script error: logged critically and signalled to the main window.
+    void ErrorJS(int line, QString msg, QString url);
+    void debug(QString text);
+    void ShowWarningInQt(QString text);
+    void ShowLogFromJs(QString text);
 
     // Equipment pages: writes the active page's list back to its file.
     void SaveDevices(QVariantList params);
@@ -230,12 +257,20 @@ public slots:
     QVariant getDisplayedModel();
 
 signals:
+    // Closes (rejects) the operator message window.
     void signalCloseMessage();
     void signalWarning(QString msg, QtMsgType msg_type = QtWarningMsg, bool source_js = true);
     void LogError(QString error);
 
+private slots:
+    // The rejection chain of the message window, on the active page.
+    void JSCanceled();
+    void PowerMetrCanceled();
+
 private:
     void record(const QString& call);
+    // The main window when it is a widget: dialogs are centred on it.
+    QWidget* centerWidget() const;
     QVariant scripted(const QString& operation, const QVariant& fallback) const;
     void connectLogError();
     void deleteTemplates();
@@ -296,6 +331,7 @@ private:
     // edit mode back only for such a load.
     bool editableLoad = true;
     bool socketErrorQueued = false;
+    VNAMessageBox* messageBox = nullptr;
     bool mainTemplateFound = false;
     WaveguideConfigBuilder waveguideBuilder;
     std::function<void()> quitRequest;
