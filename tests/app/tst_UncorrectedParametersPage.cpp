@@ -96,7 +96,7 @@ class tst_UncorrectedParametersPage : public QObject
 
     // Runs the calibration of the page's button (or wizard step) while the simulator
     // completes it after `completeAfterMs` with `control`.
-    static bool calibrate(PageBench& bench, const QString& click, int completeAfterMs = 700,
+    static bool calibrate(PageBench& bench, const QString& click, int completeAfterMs = 150,
                           const QByteArray& control = "SIM:CAL:COMP")
     {
         if (completeAfterMs >= 0)
@@ -322,7 +322,7 @@ void tst_UncorrectedParametersPage::failuresLeaveTheModelUnchanged()
     if (!fault.isEmpty())
         bench.control(fault);
     if (completeAfterMs < 0)
-        QTimer::singleShot(900, &bench.engine, &PageEngine::reject);
+        QTimer::singleShot(500, &bench.engine, &PageEngine::reject);
 
     QVERIFY(!calibrate(bench, "calibration_button.onclick()", completeAfterMs));
     QCOMPARE(bench.js("JSON.stringify(MODEL.GetNewData('directivity'))").toString(), before);
