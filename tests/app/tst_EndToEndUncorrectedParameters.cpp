@@ -4,6 +4,7 @@
 // the report reopened read-only shows them without a command to the analyzer.
 #include "CoreTestBench.h"
 #include "TessaraMarlowChecker.h"
+#include "VNAMessageBox.h"
 #include "VNATemplate.h"
 #include "VNAWebView.h"
 
@@ -60,10 +61,6 @@ private slots:
 
 void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
 {
-    // The page's message window and waits (ENGINE.ShowMessage, getCancelState, sleepJs).
-    if (VNATemplateEngine::staticMetaObject.indexOfMethod("sleepJs(int,bool)") < 0)
-        QSKIP("the engine has no operator message window and waits for pages yet");
-
     CoreTestBench bench;
     copyTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103");
     copyTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript");
@@ -84,10 +81,22 @@ void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
         QByteArray("SENSe1:SEGMent:DATA 5,0,1,1,0,0,2,100000,1000000000,101,1000,0,1010000000,3000000000,200,"
                    "1000,0")));
 
+    // Cancelled in the message window while the page waits: nothing is kept.
+    QTimer::singleShot(600, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<VNAMessageBox*>(widget))
+                box->reject();
+        }
+    });
+    QVERIFY(!js(page, "calibration_button.onclick()").toBool());
+    QCOMPARE(js(page, "REPORT.GetData('initialization/data/keys')").toString(), QStringLiteral("[\"frequency\"]"));
+    QCOMPARE(js(page, "qt_JSCanceled").toBool(), false);
+
     // The calibration, finished at the analyzer (here by the simulator's control).
     QTimer::singleShot(800, sim, [sim] { sim->instrument().execute("SIM:CAL:COMP"); });
     QVERIFY(js(page, "calibration_button.onclick()").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(!measuredDirectivity(page).isEmpty(), 5000);
+    QVERIFY(engine->getCancelState()); // the page closed its message
     QCOMPARE(js(page, "plot_directivity.seriesNames()").toStringList(), (QStringList{"Port 1", "Port 2", "hi"}));
     QVERIFY(js(page, "document.querySelectorAll('#plot_load_match svg path').length").toInt() >= 3);
     const QString verdict = js(page, "document.getElementById('verdict_result').textContent").toString();
