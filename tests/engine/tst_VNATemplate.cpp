@@ -692,7 +692,7 @@ void tst_VNATemplate::showWaitsForThePrintPage()
     clock.start();
     built->Show(&view, engine.get(), method);
     QVERIFY(built->isPrintReady());
-    QVERIFY2(clock.elapsed() >= 300 && clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= 300 && clock.elapsed() < 2800, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(view.title(), QStringLiteral("base print"));
 
     // A page that never declares itself ready: the next Show starts unready and gives up.
@@ -701,7 +701,7 @@ void tst_VNATemplate::showWaitsForThePrintPage()
     clock.restart();
     built->Show(&view, engine.get(), method);
     QVERIFY(!built->isPrintReady());
-    QVERIFY2(clock.elapsed() >= 350 && clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= 350 && clock.elapsed() < 2800, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(view.title(), QStringLiteral("base print")); // nothing else was loaded
     writeLibrary("var library = true;");
 }

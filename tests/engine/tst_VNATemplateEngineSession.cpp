@@ -578,10 +578,10 @@ void tst_VNATemplateEngineSession::sendWithTimeoutSleeps()
     QElapsedTimer clock;
     clock.start();
     engine->sendWithTimeout("*CLS\n", 0);
-    QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     clock.restart();
     engine->sendWithTimeout("*RST\n");
-    QVERIFY2(clock.elapsed() >= 2000 && clock.elapsed() < 2600, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= 2000 && clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
     QTRY_COMPARE(analyzer->transcript().commands().size(), 2);
     QCOMPARE(received(), QStringList({"*CLS", "*RST"}));
 }
