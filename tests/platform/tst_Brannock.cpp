@@ -214,7 +214,9 @@ private slots:
 
     void detectionWithNoResponder()
     {
-        Brannock& b = brannock({QStringLiteral("127.0.0.1:%1").arg(closedPort()), "192.0.2.1:5025"});
+        // Both addresses are on the loopback range: nothing listens there.
+        const QString second = QStringLiteral("127.0.0.2:%1").arg(closedPort());
+        Brannock& b = brannock({QStringLiteral("127.0.0.1:%1").arg(closedPort()), second});
         b.setConnectTimeout(300);
         b.setIdnTimeout(300);
         QElapsedTimer clock;
@@ -222,7 +224,7 @@ private slots:
         b.detectConnectedDevices();
         QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(b.getCountAllConnectedDevices(), 0);
-        QVERIFY(logged("192.0.2.1:5025", "no analyzer"));
+        QVERIFY(logged(second, "no analyzer"));
     }
 
     void detectionWithoutSettingsSearchesTheDefaultAddress()
