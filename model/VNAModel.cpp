@@ -1,7 +1,6 @@
 #include "VNAModel.h"
 
 #include "HandOver.h"
-#include "VNADeviceInfo.h"
 #include "VNAMath.h"
 #include "VNAPlot.h"
 #include "VNATableResult.h"
@@ -32,11 +31,6 @@ private:
 VNAModel::VNAModel(const QString& deviceText_, QObject* parent)
     : QObject(parent)
     , deviceText(deviceText_)
-{
-}
-
-VNAModel::VNAModel(const VNADeviceInfo& info, QObject* parent)
-    : VNAModel(info.deviceName, parent)
 {
 }
 

@@ -1,7 +1,6 @@
 #include "VNAThreadModel.h"
 
 #include "HandOver.h"
-#include "VNADeviceInfo.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -43,11 +42,6 @@ VNAThreadModel::VNAThreadModel(const QString& deviceText, QObject* parent)
     });
 
     thread->start(QThread::InheritPriority);
-}
-
-VNAThreadModel::VNAThreadModel(const VNADeviceInfo& info, QObject* parent)
-    : VNAThreadModel(info.deviceName, parent)
-{
 }
 
 VNAThreadModel::~VNAThreadModel()
