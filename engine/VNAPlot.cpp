@@ -1,6 +1,7 @@
 #include "VNAPlot.h"
 
 #include "VNAMath.h"
+#include "VerdictRow.h"
 
 #include <QDebug>
 
@@ -15,9 +16,9 @@ const QString kValue = QStringLiteral("value");
 const QString kReference = QStringLiteral("reference");
 const QString kError = QStringLiteral("error");
 const QString kLimit = QStringLiteral("limit");
-const QString kHi = QStringLiteral("hi");
-const QString kRef = QStringLiteral("ref");
-const QString kLow = QStringLiteral("low");
+using VerdictRow::kHi;
+using VerdictRow::kRef;
+using VerdictRow::kLow;
 
 QVariantMap resetRecord()
 {

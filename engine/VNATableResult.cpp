@@ -1,10 +1,12 @@
 #include "VNATableResult.h"
 
+#include "VerdictRow.h"
+
 #include <QDebug>
 
 namespace {
-const QString kVer = QStringLiteral("ver");
-const QString kRes = QStringLiteral("res");
+using VerdictRow::kVer;
+using VerdictRow::kRes;
 const QString kVerdict = QStringLiteral("verdict");
 } // namespace
 
@@ -69,14 +71,14 @@ QVariantMap VNATableResult::Get()
             continue;
         }
         if (!ver.toBool())
-            result.insert(kVerdict, QStringLiteral("fail"));
+            result.insert(kVerdict, VerdictRow::kFail);
     }
     if (!complete) {
         result.insert(kVerdict, QString());
         return result;
     }
-    if (result.value(kVerdict).toString() != QLatin1String("fail"))
-        result.insert(kVerdict, QStringLiteral("pass"));
+    if (result.value(kVerdict).toString() != VerdictRow::kFail)
+        result.insert(kVerdict, VerdictRow::kPass);
     return result;
 }
 
@@ -89,14 +91,14 @@ std::string VNATableResult::debugString()
     QString text;
     for (const QString& key : qAsConst(rowKeys)) {
         const QVariantMap row = rows.value(key).toMap();
-        auto fixed = [&row](const char* name, int decimals) {
-            return QString::number(row.value(QLatin1String(name)).toDouble(), 'f', decimals);
+        auto fixed = [&row](const QString& name, int decimals) {
+            return QString::number(row.value(name).toDouble(), 'f', decimals);
         };
         text += QStringLiteral("\n %1: freq: %2  hi: %3  res: %4  low: %5  %6   k: %7 port: %8")
-                    .arg(key.leftJustified(width, QLatin1Char(' ')), fixed("freq", 3), fixed("hi", 3),
-                         fixed("res", 7), fixed("low", 3),
+                    .arg(key.leftJustified(width, QLatin1Char(' ')), fixed(VerdictRow::kFreq, 3), fixed(VerdictRow::kHi, 3),
+                         fixed(kRes, 7), fixed(VerdictRow::kLow, 3),
                          row.value(kVer).toBool() ? QStringLiteral("PASS") : QStringLiteral("FAIL"),
-                         fixed("k", 3), QString::number(row.value(QStringLiteral("port")).toInt()));
+                         fixed(VerdictRow::kK, 3), QString::number(row.value(VerdictRow::kPort).toInt()));
     }
     return text.toStdString();
 }

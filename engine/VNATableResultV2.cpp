@@ -1,10 +1,12 @@
 #include "VNATableResultV2.h"
 
+#include "VerdictRow.h"
+
 #include <QDebug>
 
 QString verdictToString(bool pass)
 {
-    return pass ? QStringLiteral("pass") : QStringLiteral("fail");
+    return pass ? VerdictRow::kPass : VerdictRow::kFail;
 }
 
 QString cellStateToString(TableResultV2CellState state)
@@ -36,16 +38,16 @@ QVariantMap cellToVariantMap(const TableResultV2Cell& cell)
 QVariantMap rowToVariantMap(const TableResultV2Row& row, const QString& id)
 {
     return QVariantMap{{QStringLiteral("id"), id},
-                       {QStringLiteral("port"), row.port},
+                       {VerdictRow::kPort, row.port},
                        {QStringLiteral("num_point"), row.num_point},
-                       {QStringLiteral("freq"), row.freq},
-                       {QStringLiteral("ref"), row.ref},
-                       {QStringLiteral("k"), row.k},
+                       {VerdictRow::kFreq, row.freq},
+                       {VerdictRow::kRef, row.ref},
+                       {VerdictRow::kK, row.k},
                        {QStringLiteral("loLim"), cellToVariantMap(row.loLim)},
-                       {QStringLiteral("res"), cellToVariantMap(row.res)},
+                       {VerdictRow::kRes, cellToVariantMap(row.res)},
                        {QStringLiteral("hiLim"), cellToVariantMap(row.hiLim)},
                        {QStringLiteral("mu"), cellToVariantMap(row.mu)},
-                       {QStringLiteral("ver"), cellToVariantMap(row.ver)}};
+                       {VerdictRow::kVer, cellToVariantMap(row.ver)}};
 }
 
 VNATableResultV2::~VNATableResultV2() = default;

@@ -1,20 +1,21 @@
 // Verdict maps of VNAMath: the worst point of a trace against its limits.
 
 #include "VNAMath.h"
+#include "VerdictRow.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-const QString kK = QStringLiteral("k");
-const QString kRes = QStringLiteral("res");
-const QString kFreq = QStringLiteral("freq");
-const QString kLow = QStringLiteral("low");
-const QString kRef = QStringLiteral("ref");
-const QString kHi = QStringLiteral("hi");
-const QString kVer = QStringLiteral("ver");
-const QString kPort = QStringLiteral("port");
+using VerdictRow::kK;
+using VerdictRow::kRes;
+using VerdictRow::kFreq;
+using VerdictRow::kLow;
+using VerdictRow::kRef;
+using VerdictRow::kHi;
+using VerdictRow::kVer;
+using VerdictRow::kPort;
 
 QVariantMap nullMap(const QStringList& keys)
 {

@@ -7,6 +7,7 @@
 #include "BandTable.h"
 #include "PortNames.h"
 #include "VNAMath.h"
+#include "VerdictRow.h"
 
 #include <QDebug>
 
@@ -18,7 +19,7 @@ namespace {
 constexpr double kDegree = 57.29577951308232;
 
 const QString kFrequency = QStringLiteral("frequency");
-const QString kHi = QStringLiteral("hi");
+using VerdictRow::kHi;
 
 double fromDb(double db)
 {

@@ -5,6 +5,7 @@
 #include "VNAModel.h"
 
 #include "VNAMath.h"
+#include "VerdictRow.h"
 
 #include <QDebug>
 
@@ -139,10 +140,10 @@ bool VNAModel::calcTCMaPAT()
             const QString plot = QStringLiteral("Attenuation") + x + k + a;
             const QString measured = QStringLiteral("meas") + x + k + a;
             setViewerFrequency(plot, measFreq, true);
-            setViewerLimit(plot, data.value(QStringLiteral("limHi") + x + k + a), QStringLiteral("hi"), true);
-            setViewerLimit(plot, data.value(QStringLiteral("limLow") + x + k + a), QStringLiteral("low"), true);
+            setViewerLimit(plot, data.value(QStringLiteral("limHi") + x + k + a), VerdictRow::kHi, true);
+            setViewerLimit(plot, data.value(QStringLiteral("limLow") + x + k + a), VerdictRow::kLow, true);
             if (k == "mg") {
-                setViewerLimit(plot, reference(x, "mg"), QStringLiteral("ref"), true);
+                setViewerLimit(plot, reference(x, "mg"), VerdictRow::kRef, true);
                 setViewerSeries(plot, data.value(measured), 0, true);
                 continue;
             }
@@ -212,7 +213,7 @@ void VNAModel::calcTCMaPATResult()
                     return;
                 int worst = 0;
                 for (int r = 1; r < rows.size(); ++r) {
-                    if (rows.at(r).value(QStringLiteral("k")).toDouble() > rows.at(worst).value(QStringLiteral("k")).toDouble())
+                    if (rows.at(r).value(VerdictRow::kK).toDouble() > rows.at(worst).value(VerdictRow::kK).toDouble())
                         worst = r;
                 }
                 setViewerMap(kMainResult, prefix + a + QStringLiteral("_") + QString::number(m), rows.at(worst));

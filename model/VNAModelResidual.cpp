@@ -5,6 +5,7 @@
 
 #include "HandOver.h"
 #include "VNAMath.h"
+#include "VerdictRow.h"
 
 #include <QDebug>
 
@@ -65,7 +66,7 @@ QVariantMap worstOf(const QList<QVariantMap>& maps)
 {
     int worst = 0;
     for (int p = 1; p < maps.size(); ++p) {
-        if (maps.at(p).value(QStringLiteral("k")).toDouble() > maps.at(worst).value(QStringLiteral("k")).toDouble())
+        if (maps.at(p).value(VerdictRow::kK).toDouble() > maps.at(worst).value(VerdictRow::kK).toDouble())
             worst = p;
     }
     return maps.at(worst);
@@ -75,11 +76,11 @@ QVariantMap worstOf(const QList<QVariantMap>& maps)
 // limit negated. A row without a judged point stays as it is.
 QVariantMap displayForm(QVariantMap map)
 {
-    if (map.value(QStringLiteral("k")).isNull())
+    if (map.value(VerdictRow::kK).isNull())
         return map;
-    map.insert(QStringLiteral("res"), -map.value(QStringLiteral("res")).toDouble());
-    map.insert(QStringLiteral("low"), -map.value(QStringLiteral("hi")).toDouble());
-    map.insert(QStringLiteral("hi"), QVariant());
+    map.insert(VerdictRow::kRes, -map.value(VerdictRow::kRes).toDouble());
+    map.insert(VerdictRow::kLow, -map.value(VerdictRow::kHi).toDouble());
+    map.insert(VerdictRow::kHi, QVariant());
     return map;
 }
 
@@ -114,9 +115,9 @@ void VNAModel::calcResidualParameters()
             if (limit.isEmpty() || correction.isEmpty()) {
                 data.insert(q.correctedLimit(), QVariantList());
                 if (!limit.isEmpty()) {
-                    setViewerLimit(q.plot(), limit, QStringLiteral("hi"));
+                    setViewerLimit(q.plot(), limit, VerdictRow::kHi);
                     if (q.tracking)
-                        setViewerLimit(q.plot(), data.value(q.lowLimit()), QStringLiteral("low"));
+                        setViewerLimit(q.plot(), data.value(q.lowLimit()), VerdictRow::kLow);
                 }
                 continue;
             }
@@ -124,10 +125,10 @@ void VNAModel::calcResidualParameters()
                 ? VNAMath::CreateLimistOfLimAndCorrectErEt(frequency, limit, correction)
                 : VNAMath::CreateLimitsOfLimAndCorrect(frequency, limit, correction);
             data.insert(q.correctedLimit(), corrected);
-            setViewerLimit(q.plot(), corrected, QStringLiteral("hi"));
+            setViewerLimit(q.plot(), corrected, VerdictRow::kHi);
             if (q.tracking) {
                 data.insert(q.lowCorrectedLimit(), VNAMath::multiplyList(corrected, -1.0));
-                setViewerLimit(q.plot(), data.value(q.lowCorrectedLimit()), QStringLiteral("low"));
+                setViewerLimit(q.plot(), data.value(q.lowCorrectedLimit()), VerdictRow::kLow);
             }
         }
 

@@ -5,6 +5,7 @@
 
 #include "PortNames.h"
 #include "VNAMath.h"
+#include "VerdictRow.h"
 
 #include <QDebug>
 
@@ -74,8 +75,8 @@ void VNAModel::calcUncorrectedParameters()
     for (const Quantity& q : quantities) {
         const QVariantList limits = data.value(q.limit);
         for (int m = 0; m < limits.size() / 2; ++m) {
-            const QVariantMap row{{QStringLiteral("hi"), QVariant()},
-                                  {QStringLiteral("low"), -pointValue(limits.at(2 * m))}};
+            const QVariantMap row{{VerdictRow::kHi, QVariant()},
+                                  {VerdictRow::kLow, -pointValue(limits.at(2 * m))}};
             setViewerMap(kMainResult, q.row + QString::number(m), row, true);
         }
     }
@@ -89,7 +90,7 @@ void VNAModel::calcUncorrectedParameters()
         if (limits.isEmpty())
             continue;
         setViewerFrequency(q.plot, frequency, true);
-        setViewerLimit(q.plot, VNAMath::interpolatePointsScaled(limits, frequency, 1.0), QStringLiteral("hi"), true);
+        setViewerLimit(q.plot, VNAMath::interpolatePointsScaled(limits, frequency, 1.0), VerdictRow::kHi, true);
     }
 
     // Analyzers of the 210 series measure port 2's load match through a cable; their load
@@ -164,13 +165,13 @@ void VNAModel::calcUncorrectedParametersResult()
                 }
                 // No measured point in the band: nothing to judge, so no verdict either.
                 const QVariantMap row = bandFrequency.isEmpty()
-                    ? QVariantMap{{QStringLiteral("res"), 0.0},
-                                  {QStringLiteral("freq"), 0.0},
-                                  {QStringLiteral("low"), invalidRange},
-                                  {QStringLiteral("hi"), invalidRange},
-                                  {QStringLiteral("ver"), QVariant()}}
+                    ? QVariantMap{{VerdictRow::kRes, 0.0},
+                                  {VerdictRow::kFreq, 0.0},
+                                  {VerdictRow::kLow, invalidRange},
+                                  {VerdictRow::kHi, invalidRange},
+                                  {VerdictRow::kVer, QVariant()}}
                     : VNAMath::ValidHiLimitBand(limits, bandFrequency, bandValues);
-                const double margin = row.value(QStringLiteral("k")).toDouble();
+                const double margin = row.value(VerdictRow::kK).toDouble();
                 if (!judged || margin > worstMargin) {
                     worst = row;
                     worstMargin = margin;
@@ -180,11 +181,11 @@ void VNAModel::calcUncorrectedParametersResult()
             if (!allPorts || !judged)
                 continue;
 
-            if (worst.contains(QStringLiteral("k"))) {
+            if (worst.contains(VerdictRow::kK)) {
                 // Shown as positive figures: the value and the limit negated.
-                worst.insert(QStringLiteral("res"), -worst.value(QStringLiteral("res")).toDouble());
-                worst.insert(QStringLiteral("low"), -worst.value(QStringLiteral("hi")).toDouble());
-                worst.insert(QStringLiteral("hi"), QVariant());
+                worst.insert(VerdictRow::kRes, -worst.value(VerdictRow::kRes).toDouble());
+                worst.insert(VerdictRow::kLow, -worst.value(VerdictRow::kHi).toDouble());
+                worst.insert(VerdictRow::kHi, QVariant());
             }
             setViewerMap(kMainResult, q.row + QString::number(m), worst, true);
         }
