@@ -15,10 +15,32 @@ constexpr double DefaultMismatchPs = 500;
 constexpr double DefaultThruPs = 1000;
 constexpr double ThruLossDbAt1GHz = 0.1;
 constexpr double DefaultAttenuatorPs = 100;
+// The connectors of a test-port cable: small reflections whose phase turns with frequency.
+constexpr double CablePortReflection = 0.02;
+constexpr double CablePortReflectionPs = 15;
+constexpr double CableEndReflection = 0.015;
+constexpr double CableEndReflectionPs = 25;
 
 SimComplex delay(double frequency, double ps, double times = 1)
 {
     return std::polar(1.0, -TwoPi * frequency * ps * 1e-12 * times);
+}
+
+// Two two-ports in a row: port 2 of `a` joined to port 1 of `b`.
+SimSMatrix cascade(const SimSMatrix &a, const SimSMatrix &b)
+{
+    const SimComplex d = 1.0 - a.s22 * b.s11;
+    SimSMatrix s;
+    s.s11 = a.s11 + a.s12 * a.s21 * b.s11 / d;
+    s.s21 = a.s21 * b.s21 / d;
+    s.s12 = a.s12 * b.s12 / d;
+    s.s22 = b.s22 + b.s21 * b.s12 * a.s22 / d;
+    return s;
+}
+
+SimSMatrix flipped(const SimSMatrix &s)
+{
+    return {s.s22, s.s12, s.s21, s.s11};
 }
 
 // Optional numeric argument `index`, `fallback` when absent.
@@ -76,7 +98,8 @@ bool SimDut::setPair(SimCall &call, int portCount)
     pair.device = Device(kind);
     if (pair.device == Thru) {
         pair.lossDb = ThruLossDbAt1GHz;
-        if (!call.argumentCount(3, 4) || !optionalNumber(call, 3, DefaultThruPs, &pair.delayPs))
+        if (!call.argumentCount(3, 5) || !optionalNumber(call, 3, DefaultThruPs, &pair.delayPs)
+            || !optionalNumber(call, 4, ThruLossDbAt1GHz, &pair.lossDb))
             return false;
     } else if (pair.device == Attenuator) {
         if (!call.number(3, &pair.lossDb) || !optionalNumber(call, 4, DefaultAttenuatorPs, &pair.delayPs))
@@ -92,6 +115,45 @@ bool SimDut::setPair(SimCall &call, int portCount)
     if (pair.device != Isolation)
         m_pairs.append(pair);
     return true;
+}
+
+bool SimDut::setCable(SimCall &call, int portCount)
+{
+    int off = 0;
+    if (call.arguments().size() == 1) {
+        if (!call.choice(0, {"OFF"}, &off))
+            return false;
+        m_cables.clear();
+        return true;
+    }
+    qint64 port = 0;
+    if (!call.argumentCount(2, 3) || !call.integer(0, 1, portCount, &port))
+        return false;
+    if (call.arguments().size() == 2) {
+        if (!call.choice(1, {"OFF"}, &off))
+            return false;
+        m_cables.remove(int(port));
+        return true;
+    }
+    Cable cable;
+    if (!call.number(1, &cable.delayPs) || !call.number(2, &cable.lossDb))
+        return false;
+    if (cable.delayPs < 0 || cable.lossDb < 0) {
+        call.fail(-222, "Data out of range");
+        return false;
+    }
+    m_cables.insert(int(port), cable);
+    return true;
+}
+
+SimSMatrix SimDut::cable(int port, double frequency) const
+{
+    const Cable c = m_cables.value(port);
+    SimSMatrix s;
+    s.s21 = s.s12 = std::pow(10.0, -c.lossDb * std::sqrt(frequency / 1e9) / 20.0) * delay(frequency, c.delayPs);
+    s.s11 = CablePortReflection * delay(frequency, CablePortReflectionPs, 2);
+    s.s22 = CableEndReflection * delay(frequency, CableEndReflectionPs, 2);
+    return s;
 }
 
 const SimDut::Pair *SimDut::pairOf(int port) const
@@ -146,15 +208,24 @@ SimSMatrix SimDut::pairNetwork(const Pair &pair, int source, double frequency) c
 SimSMatrix SimDut::network(int receiver, int source, double frequency, int *partner) const
 {
     const Pair *sourcePair = pairOf(source);
+    const int joined = sourcePair ? (sourcePair->a == source ? sourcePair->b : sourcePair->a) : 0;
     if (partner)
-        *partner = sourcePair ? (sourcePair->a == source ? sourcePair->b : sourcePair->a) : 0;
-    if (sourcePair && (receiver == source || sourcePair->a == receiver || sourcePair->b == receiver))
-        return pairNetwork(*sourcePair, source, frequency);
+        *partner = joined;
 
     SimSMatrix s;
-    s.s11 = sourcePair ? pairNetwork(*sourcePair, source, frequency).s11 : reflection(source, frequency);
-    const Pair *receiverPair = pairOf(receiver);
-    s.s22 = receiverPair ? pairNetwork(*receiverPair, receiver, frequency).s11 : reflection(receiver, frequency);
-    s.s21 = s.s12 = 0;
+    int far = receiver;
+    if (sourcePair && (receiver == source || joined == receiver)) {
+        s = pairNetwork(*sourcePair, source, frequency);
+        far = joined;
+    } else {
+        s.s11 = sourcePair ? pairNetwork(*sourcePair, source, frequency).s11 : reflection(source, frequency);
+        const Pair *receiverPair = pairOf(receiver);
+        s.s22 = receiverPair ? pairNetwork(*receiverPair, receiver, frequency).s11 : reflection(receiver, frequency);
+        s.s21 = s.s12 = 0;
+    }
+    if (hasCable(source))
+        s = cascade(cable(source, frequency), s);
+    if (far != source && hasCable(far))
+        s = cascade(s, flipped(cable(far, frequency)));
     return s;
 }

@@ -450,6 +450,42 @@ bool SimInstrument::completeCalibration(CalibrationType type, const QVector<int>
             add(SimTerm::ET, r, s);
         }
     }
+    // A port with a cable on it is calibrated at the cable's far end: its error box takes the
+    // cable on, and so do the paths that start or end there.
+    for (int p : ports) {
+        if (!m_dut.hasCable(p))
+            continue;
+        const int other = type == CalibrationType::Solt2 ? ports.at(ports.at(0) == p ? 1 : 0) : 0;
+        QVector<SimComplex> ed = cal.terms.value(termKey(SimTerm::ED, p, p));
+        QVector<SimComplex> es = cal.terms.value(termKey(SimTerm::ES, p, p));
+        QVector<SimComplex> er = cal.terms.value(termKey(SimTerm::ER, p, p));
+        QVector<SimComplex> el = cal.terms.value(termKey(SimTerm::EL, p, other));
+        QVector<SimComplex> etIn = cal.terms.value(termKey(SimTerm::ET, p, other));
+        QVector<SimComplex> etOut = cal.terms.value(termKey(SimTerm::ET, other, p));
+        for (int k = 0; k < cal.frequencies.size(); ++k) {
+            const SimSMatrix c = m_dut.cable(p, cal.frequencies.at(k));
+            const SimComplex tau2 = c.s21 * c.s12;
+            const SimComplex d = 1.0 - es[k] * c.s11;
+            if (other != 0) {
+                // Leaving through the cable, and arriving through it at this port.
+                const SimComplex dl = 1.0 - c.s11 * el[k];
+                etOut[k] *= c.s21 / d;
+                etIn[k] *= c.s12 / dl;
+                el[k] = c.s22 + tau2 * el[k] / dl;
+            }
+            ed[k] += er[k] * c.s11 / d;
+            er[k] *= tau2 / (d * d);
+            es[k] = c.s22 + tau2 * es[k] / d;
+        }
+        cal.terms.insert(termKey(SimTerm::ED, p, p), ed);
+        cal.terms.insert(termKey(SimTerm::ES, p, p), es);
+        cal.terms.insert(termKey(SimTerm::ER, p, p), er);
+        if (other != 0) {
+            cal.terms.insert(termKey(SimTerm::EL, p, other), el);
+            cal.terms.insert(termKey(SimTerm::ET, p, other), etIn);
+            cal.terms.insert(termKey(SimTerm::ET, other, p), etOut);
+        }
+    }
     m_calibration = cal;
     m_correctionOn = true;
     return true;

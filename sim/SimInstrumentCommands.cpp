@@ -438,6 +438,7 @@ void SimInstrument::registerControlCommands()
     }, Args);
     t.add("SIMulator:DUT:PORT", [this](SimCall &c) { m_dut.setPort(c, m_options.portCount); }, Args);
     t.add("SIMulator:DUT:PAIR", [this](SimCall &c) { m_dut.setPair(c, m_options.portCount); }, Args);
+    t.add("SIMulator:CABLe", [this](SimCall &c) { m_dut.setCable(c, m_options.portCount); }, Args);
     t.add("SIMulator:MMEMory:STATe?", [this](SimCall &c) { c.reply(m_stateFile); }, Control);
     t.add("SIMulator:MMEMory:CKIT#?", [this](SimCall &c) { c.reply(m_kitFiles.value(c.suffix())); }, Control);
 

@@ -24,6 +24,7 @@ private slots:
     void sameSeedSameData();
     void uncorrectedTerms();
     void calibrationRemovesErrors();
+    void cableMovesTheCalibrationPlane();
     void calibrationStates();
     void autoCompletedCalibration();
     void dataFaults();
@@ -453,6 +454,47 @@ void tst_SimInstrument::calibrationRemovesErrors()
     const QVector<double> thru = numbers(query(sim, "CALC:SEL:DATA:FDAT?"));
     for (int k = 0; k < thru.size(); k += 2)
         QVERIFY2(thru.at(k) < 0.05 && thru.at(k) > -0.5, qPrintable(QString::number(thru.at(k))));
+}
+
+// A calibration made with a cable on a port holds at the cable's far end: a short behind
+// the cable reads corrected as the same short on the bare port, and a two-port calibration
+// through the cable sees a flush thru at the cable's end as a perfect thru.
+void tst_SimInstrument::cableMovesTheCalibrationPlane()
+{
+    auto correctedShort = [](bool cable) {
+        SimInstrument sim(options(2, 11));
+        run(sim, {"SYST:CORR:STAT 0", "SIM:CKIT1:RES -100", "SIM:DUT:PORT 2,SHORT", "CALC:PAR1:DEF S22",
+                  "CALC:PAR1:SEL", "CALC:SEL:FORM SCOM"});
+        if (cable)
+            run(sim, {"SIM:CABL 2,800,1.5"});
+        run(sim, {"SENS:CORR:COLL:METH:SOLT1 2", "SIM:CAL:COMP"});
+        return complexes(query(sim, "CALC:SEL:DATA:FDAT?"));
+    };
+    const auto bare = correctedShort(false);
+    const auto behindCable = correctedShort(true);
+    QCOMPARE(behindCable.size(), bare.size());
+    for (int k = 0; k < bare.size(); ++k)
+        QVERIFY2(std::abs(behindCable.at(k) - bare.at(k)) < 2e-3, qPrintable(QString::number(k)));
+
+    SimInstrument sim(options(2, 11));
+    run(sim, {"SYST:CORR:STAT 0", "SIM:CKIT1:RES -100", "SIM:CABL 2,800,1.5", "SENS:CORR:COLL:METH:SOLT2 1,2",
+              "SIM:CAL:COMP", "SIM:DUT:PAIR 1,2,THRU,0,0", "CALC:PAR:COUN 2", "CALC:PAR1:DEF S21", "CALC:PAR2:DEF S11",
+              "CALC:PAR1:SEL", "CALC:SEL:FORM SCOM"});
+    const auto s21 = complexes(query(sim, "CALC:SEL:DATA:FDAT?"));
+    run(sim, {"CALC:PAR2:SEL", "CALC:SEL:FORM SCOM"});
+    const auto s11 = complexes(query(sim, "CALC:SEL:DATA:FDAT?"));
+    QCOMPARE(s21.size(), 201);
+    for (int k = 0; k < s21.size(); ++k) {
+        QVERIFY2(std::abs(s21.at(k) - 1.0) < 2e-3, qPrintable(QString::number(k)));
+        QVERIFY2(std::abs(s11.at(k)) < 2e-3, qPrintable(QString::number(k)));
+    }
+
+    // Raw, the cable is there: the thru reads its loss and delay. Off, it is gone.
+    run(sim, {"SENS:CORR:STAT 0", "CALC:PAR1:SEL", "CALC:SEL:FORM SCOM"});
+    const auto raw = complexes(query(sim, "CALC:SEL:DATA:FDAT?"));
+    run(sim, {"SIM:CABL OFF"});
+    const auto rawWithout = complexes(query(sim, "CALC:SEL:DATA:FDAT?"));
+    QVERIFY(std::abs(raw.last() - rawWithout.last()) > 0.1);
 }
 
 void tst_SimInstrument::calibrationStates()
