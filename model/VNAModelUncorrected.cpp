@@ -3,6 +3,7 @@
 
 #include "VNAModel.h"
 
+#include "LoadMatchThroughCable.h"
 #include "PortNames.h"
 #include "VNAMath.h"
 #include "VerdictRow.h"
@@ -93,9 +94,17 @@ void VNAModel::calcUncorrectedParameters()
         setViewerLimit(q.plot, VNAMath::interpolatePointsScaled(limits, frequency, 1.0), VerdictRow::kHi, true);
     }
 
-    // Analyzers of the 210 series measure port 2's load match through a cable; their load
-    // match comes from a two-port calibration once the two-port kernels are available.
-    // Until then they are computed like every other analyzer, from the page's terms.
+    // Analyzers of the 210 series: the load match of ports 1 and 2 comes from the two-port
+    // calibration through the cable, in place of the page's terms.
+    if (deviceText.contains(QLatin1String("210"))) {
+        VNAMath::ComplexVector forward;
+        VNAMath::ComplexVector reverse;
+        if (LoadMatchThroughCable::calc(
+                frequency.size(), [this](const QString& key) { return data.value(key); }, &forward, &reverse)) {
+            data.insert(QStringLiteral("ELf1"), VNAMath::ComplexVectorToVariantList(forward));
+            data.insert(QStringLiteral("ELr1"), VNAMath::ComplexVectorToVariantList(reverse));
+        }
+    }
 
     for (int g = 0; g < ports.size(); ++g) {
         const PortName& port = ports.at(g);

@@ -3,6 +3,7 @@
 // model and keep in the report, and how they fail.
 #include "PageBench.h"
 #include "ResourceLanguage.h"
+#include "SimErrorModel.h"
 #include "TemporaryHome.h"
 
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -455,6 +458,9 @@ void tst_UncorrectedParametersPage::kxWizard()
     QCOMPARE(bench.errors(), QStringList());
 }
 
+// The Marlow210 wizard: port 1, port 2, port 2 again at the end of a cable, then the raw
+// cable between the ports. The load match of both paths comes from the two-port calibration
+// through the cable and matches the simulator's own hardware load match.
 void tst_UncorrectedParametersPage::marlow210Wizard()
 {
     PageBench bench;
@@ -462,24 +468,49 @@ void tst_UncorrectedParametersPage::marlow210Wizard()
     bench.open(item(1, baseConfig(1)));
     bench.js("initialization()");
     QCOMPARE(bench.js("UncorrectedParameters.wizard.steps.length").toInt(), 4);
+    // A kit far better than the load match, so the calibrations give the hardware's terms.
+    bench.control("SIM:CKIT1:RES -100");
     bench.clearCommands();
     QVERIFY(calibrate(bench, "UncorrectedParameters.wizard.runStep()", 300, "SIM:CAL:COMP"));
     QVERIFY(calibrate(bench, "UncorrectedParameters.wizard.runStep()", 300, "SIM:CAL:COMP"));
+    bench.control("SIM:CABL 2,800,1.5");
     QVERIFY(calibrate(bench, "UncorrectedParameters.wizard.runStep()", 300, "SIM:CAL:COMP"));
     QCOMPARE(bench.commands().filter("METHod").join(';'),
              QStringLiteral("SENSe1:CORRection:COLLect:METHod:SOLT1 1;SENSe1:CORRection:COLLect:METHod:SOLT1 2;"
                             "SENSe1:CORRection:COLLect:METHod:SOLT1 2"));
+    // The cable's far end goes onto port 1.
+    bench.control("SIM:DUT:PAIR 1,2,THRU,0,0");
     bench.clearCommands();
     QVERIFY(calibrate(bench, "UncorrectedParameters.wizard.runStep()", -1));
     const QStringList sent = bench.commands();
-    QCOMPARE(sent.mid(0, 5), (QStringList{"CALCulate1:PARameter:COUNt 4", "CALCulate1:PARameter1:DEFine S11",
-                                          "CALCulate1:PARameter2:DEFine S21", "CALCulate1:PARameter3:DEFine S22",
-                                          "CALCulate1:PARameter4:DEFine S12"}));
+    QCOMPARE(sent.mid(0, 6), (QStringList{"SENSe1:CORRection:STATe 0", "CALCulate1:PARameter:COUNt 4",
+                                          "CALCulate1:PARameter1:DEFine S11", "CALCulate1:PARameter2:DEFine S21",
+                                          "CALCulate1:PARameter3:DEFine S22", "CALCulate1:PARameter4:DEFine S12"}));
     QCOMPARE(sent.filter("FORMat SMITh").size(), 4);
     QCOMPARE(sent.filter("FDATa?").size(), 4);
     QCOMPARE(savedKeys(bench), (QStringList{"frequency", "EDf1", "ESf1", "ERf1", "EDr1", "ESr1", "ERr1", "EDr5",
                                             "ESr5", "ERr5", "S11", "S21", "S22", "S12"}));
     QCOMPARE(bench.errors(), QStringList());
+
+    const QVariantList mhz = bench.js("MODEL.GetNewData('load_match').freq").toList();
+    QCOMPARE(mhz.size(), 21);
+    const SimOptions options;
+    const SimErrorModel hardware(options.seed, options.maxFrequency);
+    for (int port = 0; port < 2; ++port) {
+        const QVariantList drawn =
+            bench.js(QStringLiteral("MODEL.GetNewData('load_match').data['%1']").arg(port)).toList();
+        QCOMPARE(drawn.size(), mhz.size());
+        // The load match of the path into the other port: EL of receiver 2 from source 1, and back.
+        const int receiver = port == 0 ? 2 : 1;
+        const int source = port == 0 ? 1 : 2;
+        for (int k = 0; k < mhz.size(); ++k) {
+            const double expected =
+                20 * std::log10(std::abs(hardware.term(SimTerm::EL, receiver, source, mhz.at(k).toDouble() * 1e6, false)));
+            QVERIFY2(std::abs(drawn.at(k).toDouble() - expected) < 0.05,
+                     qPrintable(QStringLiteral("port %1 point %2: %3 dB, the simulator's %4 dB")
+                                    .arg(port + 1).arg(k).arg(drawn.at(k).toDouble()).arg(expected)));
+        }
+    }
 }
 
 // The report keeps every pushed array; reopened read-only with the analyzer gone, the page

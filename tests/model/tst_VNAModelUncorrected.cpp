@@ -36,7 +36,8 @@ QVariantList ones(int n)
 // rows of three bands per quantity.
 struct Page : ModelPage
 {
-    explicit Page(int type = VNAModel::UncorrectedParameters)
+    explicit Page(int type = VNAModel::UncorrectedParameters, const QString& device = QStringLiteral("M5065"))
+        : ModelPage(device)
     {
         model.Init(type);
         for (const QString& plot : kPlots)
@@ -55,6 +56,40 @@ struct Page : ModelPage
 bool close(const QVariant& actual, double expected)
 {
     return std::abs(actual.toDouble() - expected) < 1e-9;
+}
+
+// The page data of a 210-series analyzer whose load match is known (scikit-rf's twelve-term
+// model): both ports' terms, port 2 again at the cable's end, the raw cable between the ports,
+// and deliberately wrong "ELf1"/"ELr1".
+const QStringList kCable210Keys{"EDf1", "ESf1", "ERf1", "EDr1", "ESr1", "ERr1", "EDr5", "ESr5", "ERr5",
+                                "S11",  "S21",  "S12",  "S22",  "ELf1", "ELr1"};
+
+Arrays cable210Arrays()
+{
+    const QJsonObject o = golden("cable210_skrf.json");
+    Arrays arrays{{"count_params", {2}},
+                  {"frequency", jsonList(o["frequency"])},
+                  {"lim_load_match", limitPoints({{100, 8500, -20}})}};
+    for (const QString& key : kCable210Keys)
+        arrays.append({key, jsonList(o[key])});
+    return arrays;
+}
+
+// The debug lines of the cable's lists: each key with whether its list is empty.
+QStringList cableLines(const QtMsgType type, const LogCapture& log)
+{
+    return log.messages(type).filter("VNAModel::calcUncorrectedParameters(): ");
+}
+
+QStringList expectedCableLines(const QStringList& emptyKeys, bool all)
+{
+    QStringList lines;
+    for (const char* key : {"EDr5", "ESr5", "ERr5", "S11", "S21", "S12", "S22"})
+        lines << QStringLiteral("VNAModel::calcUncorrectedParameters(): %1 %2")
+                     .arg(key, emptyKeys.contains(key) ? "true" : "false");
+    if (all)
+        lines << QStringLiteral("VNAModel::calcUncorrectedParameters(): ALL DATA!!!");
+    return lines;
 }
 
 } // namespace
@@ -375,11 +410,81 @@ private slots:
         }
     }
 
+    // A 210 analyzer's load match of ports 1 and 2 comes from the two-port calibration
+    // through the cable, not from the page's "ELf1"/"ELr1"; a second run gives the same.
     void loadMatchOf210SeriesFromTheTwoPortCalibration()
     {
-        QSKIP("The 210 series derives its load match from a two-port calibration built by the two-port "
-              "error-term kernels (with the thru and cable records); they arrive with the issue that builds "
-              "those kernels. Until then a 210 analyzer is computed like any other.");
+        const QJsonObject o = golden("cable210_skrf.json");
+        QVERIFY(!o.isEmpty());
+        Page page(VNAModel::UncorrectedParameters, "Marlow210");
+        LogCapture log;
+        page.push(cable210Arrays());
+        QCOMPARE(cableLines(QtDebugMsg, log), expectedCableLines({}, true));
+        QCOMPARE(page.recorder.take().filter("error"), QStringList());
+
+        COMPARE_VECTORS(VNAMath::VariantListToVector(page.series("load_match", 0)), json(o["ELFdb"]), 1e-9);
+        COMPARE_VECTORS(VNAMath::VariantListToVector(page.series("load_match", 1)), json(o["ELRdb"]), 1e-9);
+        const QHash<QString, QVariantList> first = page.store();
+        COMPARE_VECTORS(VNAMath::VariantListToVector(first["ELf1"]), json(o["ELF"]), 1e-9);
+        COMPARE_VECTORS(VNAMath::VariantListToVector(first["ELr1"]), json(o["ELR"]), 1e-9);
+        // The other terms are the page's.
+        COMPARE_VECTORS(VNAMath::VariantListToVector(first["ESf1"]), json(o["ESf1"]), 0);
+
+        page.model.Update(true);
+        const QHash<QString, QVariantList> second = page.store();
+        QCOMPARE(second["ELf1"], first["ELf1"]);
+        QCOMPARE(second["ELr1"], first["ELr1"]);
+    }
+
+    // Without every one of the thirteen lists, or on another analyzer, the page's own load
+    // match is drawn.
+    void pageLoadMatchWithoutTheCable_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("no cable calibration") << "Marlow210" << "ESr5" << expectedCableLines({"ESr5"}, false);
+        QTest::newRow("no raw transmission") << "Marlow210" << "S12" << expectedCableLines({"S12"}, false);
+        QTest::newRow("no port 1 term") << "Marlow210" << "EDf1" << expectedCableLines({}, false);
+        QTest::newRow("another analyzer") << "M5065" << "" << QStringList();
+    }
+
+    void pageLoadMatchWithoutTheCable()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, missing);
+        QFETCH(QStringList, lines);
+        Page page(VNAModel::UncorrectedParameters, device);
+        LogCapture log;
+        page.push(without(cable210Arrays(), missing));
+        QCOMPARE(cableLines(QtDebugMsg, log), lines);
+        QCOMPARE(page.recorder.take().filter("error"), QStringList());
+        const QVector<double> forward = VNAMath::VariantListToVector(page.series("load_match", 0));
+        const QVector<double> reverse = VNAMath::VariantListToVector(page.series("load_match", 1));
+        COMPARE_VECTORS(forward, QVector<double>(21, 20 * std::log10(0.5)), 1e-12);
+        COMPARE_VECTORS(reverse, QVector<double>(21, 20 * std::log10(0.25)), 1e-12);
+    }
+
+    // A cable list shorter than the frequency grid is an error before anything is computed;
+    // what was published before stays, and so do the page's "ELf1"/"ELr1".
+    void shortListOf210SeriesIsAnError()
+    {
+        const QJsonObject o = golden("cable210_skrf.json");
+        Page page(VNAModel::UncorrectedParameters, "Marlow210");
+        page.push(cable210Arrays());
+        page.recorder.take();
+        const QVariantList drawn = page.series("load_match", 0);
+        QCOMPARE(drawn.size(), 21);
+
+        QVariantList shortS21 = jsonList(o["S21"]);
+        shortS21.erase(shortS21.end() - 2, shortS21.end());
+        page.push({{"S21", shortS21}, {"ELf1", jsonList(o["ELf1"])}});
+        QCOMPARE(page.recorder.take().filter("error"),
+                 QStringList{"error calcUncorrectedParameters: Error length 210 data."});
+        QCOMPARE(page.series("load_match", 0), drawn);
+        QCOMPARE(page.line("load_match", "0").size(), 21);
+        QCOMPARE(page.row("result_EL0").value("low").toDouble(), 20.0);
+        QCOMPARE(page.store().value("ELf1"), jsonList(o["ELf1"]));
     }
 };
 

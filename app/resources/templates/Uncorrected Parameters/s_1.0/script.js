@@ -44,8 +44,10 @@ function up_SOLCalibration210(port, suffix) {
                                                 [['ED', 'ED' + suffix], ['ES', 'ES' + suffix], ['ER', 'ER' + suffix]]);
 }
 
-// Marlow210: the raw S-parameters of the cable between the ports.
+// Marlow210: the raw S-parameters of the cable between the ports. The calibration of port 2
+// at the cable's end is still on and would correct S22: switched off first.
 function up_Measurement210() {
+    ENGINE.send('SENSe1:CORRection:STATe 0\n');
     ENGINE.send('CALCulate1:PARameter:COUNt 4\n');
     return UncorrectedParameters.analyzer.measure([['S11', 'SMITh', 'S11'], ['S21', 'SMITh', 'S21'],
                                                    ['S22', 'SMITh', 'S22'], ['S12', 'SMITh', 'S12']]);
