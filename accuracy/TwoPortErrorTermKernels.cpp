@@ -70,6 +70,10 @@ SOLT2ErrorTerms calcTwoPortErrorTermsModel(int count, const OnePortCalibration& 
     ComplexVector etf(n);
     ComplexVector elr(n);
     ComplexVector etr(n);
+    Complex* elfOut = elf.data();
+    Complex* etfOut = etf.data();
+    Complex* elrOut = elr.data();
+    Complex* etrOut = etr.data();
     const Complex* ed1 = first.ed.constData();
     const Complex* es1 = first.es.constData();
     const Complex* er1 = first.er.constData();
@@ -94,15 +98,15 @@ SOLT2ErrorTerms calcTwoPortErrorTermsModel(int count, const OnePortCalibration& 
         const Complex m1 = r1[i] - ed1[i];
         const Complex sa1 = 1.0 - es1[i] * a[i];
         const Complex lf = (sa1 * m1 - er1[i] * a[i]) / ((b[i] - es1[i] * delta) * m1 - er1[i] * delta);
-        elf[i] = lf;
-        etf[i] = ((sa1 - b[i] * lf) + delta * (es1[i] * lf)) * t1[i] / tt[i];
+        elfOut[i] = lf;
+        etfOut[i] = ((sa1 - b[i] * lf) + delta * (es1[i] * lf)) * t1[i] / tt[i];
 
         // Reverse: the same with the thru turned round.
         const Complex m2 = r2[i] - ed2[i];
         const Complex sb2 = 1.0 - b[i] * es2[i];
         const Complex lr = (sb2 * m2 - er2[i] * b[i]) / ((a[i] - delta * es2[i]) * m2 - er2[i] * delta);
-        elr[i] = lr;
-        etr[i] = ((sb2 - a[i] * lr) + delta * (lr * es2[i])) * t2[i] / tt[i];
+        elrOut[i] = lr;
+        etrOut[i] = ((sb2 - a[i] * lr) + delta * (lr * es2[i])) * t2[i] / tt[i];
     }
 
     SOLT2ErrorTerms terms;
@@ -131,16 +135,17 @@ ThruTwoPort* calcCableFromCalibrations(int count, const OnePortCalibration& atPo
 {
     const int n = commonLength(count, {&atPort.ed, &atPort.es, &atPort.er, &atCableEnd.ed, &atCableEnd.es,
                                        &atCableEnd.er});
-    auto* cable = new ThruTwoPort;
-    cable->s11.reserve(n);
-    cable->s21.reserve(n);
-    cable->s12.reserve(n);
-    cable->s22.reserve(n);
-    cable->t.reserve(n);
-    std::vector<double> magnitude;
-    std::vector<double> phase;
-    magnitude.reserve(n);
-    phase.reserve(n);
+    // Sized once and written by index: appending element by element costs more than the
+    // arithmetic at a hundred thousand points.
+    auto* cable = new ThruTwoPort(ComplexVector(n), ComplexVector(n), ComplexVector(n), ComplexVector(n),
+                                  ComplexVector(n));
+    Complex* s11 = cable->s11.data();
+    Complex* s21 = cable->s21.data();
+    Complex* s12 = cable->s12.data();
+    Complex* s22 = cable->s22.data();
+    Complex* t = cable->t.data();
+    std::vector<double> magnitude(n);
+    std::vector<double> phase(n);
 
     for (int i = 0; i < n; ++i) {
         // Removing the port's error box from the one at the cable's end leaves the cable.
@@ -148,18 +153,15 @@ ThruTwoPort* calcCableFromCalibrations(int count, const OnePortCalibration& atPo
         const Eigen::Matrix2cd q = inverse * errorBox(atCableEnd.ed[i], atCableEnd.es[i], atCableEnd.er[i]);
 
         const Complex h = 1.0 / q(1, 1);
-        const Complex s21 = h * 1.0;
-        const Complex s12 = h * (q(1, 1) * q(0, 0) - q(0, 1) * q(1, 0));
-        cable->s11.append(h * q(1, 0));
-        cable->s21.append(s21);
-        cable->s12.append(s12);
-        cable->s22.append((-q(0, 1)) * h);
+        s11[i] = h * q(1, 0);
+        s21[i] = h * 1.0;
+        s12[i] = h * (q(1, 1) * q(0, 0) - q(0, 1) * q(1, 0));
+        s22[i] = (-q(0, 1)) * h;
 
-        const Complex root = std::sqrt(s21 * s12);
-        cable->t.append(root);
-        magnitude.push_back(std::sqrt(root.real() * root.real() + root.imag() * root.imag()));
+        const Complex root = std::sqrt(s21[i] * s12[i]);
+        magnitude[i] = std::sqrt(root.real() * root.real() + root.imag() * root.imag());
         // The one-argument arctangent: the root's sign is not known, only its axis.
-        phase.push_back(std::atan(root.imag() / root.real()));
+        phase[i] = std::atan(root.imag() / root.real());
     }
 
     // Keep the sign continuous: a jump of the axis angle by more than a quarter turn between
@@ -175,7 +177,7 @@ ThruTwoPort* calcCableFromCalibrations(int count, const OnePortCalibration& atPo
         }
         const double psi = phase[i] + offset;
         const double theta = std::atan2(std::sin(psi), std::cos(psi));
-        cable->t[i] = magnitude[i] * Complex(std::cos(theta), std::sin(theta));
+        t[i] = magnitude[i] * Complex(std::cos(theta), std::sin(theta));
     }
     return cable;
 }
