@@ -133,6 +133,7 @@ VNATemplate::VNATemplate(VNAConfig* report, VNATemplateEngine* engine, QObject* 
 {
     webView = new VNAWebView(nullptr);
     loadFile = new VNALoadFile(settings, mainWindow);
+    loadFile->setTemplateEngine(engine);
 
     mode = loadedMode = engine ? VNATemplateMode(engine->getModeEngine()) : READ;
     webView->setZoomFactor(VNAStyleManager::instance()->getScale());

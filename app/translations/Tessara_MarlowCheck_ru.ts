@@ -729,6 +729,81 @@ READ ONLY MODE</source>
         </message>
     </context>
     <context>
+        <name>VNALoadFile</name>
+        <message>
+            <source>Touchstone files (%1)</source>
+            <translation>Файлы Touchstone (%1)</translation>
+        </message>
+        <message>
+            <source>Ostrand Data Scheme File (%1)</source>
+            <translation>Файлы схемы данных Ostrand (%1)</translation>
+        </message>
+        <message>
+            <source>Device files (%1)</source>
+            <translation>Файлы оборудования (%1)</translation>
+        </message>
+        <message>
+            <source>CITI files (%1)</source>
+            <translation>Файлы CITI (%1)</translation>
+        </message>
+        <message>
+            <source>All files (*.*)</source>
+            <translation>Все файлы (*.*)</translation>
+        </message>
+        <message>
+            <source>Select file</source>
+            <translation>Выберите файл</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>Информация</translation>
+        </message>
+        <message>
+            <source>Definition does not cover the full frequency range of analyzer under test.&lt;br/&gt;It is recommended to change the definition so that its start and end frequencies&lt;br/&gt;coincide or are out of frequency range.&lt;br/&gt;Continue the test with the current definition?</source>
+            <translation>Определение не охватывает весь диапазон частот проверяемого анализатора.&lt;br/&gt;Рекомендуется изменить определение так, чтобы его начальная и конечная частоты&lt;br/&gt;совпадали с диапазоном или выходили за его пределы.&lt;br/&gt;Продолжить проверку с текущим определением?</translation>
+        </message>
+        <message>
+            <source>Touchstone files (*.s1p);;</source>
+            <translation>Файлы Touchstone (*.s1p);;</translation>
+        </message>
+        <message>
+            <source>Touchstone files (*.s2p);;</source>
+            <translation>Файлы Touchstone (*.s2p);;</translation>
+        </message>
+        <message>
+            <source>Touchstone files (*.s4p);;</source>
+            <translation>Файлы Touchstone (*.s4p);;</translation>
+        </message>
+        <message>
+            <source>CITI files (*.cti);;</source>
+            <translation>Файлы CITI (*.cti);;</translation>
+        </message>
+        <message>
+            <source>CITI files (*.citi);;</source>
+            <translation>Файлы CITI (*.citi);;</translation>
+        </message>
+        <message>
+            <source>Ostrand Data Scheme File (*.odsf);;</source>
+            <translation>Файлы схемы данных Ostrand (*.odsf);;</translation>
+        </message>
+        <message>
+            <source>Text (*.txt);;</source>
+            <translation>Текст (*.txt);;</translation>
+        </message>
+        <message>
+            <source>Device file (*.dev);;</source>
+            <translation>Файлы оборудования (*.dev);;</translation>
+        </message>
+        <message>
+            <source>File name</source>
+            <translation>Имя файла</translation>
+        </message>
+        <message>
+            <source>Ostrand Data Scheme File (*.odsf)</source>
+            <translation>Файлы схемы данных Ostrand (*.odsf)</translation>
+        </message>
+    </context>
+    <context>
         <name>VNAModel</name>
         <message>
             <source>Invalid range</source>

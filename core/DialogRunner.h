@@ -5,9 +5,9 @@
 class QDialog;
 class QWidget;
 
-// Runs what the windows ask modally: their dialogs, the save-file dialog, and the end of the
-// application that some answers lead to. Windows build their dialogs themselves and hand them
-// to current(); the default runs them as they are. A test installs a runner of its own that
+// Runs what the windows and the pages' file service ask modally: their dialogs, the open- and
+// save-file dialogs, and the end of the application that some answers lead to. Windows build
+// their dialogs themselves and hand them to current(); the default runs them as they are. A test installs a runner of its own that
 // reads the dialog and answers it, so that no test waits on a dialog's event loop and no
 // answer ends the test's own event loops.
 class DialogRunner
@@ -24,7 +24,10 @@ public:
 
     // The dialog's exec() result.
     virtual int exec(QDialog& dialog);
-    // A save-file dialog on `parent`; an empty text when cancelled.
+    // An open-file dialog on `parent` (may be null); an empty text when cancelled.
+    virtual QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filter);
+    // A save-file dialog on `parent` (may be null); an empty text when cancelled.
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                     const QString& filter);
     // Ends the application's event loop.

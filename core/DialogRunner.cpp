@@ -32,6 +32,12 @@ int DialogRunner::exec(QDialog& dialog)
     return dialog.exec();
 }
 
+QString DialogRunner::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                      const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
 QString DialogRunner::getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                       const QString& filter)
 {
