@@ -1,9 +1,11 @@
 #include "TessaraSplashScreen.h"
 
+#include "VNAStyleSheets.h"
+
 TessaraSplashScreen::TessaraSplashScreen(Tools::Locale locale, QWidget* parent)
     : fSplashScreen(locale, parent)
 {
-    setLogoStyleSheet(QStringLiteral("background-image: url(:/image/tessara_test.png)"));
+    setLogoStyleSheet(CSS_SPLASH_PROGRAM_LOGO);
 }
 
 TessaraSplashScreen::~TessaraSplashScreen() = default;

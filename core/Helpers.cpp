@@ -21,6 +21,7 @@
 #include <QWebSettings>
 
 #include "VNAMessageBox.h"
+#include "VNAStyleSheets.h"
 #include "VNATemplate.h"
 
 Helpers::Helpers(QObject *parent)
@@ -1364,34 +1365,6 @@ bool Helpers::filterAndSortTemplatesInFile(QDomElement &root, const QStringList 
 // Interface helpers: messages, progress dialogs, web views, layouts
 // ============================================================================
 
-namespace {
-
-const QString kProgressDialogSheet = QStringLiteral(
-    "QWidget {   background-color: #252527; color: white;            font-family: Calibri;  font-weight: normal;            "
-    "border: 1px solid #767678;            font-size: 14px; }QProgressBar:horizontal {                 "
-    "background:#252527;                 height: 35px;                 width: 300px;                 "
-    "margin: 5px 10px 0;                 padding: 0px;                text-align: center;                 "
-    "border: 1px solid #373738;  }QProgressBar::chunk:horizontal { background-color: rgb(0, 167,  255) }");
-const QString kProgressButtonSheet = QStringLiteral(
-    "QPushButton{ text-align:center;                                font-family:Calibri;font:14px;                                "
-    "font-style:normal;                                height: 35px;                                "
-    "width: 100px;                                color: white;                                border: 0px;                                "
-    "background: rgb(0,90,255);                                padding:0 0px 0 0px;                                "
-    "margin:8px 0 8px 0;                                outline: none}QPushButton:hover{background: rgb(0, 167, 255);}"
-    "QPushButton:pressed{background: rgb(0, 90, 255);}");
-const QString kProgressTitleSheet = QStringLiteral(
-    "QLabel {padding: 2px 5px;background-color: transparent;font: 16px calibri; color: white; border:none;}");
-const QString kProgressSpacerSheet = QStringLiteral("border:none;background-color:transparent;");
-const QString kProgressToolBarSheet = QStringLiteral(
-    "QToolBar { background-color: #373738;border-left: 1px solid #767678;border-right:1px solid #767678;"
-    "border-top:  1px solid #767678;border-bottom:  none;}");
-const QString kProgressCloseSheet = QStringLiteral(
-    "QToolButton{border:none;height:26px;width:20px;background-color:transparent;} "
-    "QToolTip{color:black;background-color:white}");
-const QString kProgressLabelSheet = QStringLiteral("QLabel {  margin: 25px 10px 0px;  text-align:center; border: none; }");
-
-} // namespace
-
 int Helpers::ShowMsg(QObject *centerOn, const QString &title, const QString &text,
                      QFlags<QDialogButtonBox::StandardButton> buttons)
 {
@@ -1402,10 +1375,10 @@ int Helpers::ShowMsg(QObject *centerOn, const QString &title, const QString &tex
 
 void Helpers::ConfigProgressDialog(QProgressDialog *dialog)
 {
-    dialog->setStyleSheet(kProgressDialogSheet);
+    dialog->setStyleSheet(CSS_PROGRESS_DIALOG);
 
     QDialogButtonBox *buttonBox = new QDialogButtonBox(dialog);
-    buttonBox->setStyleSheet(kProgressButtonSheet);
+    buttonBox->setStyleSheet(CSS_PROGRESS_BUTTONS);
     buttonBox->setCenterButtons(true);
     buttonBox->setStandardButtons(QDialogButtonBox::Cancel);
     buttonBox->setFocus();
@@ -1413,12 +1386,12 @@ void Helpers::ConfigProgressDialog(QProgressDialog *dialog)
     QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QProgressDialog::cancel);
 
     QLabel *title = new QLabel(tr("Information"), dialog);
-    title->setStyleSheet(kProgressTitleSheet);
+    title->setStyleSheet(CSS_PROGRESS_TITLE);
     QWidget *spacer = new QWidget(dialog);
     spacer->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
-    spacer->setStyleSheet(kProgressSpacerSheet);
+    spacer->setStyleSheet(CSS_PROGRESS_SPACER);
     QToolBar *toolBar = new QToolBar(dialog);
-    toolBar->setStyleSheet(kProgressToolBarSheet);
+    toolBar->setStyleSheet(CSS_PROGRESS_TITLE_BAR);
     toolBar->setMovable(false);
     toolBar->addWidget(title);
     toolBar->addWidget(spacer);
@@ -1429,12 +1402,12 @@ void Helpers::ConfigProgressDialog(QProgressDialog *dialog)
     icon.addFile(QStringLiteral(":/image/close_selected.png"), QSize(), QIcon::Active);
     closeButton->setIcon(icon);
     closeButton->setToolTip(tr("close"));
-    closeButton->setStyleSheet(kProgressCloseSheet);
+    closeButton->setStyleSheet(CSS_PROGRESS_CLOSE_BUTTON);
     toolBar->addWidget(closeButton);
     QObject::connect(closeButton, &QToolButton::clicked, dialog, &QProgressDialog::cancel);
 
     QLabel *label = new QLabel(tr("Creating report..."), dialog);
-    label->setStyleSheet(kProgressLabelSheet);
+    label->setStyleSheet(CSS_PROGRESS_LABEL);
     QProgressBar *bar = new QProgressBar(dialog);
 
     QVBoxLayout *layout = new QVBoxLayout(dialog);

@@ -1,6 +1,7 @@
 #include "VNAPasswordBox.h"
 
 #include "VNAStyleManager.h"
+#include "VNAStyleSheets.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -18,8 +19,6 @@ const QString kButtonSheet = QStringLiteral(
     "margin:0px 0px 0px 0px;      outline: none}QPushButton:hover{      background: rgb(0, 167, 255);}"
     "QPushButton:pressed{      background: rgb(0, 90, 255);}");
 const QString kLabelSheet = QStringLiteral("%1color:white;background-color:#252527;margin-left:20px;margin-right:20px;");
-const QString kFieldSheet = QStringLiteral(
-    "background:#A0A0A0;%1color:white;border:0px solid;margin-right:20px;margin-left:0px;");
 
 } // namespace
 
@@ -94,6 +93,6 @@ void VNAPasswordBox::UpdateCss()
     }
     for (QLineEdit* field : {userEdit, passwordEdit}) {
         if (field)
-            field->setStyleSheet(kFieldSheet.arg(font));
+            field->setStyleSheet(CSS_INPUT_LABEL.arg(font));
     }
 }

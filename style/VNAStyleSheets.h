@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// Shared Qt style sheets of the dark dialogs and settings pages. Colours are fixed here;
-// every %1 takes a font declaration of the window's scheme (VNAFont::getCss), filled with
-// QString::arg so that a sheet with two placeholders gets the same font in both.
+// Qt style sheets of the dark windows, dialogs and settings pages: the one place where their
+// texts and palette colours are written. Every %1 takes a font declaration of the window's
+// scheme (VNAFont::getCss), filled with QString::arg so that a sheet with two placeholders
+// gets the same font in both.
 
 inline const QString CSS_LIST_VIEW = QStringLiteral(
     "QListView{       %1       color: white;       border: none; background: #252527;       margin: 0px 0px 0px 0px;}QListWidget:item{color: white;}QListWidget:item::hover{background: rgb(0, 167, 255);}QListWidget {outline: none;}QListWidget:item::selected{background: rgb(0, 90, 255);}QScrollBar:vertical{ background: #252527; width: 16px; margin: 0px; padding: 0px; border: none;}QScrollBar::handle:vertical{ background: white; min-height: 20px; border-radius: 8px;}QScrollBar::add-line:vertical{ height: 0px; }QScrollBar::sub-line:vertical{ height: 0px; }QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{ background: none; }");
@@ -21,17 +22,141 @@ inline const QString CSS_CHECK_BOX = QStringLiteral(
 inline const QString CSS_COMBO_BOX_LIST = QStringLiteral(
     "QComboBox QListView{    outline: none;    border: none;    %1    margin: 0px; }QComboBox QListView::item{    %1    color: white;    background-color: rgb(0,90,255);    height: 40px;    width: 100px;    text-align:center;    font-style:normal;}QComboBox QListView::item:selected{    background-color: rgb(0, 167, 255);}");
 
-inline const QString CSS_TEXT_LABEL = QStringLiteral(
-    "%1color:white;background-color:#252527;margin:5%;");
-
 inline const QString CSS_INPUT_LABEL = QStringLiteral(
     "%1background:#A0A0A0;color:white;border:0px solid;margin-right:20px;margin-left:0px;");
-
-inline const QString CSS_PUSH_BUTTON = QStringLiteral(
-    "QPushButton{       text-align:center;       %1       font-style:normal;       height: 35px;       width: 100px;       color: white;       border: 0px;       background: rgb(0,90,255);       padding:0 0px 0 0px;       margin:0px 0px 0px 0px;       outline: none}QPushButton:hover{       background: rgb(0, 167, 255);}QPushButton:pressed{background: rgb(0, 90, 255);}");
 
 inline const QString CSS_LIST_WIDGET = QStringLiteral(
     "QListWidget{ %1 color:white; outline:none; border: 0px; }QListWidget::item:selected{ color:white; background: rgb(0, 90, 255); }QListWidget::item:hover{ color:white; background: rgb(0, 167, 255); }QScrollBar:vertical{ background: #373738; width: 16px; margin: 0px; padding: 0px; border: none;}QScrollBar::handle:vertical{ background: white; min-height: 20px; border-radius: 8px;}QScrollBar::add-line:vertical{ height: 0px; }QScrollBar::sub-line:vertical{ height: 0px; }QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{ background: none; }QScrollBar:horizontal{ border: none; background-color: #373738; background-repeat: none; height: 16px; }QScrollBar::handle:horizontal{ background: white; min-width: 20px; border-radius: 8px;}QScrollBar::add-line:horizontal{ height: 0px; }QScrollBar::sub-line:horizontal{ height: 0px; }QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal{ background: none; }");
 
 inline const QString CSS_COMBO_BOX = QStringLiteral(
     "QComboBox{     border: none;     color: white;     outline: none;     background-color: rgb(0,90,255);     height: 35px;     width: 100px;     %1}QComboBox::drop-down{     border-width: 0px;     background-image: url(:/image/Down_white.png);}");
+
+// --- frameless windows --------------------------------------------------------------------------
+
+// Title bars and their minimise, maximise and close buttons.
+inline const QString CSS_TITLE_BAR_BUTTON = QStringLiteral(
+    "QToolButton{border:none;height:28px;} QToolTip{color:black;background-color:white}");
+inline const QString CSS_TITLE_BAR_BUTTON_DARK = QStringLiteral(
+    "QToolButton{border:none;height:28px;background-color:#373738;} QToolTip{color:black;background-color:white}");
+// %1 the sub-text font: the project name and, dimmed, the configuration name beside it.
+inline const QString CSS_TITLE_PROJECT_LABEL = QStringLiteral("margin-left:5px; color: white;%1");
+inline const QString CSS_TITLE_CONFIG_LABEL = QStringLiteral("%1color:#252527;");
+
+inline const QString CSS_DARK_BACKGROUND = QStringLiteral("background-color:#373738;");
+inline const QString CSS_DARK_WINDOW = QStringLiteral("color:white;background-color:#373738;");
+inline const QString CSS_DARKER_WINDOW = QStringLiteral("color:white;background-color:#252527;");
+
+// The large tool buttons of the start screen and the main window (%1 the sub-text font) and
+// the maker's logo at the right end of their bar.
+inline const QString CSS_TOOL_BAR_BUTTON = QStringLiteral(
+    "QToolButton{      %1      background: transparent;      color:white;      background-repeat: no-repeat;      "
+    "font-weight:bold;      border: none;      width:100px;      padding:25px 0 10px 0; }QToolButton:hover{ "
+    "color:white; }QToolButton:pressed{ color:rgb(0,167,255); }QToolButton:disabled{ color:rgb(55,55,56); }");
+inline const QString CSS_TOOL_BAR_LOGO = QStringLiteral(
+    "background: transparent; background-repeat: no-repeat; border: none; height:80px; padding: 10px 10px 0 0;");
+
+// --- start screen ---------------------------------------------------------------------------------
+
+inline const QString CSS_START_TITLE_BAR = QStringLiteral("color:black;border-width:0px;background-color:#373738;");
+inline const QString CSS_START_TOOL_BAR = QStringLiteral(
+    "QToolBar{border-width:0px;background-image:url(:/image/plush_main.png);min-height:120px;}"
+    "QToolButton#qt_toolbar_ext_button {qproperty-icon:none;background: url(:/image/Listing.png) center center "
+    "no-repeat; border:none;}"
+    "QToolButton#qt_toolbar_ext_button:hover {qproperty-icon:none;background: url(:/image/Listing_blue.png) center "
+    "center no-repeat; border:none;}");
+// %1 the title font.
+inline const QString CSS_START_HEADER = QStringLiteral(
+    "QLabel{     min-height: 40px;     max-height: 40px;     background-color:#767678;     "
+    "qproperty-alignment: AlignCenter;     vertical-align: middle;     padding: 0;     "
+    "margin: 0;     color:white;     %1}");
+// %1 the text font.
+inline const QString CSS_START_VERSION_BUTTON = QStringLiteral(
+    "QPushButton {     text-align:left;     margin:0;     padding:0;     "
+    "padding-top: -1px;     border-style: none;     color:white;%1}"
+    "QPushButton:pressed {     border-style: none;}");
+inline const QString CSS_START_EDIT_BUTTON = QStringLiteral(
+    "QPushButton { border-image:url(:/image/else.png); border: none; height:32px; width:32px; color:black; }"
+    "QPushButton:hover { border-image:url(:/image/else_blue.png); border: none; color:black; }"
+    "QToolTip{ color:black; }");
+
+// The analyzer status of the start screen.
+inline const QString CSS_STATUS_READ_ONLY_START = QStringLiteral("background-color:#252527;color:red; font:36px;");
+inline const QString CSS_STATUS_READ_ONLY = QStringLiteral("color:red;background-color:#252527;font:31px;");
+inline const QString CSS_STATUS_READY = QStringLiteral("background-color:#252527;color:#33FF33;font:36px;");
+inline const QString CSS_STATUS_NOT_READY = QStringLiteral("background-color:#252527;color:red;font:36px;");
+inline const QString CSS_STATUS_SEARCH = QStringLiteral("background-color:#252527;color:#33FF33;font:36px;");
+// While searching the colour pulses: %1 the colour as six hexadecimal digits.
+inline const QString CSS_STATUS_SEARCH_PULSE = QStringLiteral("font:40px; background-color:#252527;color:#%1");
+
+// --- main window ----------------------------------------------------------------------------------
+
+inline const QString CSS_MAIN_TITLE_BAR = QStringLiteral(
+    "border-width:0px;background-color:#373738;QToolBar::item:selected{ color:white;background: rgb(0, 90, 255); "
+    "}QToolBar::item:hover{ color:white;background: rgb(0, 167, 255); }");
+inline const QString CSS_MAIN_FRAME = QStringLiteral("border:0px solid #373738;background-color:#373738;");
+inline const QString CSS_MAIN_NAVIGATION_BAR = QStringLiteral(
+    "QToolBar{border-width:0px;background-image:url(:/image/plush_main.png);height:80px;}"
+    "QToolButton#qt_toolbar_ext_button {qproperty-icon:none;background: url(:/image/Listing.png) center center "
+    "no-repeat; border:none;}"
+    "QToolButton#qt_toolbar_ext_button:hover {qproperty-icon:none;background: url(:/image/Listing_blue.png) center "
+    "center no-repeat; border:none;}");
+// %1 the title font.
+inline const QString CSS_MAIN_TEST_LIST_HEADER = QStringLiteral("background-color:#767678;%1;color:white;");
+inline const QString CSS_MAIN_DEBUG_TABS = QStringLiteral(
+    "QTabBar::tab { background: rgb(0,90,255); color: white; padding: 10px; } QTabBar::tab:selected { background: "
+    "rgb(0, 167, 255); } QTabWidget::pane { border-top: 2px solid #373738;} QWidget { background: #373738; }");
+inline const QString CSS_MAIN_DEBUG_CLEAR_BUTTON = QStringLiteral(
+    "QPushButton {color: white;}QPushButton:pressed {color: rgb(0, 167, 255);}");
+inline const QString CSS_MAIN_DEBUG_CHECK_BOX = QStringLiteral(
+    "QCheckBox::indicator{ color: white; }QCheckBox::indicator:checked{ background-color: rgb(0, 167, 255); "
+    "}QCheckBox::indicator:unchecked{ background-color: rgb(0,90,255); }");
+
+// --- instruction window ---------------------------------------------------------------------------
+
+inline const QString CSS_HELP_TITLE_BAR = QStringLiteral(
+    "*{color:black} QToolBar{background-color:#373738;border-left:1px solid #767678;border-right:1px solid "
+    "#767678;border-top:1px solid #767678;border-bottom:0px solid #767678}");
+inline const QString CSS_HELP_TITLE = QStringLiteral(
+    "font:14px calibri;margin-left:5px;color:white;background-color:#373738;");
+inline const QString CSS_HELP_CENTRAL = QStringLiteral(
+    "border-left:1px solid #767678;border-right:1px solid #767678;border-top:0px solid "
+    "#767678;border-bottom:1px solid #767678;");
+
+// --- about window and splash screen ---------------------------------------------------------------
+
+inline const QString CSS_ABOUT_WINDOW = QStringLiteral("border:2px solid red; background:rgb(49,49,49);");
+inline const QString CSS_ABOUT_TITLE_BAR = QStringLiteral(
+    "border-width:0px;background:rgb(49,49,49);border:none;"
+    "QToolBar::item:selected{ color:white;background: rgb(0, 90, 255); }"
+    "QToolBar::item:hover{ color:white;background: rgb(0, 167, 255); }");
+inline const QString CSS_ABOUT_CAPTION = QStringLiteral("color:white;font:16px calibri;font-weight:normal;border:none;");
+inline const QString CSS_SPLASH_FRAME = QStringLiteral(
+    "background-image: url(:/image/start_background.png);border:none;");
+inline const QString CSS_SPLASH_MAKER_LOGO = QStringLiteral("background-image: url(:/image/start_Logo.png)");
+inline const QString CSS_SPLASH_PROGRAM_LOGO = QStringLiteral("background-image: url(:/image/tessara_test.png)");
+
+// --- progress dialog --------------------------------------------------------------------------------
+
+inline const QString CSS_PROGRESS_DIALOG = QStringLiteral(
+    "QWidget {   background-color: #252527; color: white;            font-family: Calibri;  font-weight: normal;            "
+    "border: 1px solid #767678;            font-size: 14px; }QProgressBar:horizontal {                 "
+    "background:#252527;                 height: 35px;                 width: 300px;                 "
+    "margin: 5px 10px 0;                 padding: 0px;                text-align: center;                 "
+    "border: 1px solid #373738;  }QProgressBar::chunk:horizontal { background-color: rgb(0, 167,  255) }");
+inline const QString CSS_PROGRESS_BUTTONS = QStringLiteral(
+    "QPushButton{ text-align:center;                                font-family:Calibri;font:14px;                                "
+    "font-style:normal;                                height: 35px;                                "
+    "width: 100px;                                color: white;                                border: 0px;                                "
+    "background: rgb(0,90,255);                                padding:0 0px 0 0px;                                "
+    "margin:8px 0 8px 0;                                outline: none}QPushButton:hover{background: rgb(0, 167, 255);}"
+    "QPushButton:pressed{background: rgb(0, 90, 255);}");
+inline const QString CSS_PROGRESS_TITLE = QStringLiteral(
+    "QLabel {padding: 2px 5px;background-color: transparent;font: 16px calibri; color: white; border:none;}");
+inline const QString CSS_PROGRESS_SPACER = QStringLiteral("border:none;background-color:transparent;");
+inline const QString CSS_PROGRESS_TITLE_BAR = QStringLiteral(
+    "QToolBar { background-color: #373738;border-left: 1px solid #767678;border-right:1px solid #767678;"
+    "border-top:  1px solid #767678;border-bottom:  none;}");
+inline const QString CSS_PROGRESS_CLOSE_BUTTON = QStringLiteral(
+    "QToolButton{border:none;height:26px;width:20px;background-color:transparent;} "
+    "QToolTip{color:black;background-color:white}");
+inline const QString CSS_PROGRESS_LABEL = QStringLiteral("QLabel {  margin: 25px 10px 0px;  text-align:center; border: none; }");

@@ -22,9 +22,7 @@ const QString kPageSheet = QStringLiteral(
     "color: white;   border: 0px;   background: rgb(0,90,255);   padding:0 0px 0 0px;   margin:0px 0px 0px 0px;   "
     "outline: none}QLabel{   %2   color:white;   background-color: transparent;   margin:5%;}"
     "QSpinBox, QLineEdit, QTextEdit{   background:#A0A0A0;   %2   color:white;   border:0px solid;}"
-    "QComboBox{     border: none;     color: white;     outline: none;     background-color: rgb(0,90,255);     "
-    "height: 35px;     width: 100px;     %2}QComboBox::drop-down{     border-width: 0px;     "
-    "background-image: url(:/image/Down_white.png);}%3");
+    ) + CSS_COMBO_BOX.arg(QStringLiteral("%2")) + QStringLiteral("%3");
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "TessaraCore.h"
 #include "TitleBarButton.h"
 #include "VNADeviceMessages.h"
+#include "VNAStyleSheets.h"
 #include "ui_About.h"
 
 #include <QIcon>
@@ -13,13 +14,6 @@
 #include <QUrl>
 
 namespace {
-
-const char* const kToolBarSheet =
-    "border-width:0px;background:rgb(49,49,49);border:none;"
-    "QToolBar::item:selected{ color:white;background: rgb(0, 90, 255); }"
-    "QToolBar::item:hover{ color:white;background: rgb(0, 167, 255); }";
-const char* const kCloseButtonSheet = "QToolButton{border:none;height:28px;} QToolTip{color:black;background-color:white}";
-const char* const kCaptionSheet = "color:white;font:16px calibri;font-weight:normal;border:none;";
 
 // The title bar's close button sits this far left of the window's right edge.
 constexpr int kCloseBarInset = 32;
@@ -34,21 +28,21 @@ About::About(TessaraCore* tessaraCore, QWidget* parent)
     form->setupUi(this);
 
     setWindowFlags(Qt::FramelessWindowHint);
-    setStyleSheet(QStringLiteral("border:2px solid red; background:rgb(49,49,49);"));
+    setStyleSheet(CSS_ABOUT_WINDOW);
 
     auto* bar = new QToolBar(tr("Control"), this);
     bar->setObjectName(QStringLiteral("aboutTitleBar"));
     bar->setMovable(false);
     bar->setIconSize(QSize(22, 22));
-    bar->setStyleSheet(QLatin1String(kToolBarSheet));
+    bar->setStyleSheet(CSS_ABOUT_TITLE_BAR);
     bar->move(rect().right() - kCloseBarInset, bar->y());
 
     QToolButton* closeButton =
-        addTitleBarButton(bar, "closeButton", QStringLiteral("close"), tr("close"), QLatin1String(kCloseButtonSheet));
+        addTitleBarButton(bar, "closeButton", QStringLiteral("close"), tr("close"), CSS_TITLE_BAR_BUTTON);
     connect(closeButton, &QToolButton::clicked, this, &About::FormClose);
 
     for (QLabel* label : {form->lbName, form->lbVersion, form->labelProjectName, form->label_4})
-        label->setStyleSheet(QLatin1String(kCaptionSheet));
+        label->setStyleSheet(CSS_ABOUT_CAPTION);
 
     form->labelProjectName->setText(core->getProjectName());
 

@@ -17,6 +17,7 @@
 #include "VNASelectDialog.h"
 #include "VNASettingsWindow.h"
 #include "VNAStyleManager.h"
+#include "VNAStyleSheets.h"
 #include "VNATemplateEngine.h"
 #include "ui_FirstScreen.h"
 
@@ -42,12 +43,6 @@ namespace {
 // Engine page mode in which a new report can be made.
 constexpr int EngineModeEdit = 0;
 
-const char* const kStatusReadOnlyStart = "background-color:#252527;color:red; font:36px;";
-const char* const kStatusReadOnly = "color:red;background-color:#252527;font:31px;";
-const char* const kStatusReady = "background-color:#252527;color:#33FF33;font:36px;";
-const char* const kStatusNotReady = "background-color:#252527;color:red;font:36px;";
-const char* const kStatusSearch = "background-color:#252527;color:#33FF33;font:36px;";
-
 // The search colour runs from #00ff9b to #00fde8 and starts over.
 constexpr int kSearchColourStart = 65435;
 constexpr int kSearchColourEnd = 65000;
@@ -55,46 +50,6 @@ constexpr int kSearchColourPeriodMs = 1000;
 
 // Waveguide band edges are given in GHz; the analyzer's range in whole hertz.
 constexpr double kHertzPerGigahertz = 1e9;
-
-const char* const kHeaderSheet = "QLabel{     min-height: 40px;     max-height: 40px;     background-color:#767678;     "
-                                 "qproperty-alignment: AlignCenter;     vertical-align: middle;     padding: 0;     "
-                                 "margin: 0;     color:white;     %1}";
-
-const char* const kListSheet =
-    "QListWidget{ %1color:white; outline:none; border: 0px; }"
-    "QListWidget::item:selected{ color:white; background: rgb(0, 90, 255); }"
-    "QListWidget::item:hover{ color:white; background: rgb(0, 167, 255); }"
-    "QScrollBar:vertical{ background: #373738; width: 16px; margin: 0px; padding: 0px; border: none;}"
-    "QScrollBar::handle:vertical{ background: white; min-height: 20px; border-radius: 8px;}"
-    "QScrollBar::add-line:vertical{ height: 0px; }QScrollBar::sub-line:vertical{ height: 0px; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{ background: none; }"
-    "QScrollBar:horizontal{ border: none; background-color: #373738; background-repeat: none; height: 16px; }"
-    "QScrollBar::handle:horizontal{ background: white; min-width: 20px; border-radius: 8px;}"
-    "QScrollBar::add-line:horizontal{ height: 0px; }QScrollBar::sub-line:horizontal{ height: 0px; }"
-    "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal{ background: none; }";
-
-const char* const kToolButtonSheet =
-    "QToolButton{ %1 color: white; background: transparent; background-repeat: no-repeat; font-weight:bold; "
-    "border: none; width:100px; padding:25px 0 10px 0; }QToolButton:hover{ color:white; }"
-    "QToolButton:pressed{ color:rgb(0,167,255); }QToolButton:disabled{ color:rgb(55,55,56); }";
-
-const char* const kVersionButtonSheet = "QPushButton {     text-align:left;     margin:0;     padding:0;     "
-                                        "padding-top: -1px;     border-style: none;     color:white;%1}"
-                                        "QPushButton:pressed {     border-style: none;}";
-
-const char* const kEditButtonSheet =
-    "QPushButton { border-image:url(:/image/else.png); border: none; height:32px; width:32px; color:black; }"
-    "QPushButton:hover { border-image:url(:/image/else_blue.png); border: none; color:black; }"
-    "QToolTip{ color:black; }";
-
-const char* const kTitleButtonSheet = "QToolButton{border:none;height:28px;} QToolTip{color:black;background-color:white}";
-
-const char* const kMainToolBarSheet =
-    "QToolBar{border-width:0px;background-image:url(:/image/plush_main.png);min-height:120px;}"
-    "QToolButton#qt_toolbar_ext_button {qproperty-icon:none;background: url(:/image/Listing.png) center center "
-    "no-repeat; border:none;}"
-    "QToolButton#qt_toolbar_ext_button:hover {qproperty-icon:none;background: url(:/image/Listing_blue.png) center "
-    "center no-repeat; border:none;}";
 
 } // namespace
 
@@ -153,9 +108,9 @@ void FirstScreen::setCore(TessaraCore* tessaraCore)
 
 void FirstScreen::InitInterface()
 {
-    setStyleSheet(QStringLiteral("color:white;background-color:#373738;"));
-    form->tbHumanNameEdit->setStyleSheet(QLatin1String(kEditButtonSheet));
-    form->tbReportNameEdit->setStyleSheet(QLatin1String(kEditButtonSheet));
+    setStyleSheet(CSS_DARK_WINDOW);
+    form->tbHumanNameEdit->setStyleSheet(CSS_START_EDIT_BUTTON);
+    form->tbReportNameEdit->setStyleSheet(CSS_START_EDIT_BUTTON);
 
     intercept = new AeroIntercept(this);
     intercept->fixedMode = true;
@@ -184,7 +139,7 @@ void FirstScreen::InitInterface()
 
     form->lHumanName->setText(settings->getUserInfo().value(0));
 
-    setStatus(QLatin1String(kStatusReadOnlyStart), tr("No active devices.\nREAD ONLY MODE"));
+    setStatus(CSS_STATUS_READ_ONLY_START, tr("No active devices.\nREAD ONLY MODE"));
     showFullStatusBlock();
     form->frameLists->hide();
 
@@ -203,7 +158,7 @@ void FirstScreen::buildTitleBar()
     titleBar = new QToolBar;
     titleBar->setMovable(false);
     titleBar->setIconSize(QSize(22, 22));
-    titleBar->setStyleSheet(QStringLiteral("color:black;border-width:0px;background-color:#373738;"));
+    titleBar->setStyleSheet(CSS_START_TITLE_BAR);
 
     auto* titleWidget = new QLabel(titleBar);
     titleWidget->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
@@ -217,10 +172,10 @@ void FirstScreen::buildTitleBar()
     titleBar->addWidget(titleWidget);
 
     connect(addTitleBarButton(titleBar, "minimizeButton", QStringLiteral("minimize"), tr("minimize"),
-                              QLatin1String(kTitleButtonSheet)),
+                              CSS_TITLE_BAR_BUTTON),
             &QToolButton::clicked, this, &FirstScreen::FormMin);
     connect(addTitleBarButton(titleBar, "closeButton", QStringLiteral("close"), tr("close"),
-                              QLatin1String(kTitleButtonSheet)),
+                              CSS_TITLE_BAR_BUTTON),
             &QToolButton::clicked, this, &FirstScreen::FormClose);
 
     addToolBar(Qt::TopToolBarArea, titleBar);
@@ -236,7 +191,6 @@ void FirstScreen::buildMainToolBar()
     mainToolBar->setMovable(false);
     mainToolBar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(mainToolBar, &QToolBar::customContextMenuRequested, this, &FirstScreen::pusto);
-    mainToolBar->setStyleSheet(QStringLiteral("border-width:0px;"));
     form->listDevs->viewport()->installEventFilter(intercept);
     form->listDevs->setMouseTracking(true);
 
@@ -269,14 +223,13 @@ void FirstScreen::buildMainToolBar()
         auto* logo = new QLabel(mainToolBar);
         logo->setObjectName(QStringLiteral("logoLabel"));
         logo->setPixmap(QPixmap(QStringLiteral(":/image/n_logo.png")));
-        logo->setStyleSheet(QStringLiteral(
-            "background: transparent; background-repeat: no-repeat; border: none; height:80px; padding: 10px 10px 0 0;"));
+        logo->setStyleSheet(CSS_TOOL_BAR_LOGO);
         logo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         logo->setAlignment(Qt::AlignRight);
         mainToolBar->addWidget(logo);
     }
     mainToolBar->setIconSize(QSize(48, 48));
-    mainToolBar->setStyleSheet(QLatin1String(kMainToolBarSheet));
+    mainToolBar->setStyleSheet(CSS_START_TOOL_BAR);
     addToolBar(Qt::TopToolBarArea, mainToolBar);
 }
 
@@ -291,7 +244,7 @@ void FirstScreen::moveToCenter()
 void FirstScreen::setDeviceNotReady()
 {
     startButton->setEnabled(false);
-    setStatus(QLatin1String(kStatusNotReady), tr("NOT READY"));
+    setStatus(CSS_STATUS_NOT_READY, tr("NOT READY"));
 }
 
 void FirstScreen::parseCss()
@@ -338,7 +291,7 @@ void FirstScreen::setNoDevices()
     showFullStatusBlock();
     form->frameLists->hide();
     hideInformationBlock();
-    setStatus(QLatin1String(kStatusReadOnly),
+    setStatus(CSS_STATUS_READ_ONLY,
               tr("<span style=\"color:white\">READ ONLY MODE</span><br>")
                   + tr("ENABLE SOCKET AND SET VACANT PORT<br>NUMBER (5025 BY DEFAULT)<br>IN VNA SOFTWARE"));
 }
@@ -398,9 +351,9 @@ void FirstScreen::setReady(bool value)
 void FirstScreen::setReadyState(bool value)
 {
     if (value)
-        setStatus(QLatin1String(kStatusReady), tr("READY"));
+        setStatus(CSS_STATUS_READY, tr("READY"));
     else
-        setStatus(QLatin1String(kStatusNotReady), tr("NOT READY"));
+        setStatus(CSS_STATUS_NOT_READY, tr("NOT READY"));
     startButton->setEnabled(value);
 }
 
@@ -415,15 +368,14 @@ void FirstScreen::setSearchState()
         button->setEnabled(false);
     showShortStatusBlock();
     colorAnimation->start();
-    setStatus(QLatin1String(kStatusSearch), tr("SEARCH"));
+    setStatus(CSS_STATUS_SEARCH, tr("SEARCH"));
     resetDeviceData(QStringLiteral("-"));
     form->lReportName->clear();
 }
 
 void FirstScreen::SetBColor(int c)
 {
-    form->lStatusVal->setStyleSheet(QStringLiteral("font:40px; background-color:#252527;")
-                                    + QStringLiteral("color:#%1").arg(c, 6, 16, QLatin1Char('0')));
+    form->lStatusVal->setStyleSheet(CSS_STATUS_SEARCH_PULSE.arg(c, 6, 16, QLatin1Char('0')));
 }
 
 int FirstScreen::GetBColor()
@@ -866,7 +818,7 @@ void FirstScreen::UpdateCss()
     const QString text = style.getFont(QStringLiteral("FONT_TEXT")).getCss();
     const QString subtext = style.getFont(QStringLiteral("FONT_SUBTEXT")).getCss();
 
-    const QString header = QLatin1String(kHeaderSheet).arg(title);
+    const QString header = CSS_START_HEADER.arg(title);
     for (QLabel* label : {form->lConnectedDevices, form->lRecentReports, form->lStatusString, form->lReportInfo,
                           form->lDevInfoString})
         label->setStyleSheet(header);
@@ -878,15 +830,15 @@ void FirstScreen::UpdateCss()
                           form->lQTPath2, form->lQTPath3})
         label->setStyleSheet(text);
 
-    form->btVersionVal->setStyleSheet(QLatin1String(kVersionButtonSheet).arg(text));
-    configLabel->setStyleSheet(subtext + QStringLiteral("color: #252527;"));
-    titleLabel->setStyleSheet(QStringLiteral("margin-left:5px; color: white;") + subtext);
+    form->btVersionVal->setStyleSheet(CSS_START_VERSION_BUTTON.arg(text));
+    configLabel->setStyleSheet(CSS_TITLE_CONFIG_LABEL.arg(subtext));
+    titleLabel->setStyleSheet(CSS_TITLE_PROJECT_LABEL.arg(subtext));
 
-    const QString lists = QLatin1String(kListSheet).arg(subtext);
+    const QString lists = CSS_LIST_WIDGET.arg(subtext);
     form->listDevs->setStyleSheet(lists);
     form->listRecentReports->setStyleSheet(lists);
 
-    const QString buttons = QLatin1String(kToolButtonSheet).arg(subtext);
+    const QString buttons = CSS_TOOL_BAR_BUTTON.arg(subtext);
     for (QToolButton* button : {startButton, openButton, refreshButton, aboutButton, searchButton, instructionButton,
                                 settingsButton, debugToolsButton})
         button->setStyleSheet(buttons);

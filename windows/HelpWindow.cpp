@@ -2,6 +2,7 @@
 
 #include "AeroIntercept.h"
 #include "TitleBarButton.h"
+#include "VNAStyleSheets.h"
 #include "ui_HelpWindow.h"
 
 #include <QDir>
@@ -18,14 +19,6 @@
 #include <QtDebug>
 
 namespace {
-
-const char* const kTitleBarSheet =
-    "*{color:black} QToolBar{background-color:#373738;border-left:1px solid #767678;border-right:1px solid "
-    "#767678;border-top:1px solid #767678;border-bottom:0px solid #767678}";
-const char* const kCentralSheet = "border-left:1px solid #767678;border-right:1px solid #767678;border-top:0px solid "
-                                  "#767678;border-bottom:1px solid #767678;";
-const char* const kTitleButtonSheet =
-    "QToolButton{border:none;height:28px;background-color:#373738;} QToolTip{color:black;background-color:white}";
 
 // What the instruction view may fetch: resources and the local files below the allowed
 // folders. Everything else gets an empty refused reply.
@@ -110,19 +103,19 @@ HelpWindow::~HelpWindow()
 
 void HelpWindow::buildInterface()
 {
-    setStyleSheet(QStringLiteral("color:white;background-color:#252527;"));
+    setStyleSheet(CSS_DARKER_WINDOW);
 
     auto* titleBar = new QToolBar(this);
     titleBar->setObjectName(QStringLiteral("helpTitleBar"));
     titleBar->setMovable(false);
     titleBar->setIconSize(QSize(22, 22));
-    titleBar->setStyleSheet(QLatin1String(kTitleBarSheet));
-    form->centralwidget->setStyleSheet(QLatin1String(kCentralSheet));
+    titleBar->setStyleSheet(CSS_HELP_TITLE_BAR);
+    form->centralwidget->setStyleSheet(CSS_HELP_CENTRAL);
 
     intercept = new AeroIntercept(this);
 
     auto* filler = new QLabel(titleBar);
-    filler->setStyleSheet(QStringLiteral("background-color:#373738;"));
+    filler->setStyleSheet(CSS_DARK_BACKGROUND);
     filler->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
     filler->setMouseTracking(true);
     filler->installEventFilter(intercept);
@@ -130,13 +123,13 @@ void HelpWindow::buildInterface()
     fillerLayout->setAlignment(Qt::AlignLeft);
     auto* title = new QLabel(tr("Instruction"), filler);
     title->setObjectName(QStringLiteral("titleLabel"));
-    title->setStyleSheet(QStringLiteral("font:14px calibri;margin-left:5px;color:white;background-color:#373738;"));
+    title->setStyleSheet(CSS_HELP_TITLE);
     fillerLayout->addWidget(title);
     titleBar->addWidget(filler);
 
     const auto addButton = [this, titleBar](const char* name, const QString& icon, const QString& toolTip,
                                             void (HelpWindow::*slot)()) {
-        connect(addTitleBarButton(titleBar, name, icon, toolTip, QLatin1String(kTitleButtonSheet)),
+        connect(addTitleBarButton(titleBar, name, icon, toolTip, CSS_TITLE_BAR_BUTTON_DARK),
                 &QToolButton::clicked, this, slot);
     };
     addButton("minimizeButton", QStringLiteral("minimize"), tr("minimize"), &HelpWindow::FormMin);

@@ -13,6 +13,7 @@
 #include "VNABrannockThread.h"
 #include "VNAPasswordBox.h"
 #include "VNAStyleManager.h"
+#include "VNAStyleSheets.h"
 #include "VNATemplateEngine.h"
 #include "ui_MarlowChecker.h"
 
@@ -43,43 +44,6 @@ constexpr int kQuitDelayMs = 250;
 constexpr int kKindMainTable = 0;
 constexpr int kKindEquipment = 3;
 constexpr int kKindUncertainties = 6;
-
-const char* const kDebugTabsSheet =
-    "QTabBar::tab { background: rgb(0,90,255); color: white; padding: 10px; } QTabBar::tab:selected { background: "
-    "rgb(0, 167, 255); } QTabWidget::pane { border-top: 2px solid #373738;} QWidget { background: #373738; }";
-const char* const kClearButtonSheet = "QPushButton {color: white;}QPushButton:pressed {color: rgb(0, 167, 255);}";
-const char* const kInspectorBoxSheet =
-    "QCheckBox::indicator{ color: white; }QCheckBox::indicator:checked{ background-color: rgb(0, 167, 255); "
-    "}QCheckBox::indicator:unchecked{ background-color: rgb(0,90,255); }";
-const char* const kTitleBarSheet =
-    "border-width:0px;background-color:#373738;QToolBar::item:selected{ color:white;background: rgb(0, 90, 255); "
-    "}QToolBar::item:hover{ color:white;background: rgb(0, 167, 255); }";
-const char* const kTitleButtonSheet = "QToolButton{border:none;height:28px;} QToolTip{color:black;background-color:white}";
-const char* const kNavigationBarSheet =
-    "QToolBar{border-width:0px;background-image:url(:/image/plush_main.png);height:80px;}"
-    "QToolButton#qt_toolbar_ext_button {qproperty-icon:none;background: url(:/image/Listing.png) center center "
-    "no-repeat; border:none;}"
-    "QToolButton#qt_toolbar_ext_button:hover {qproperty-icon:none;background: url(:/image/Listing_blue.png) center "
-    "center no-repeat; border:none;}";
-const char* const kLogoSheet =
-    "background: transparent; background-repeat: no-repeat; border: none; height:80px; padding: 10px 10px 0 0;";
-
-const char* const kListSheet =
-    "QListWidget{ %1 color:white; outline:none; border: 0px; }"
-    "QListWidget::item:selected{ color:white; background: rgb(0, 90, 255); }"
-    "QListWidget::item:hover{ color:white; background: rgb(0, 167, 255); }"
-    "QScrollBar:vertical{ background: #373738; width: 16px; margin: 0px; padding: 0px; border: none;}"
-    "QScrollBar::handle:vertical{ background: white; min-height: 20px; border-radius: 8px;}"
-    "QScrollBar::add-line:vertical{ height: 0px; }QScrollBar::sub-line:vertical{ height: 0px; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{ background: none; }"
-    "QScrollBar:horizontal{ border: none; background-color: #373738; background-repeat: none; height: 16px; }"
-    "QScrollBar::handle:horizontal{ background: white; min-width: 20px; border-radius: 8px;}"
-    "QScrollBar::add-line:horizontal{ height: 0px; }QScrollBar::sub-line:horizontal{ height: 0px; }"
-    "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal{ background: none; }";
-const char* const kNavigationButtonSheet =
-    "QToolButton{      %1      background: transparent;      color:white;      background-repeat: no-repeat;      "
-    "font-weight:bold;      border: none;      width:100px;      padding:25px 0 10px 0; }QToolButton:hover{ "
-    "color:white; }QToolButton:pressed{ color:rgb(0,167,255); }QToolButton:disabled{ color:rgb(55,55,56); }";
 
 // The instruction window's page: the style sheet of the data folder (reached from the page
 // context), the page constants, and the instruction under a centred heading.
@@ -177,7 +141,7 @@ void MarlowChecker::InitInterface()
     connect(engine, SIGNAL(signalWarning(QString, QtMsgType, bool)), this, SLOT(on_DebugEntered(QString, QtMsgType, bool)));
 
     intercept = new AeroIntercept(this);
-    ui->centralWidget->setStyleSheet(QStringLiteral("background-color:#373738;"));
+    ui->centralWidget->setStyleSheet(CSS_DARK_BACKGROUND);
 
     helpWindow = new HelpWindow();
     helpWindow->setWindowTitle(tr("Instruction"));
@@ -188,9 +152,9 @@ void MarlowChecker::InitInterface()
     move((area.left() + area.right()) / 2 - (frame.right() - frame.left()) / 2,
          (area.top() + area.bottom()) / 2 - (frame.bottom() - frame.top()) / 2);
 
-    ui->tabWidgetDebugInfo->setStyleSheet(QLatin1String(kDebugTabsSheet));
-    ui->pushButtonClearDebug->setStyleSheet(QLatin1String(kClearButtonSheet));
-    ui->checkBoxEnableWebInspErrors->setStyleSheet(QLatin1String(kInspectorBoxSheet));
+    ui->tabWidgetDebugInfo->setStyleSheet(CSS_MAIN_DEBUG_TABS);
+    ui->pushButtonClearDebug->setStyleSheet(CSS_MAIN_DEBUG_CLEAR_BUTTON);
+    ui->checkBoxEnableWebInspErrors->setStyleSheet(CSS_MAIN_DEBUG_CHECK_BOX);
     QPalette boxPalette = ui->checkBoxEnableWebInspErrors->palette();
     boxPalette.setColor(QPalette::WindowText, Qt::white);
     ui->checkBoxEnableWebInspErrors->setPalette(boxPalette);
@@ -216,7 +180,7 @@ void MarlowChecker::buildTitleBar()
     titleBar->setObjectName(QStringLiteral("titleBar"));
     titleBar->setMovable(false);
     titleBar->setIconSize(QSize(22, 22));
-    titleBar->setStyleSheet(QLatin1String(kTitleBarSheet));
+    titleBar->setStyleSheet(CSS_MAIN_TITLE_BAR);
 
     auto* filler = new QLabel(titleBar);
     filler->setMouseTracking(true);
@@ -234,14 +198,14 @@ void MarlowChecker::buildTitleBar()
 
     const auto addButton = [this](const char* name, const QString& icon, const QString& toolTip,
                                   void (MarlowChecker::*slot)()) {
-        connect(addTitleBarButton(titleBar, name, icon, toolTip, QLatin1String(kTitleButtonSheet)),
+        connect(addTitleBarButton(titleBar, name, icon, toolTip, CSS_TITLE_BAR_BUTTON),
                 &QToolButton::clicked, this, slot);
     };
     addButton("minimizeButton", QStringLiteral("minimize"), tr("minimize"), &MarlowChecker::FormMin);
     addButton("maximizeButton", QStringLiteral("maximize"), tr("maximize"), &MarlowChecker::FormMax);
     addButton("closeButton", QStringLiteral("close"), tr("close"), &MarlowChecker::FormClose);
 
-    ui->frame->setStyleSheet(QStringLiteral("border:0px solid #373738;background-color:#373738;"));
+    ui->frame->setStyleSheet(CSS_MAIN_FRAME);
     addToolBar(Qt::TopToolBarArea, titleBar);
     addToolBarBreak(Qt::TopToolBarArea);
 }
@@ -292,14 +256,14 @@ void MarlowChecker::buildNavigationBar()
         auto* logo = new QLabel(navigationBar);
         logo->setObjectName(QStringLiteral("logoLabel"));
         logo->setPixmap(QPixmap(QStringLiteral(":/image/n_logo.png")));
-        logo->setStyleSheet(QLatin1String(kLogoSheet));
+        logo->setStyleSheet(CSS_TOOL_BAR_LOGO);
         logo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         logo->setAlignment(Qt::AlignRight);
         navigationBar->addWidget(logo);
     }
     navigationBar->setIconSize(QSize(48, 48));
     navigationBar->setMovable(false);
-    navigationBar->setStyleSheet(QLatin1String(kNavigationBarSheet));
+    navigationBar->setStyleSheet(CSS_MAIN_NAVIGATION_BAR);
     addToolBar(Qt::TopToolBarArea, navigationBar);
 }
 
@@ -401,12 +365,12 @@ void MarlowChecker::UpdateCss()
     const QString title = style.getFont(QStringLiteral("FONT_TITLE")).getCss();
     const QString subtext = style.getFont(QStringLiteral("FONT_SUBTEXT")).getCss();
 
-    ui->lwNavigate->setStyleSheet(QLatin1String(kListSheet).arg(subtext));
-    ui->lNavigate->setStyleSheet(QStringLiteral("background-color:#767678;%1;color:white;").arg(title));
-    configNameLabel->setStyleSheet(subtext + QStringLiteral("color:#252527;"));
-    projectNameLabel->setStyleSheet(QStringLiteral("margin-left:5px; color: white;") + subtext);
+    ui->lwNavigate->setStyleSheet(CSS_LIST_WIDGET.arg(subtext));
+    ui->lNavigate->setStyleSheet(CSS_MAIN_TEST_LIST_HEADER.arg(title));
+    configNameLabel->setStyleSheet(CSS_TITLE_CONFIG_LABEL.arg(subtext));
+    projectNameLabel->setStyleSheet(CSS_TITLE_PROJECT_LABEL.arg(subtext));
 
-    const QString buttons = QLatin1String(kNavigationButtonSheet).arg(subtext);
+    const QString buttons = CSS_TOOL_BAR_BUTTON.arg(subtext);
     for (QToolButton* button : {navigateButton, previousButton, nextButton, reportButton, savePdfButton,
                                 instructionButton, clearButton, printButton, aboutButton, databaseButton})
         button->setStyleSheet(buttons);

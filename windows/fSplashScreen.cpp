@@ -2,6 +2,7 @@
 
 #include "ExternalLink.h"
 #include "VNADeviceMessages.h"
+#include "VNAStyleSheets.h"
 #include "ui_fSplashScreen.h"
 
 fSplashScreen::fSplashScreen(Tools::Locale locale, QWidget* parent)
@@ -12,8 +13,8 @@ fSplashScreen::fSplashScreen(Tools::Locale locale, QWidget* parent)
     setWindowFlags(Qt::FramelessWindowHint);
     setMouseTracking(true);
 
-    form->frame->setStyleSheet(QStringLiteral("background-image: url(:/image/start_background.png);border:none;"));
-    form->lLogoCompany->setStyleSheet(QStringLiteral("background-image: url(:/image/start_Logo.png)"));
+    form->frame->setStyleSheet(CSS_SPLASH_FRAME);
+    form->lLogoCompany->setStyleSheet(CSS_SPLASH_MAKER_LOGO);
     if (locale == Tools::Russian)
         form->lLogoCompany->hide();
 

@@ -74,12 +74,8 @@ private slots:
     {
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("CSS_TEXT_LABEL") << CSS_TEXT_LABEL
-            << QStringLiteral("%1color:white;background-color:#252527;margin:5%;");
         QTest::newRow("CSS_INPUT_LABEL") << CSS_INPUT_LABEL
             << QStringLiteral("%1background:#A0A0A0;color:white;border:0px solid;margin-right:20px;margin-left:0px;");
-        QTest::newRow("CSS_PUSH_BUTTON") << CSS_PUSH_BUTTON
-            << QStringLiteral("QPushButton{       text-align:center;       %1       font-style:normal;       height: 35px;       width: 100px;       color: white;       border: 0px;       background: rgb(0,90,255);       padding:0 0px 0 0px;       margin:0px 0px 0px 0px;       outline: none}QPushButton:hover{       background: rgb(0, 167, 255);}QPushButton:pressed{background: rgb(0, 90, 255);}");
         QTest::newRow("CSS_LIST_VIEW") << CSS_LIST_VIEW
             << QStringLiteral("QListView{       %1       color: white;       border: none; background: #252527;       margin: 0px 0px 0px 0px;}QListWidget:item{color: white;}QListWidget:item::hover{background: rgb(0, 167, 255);}QListWidget {outline: none;}QListWidget:item::selected{background: rgb(0, 90, 255);}QScrollBar:vertical{ background: #252527; width: 16px; margin: 0px; padding: 0px; border: none;}QScrollBar::handle:vertical{ background: white; min-height: 20px; border-radius: 8px;}QScrollBar::add-line:vertical{ height: 0px; }QScrollBar::sub-line:vertical{ height: 0px; }QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{ background: none; }");
         QTest::newRow("CSS_LIST_WIDGET") << CSS_LIST_WIDGET
@@ -122,9 +118,7 @@ private slots:
             widget->setStyleSheet(sheet);
             return static_cast<QWidget*>(widget);
         };
-        QTest::newRow("text label") << WidgetFactory([=] { return on(new QLabel("x"), CSS_TEXT_LABEL.arg(kFont)); });
         QTest::newRow("input label") << WidgetFactory([=] { return on(new QLabel("x"), CSS_INPUT_LABEL.arg(kFont)); });
-        QTest::newRow("push button") << WidgetFactory([=] { return on(new QPushButton("x"), CSS_PUSH_BUTTON.arg(kFont)); });
         QTest::newRow("list view") << WidgetFactory([=] { return on(new QListView, CSS_LIST_VIEW.arg(kFont)); });
         QTest::newRow("list widget") << WidgetFactory([=] { return on(new QListWidget, CSS_LIST_WIDGET.arg(kFont)); });
         QTest::newRow("combo box") << WidgetFactory([=] {
