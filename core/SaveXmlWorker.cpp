@@ -107,6 +107,8 @@ void SaveXmlWorker::savingToBuffer(const QDomNode &xml, quint64 serial)
     m_stop.store(false);
     m_working.store(false);
     emit savingFinished(interruptionRequested());
+    if (hooks.afterEnd)
+        hooks.afterEnd();
 }
 
 bool SaveXmlWorker::buildText(const QDomNode &xml, QString &text)

@@ -39,6 +39,7 @@ public:
     {
         std::function<void()> beforeNode;  // before each node is written
         std::function<void()> beforeWrite; // after the text is built, before the file is replaced
+        std::function<void()> afterEnd;    // after a save that was not cut short announced its end
     };
     static void setTestHooks(const TestHooks &hooks);
 

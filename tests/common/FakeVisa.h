@@ -110,6 +110,9 @@ inline void delayCall(const char *visaFunction, int delayMs)
     function<void (*)(const char *, int)>("fakevisa_delay_call")(visaFunction, delayMs);
 }
 
+// How many delayed calls (delayCall) have begun their delay: one is under way once this grows.
+inline int delayedCalls() { return function<int (*)()>("fakevisa_delayed_calls")(); }
+
 inline int openSessions() { return function<int (*)()>("fakevisa_open_sessions")(); }
 
 struct Event {

@@ -37,6 +37,7 @@ public:
             if (m_holdWrite.exchange(false))
                 hold();
         };
+        hooks.afterEnd = [this]() { m_ended.release(); };
         SaveXmlWorker::setTestHooks(hooks);
     }
     ~SaveGate() { SaveXmlWorker::setTestHooks({}); }
@@ -56,6 +57,9 @@ public:
         return true;
     }
     void release() { m_release.release(); }
+    // Without the event loop: the saving thread has announced the end of a save that
+    // wrote the file, and the saver has not taken that in yet.
+    bool waitUntilSaveEnded() { return m_ended.tryAcquire(1, 10000); }
     int writes() const { return m_writes; }
 
 private:
@@ -70,6 +74,7 @@ private:
     std::atomic<int> m_writes{0};
     QSemaphore m_held;
     QSemaphore m_release;
+    QSemaphore m_ended;
 };
 
 void setVersion(VNAConfig &config, const QString &value)
@@ -257,13 +262,10 @@ void tst_VNAConfig::requestAsSaveEndsIsNotLost()
     config.save();
     QVERIFY(gate.waitUntilHeld());
     gate.release();
-    // Wait for the file without running the event loop: the end of that save
-    // is not processed yet when the next request comes in.
-    QElapsedTimer timer;
-    timer.start();
-    while (versionInFile(report.path) != QLatin1String("first") && timer.elapsed() < 10000)
-        QThread::msleep(1);
-    QThread::msleep(20);
+    // Wait for the end of that save without running the event loop: the end is not
+    // processed yet when the next request comes in.
+    QVERIFY(gate.waitUntilSaveEnded());
+    QCOMPARE(versionInFile(report.path), QStringLiteral("first"));
     QVERIFY(config.getSaver()->isBusy());
     setVersion(config, QStringLiteral("second"));
     config.save();

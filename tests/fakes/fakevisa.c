@@ -109,6 +109,7 @@ static char **found;
 static int found_count, found_next;
 static int initialised;
 static int open_delay_ms, find_delay_ms;
+static int delayed_calls; /* delayed calls begun, so that a test can wait for one to be under way */
 
 static const char *default_resources[] = {
     "GPIB0::18::INSTR",
@@ -391,6 +392,8 @@ static void call_delay(const int *delay_ms)
 {
     pthread_mutex_lock(&lock);
     const int ms = *delay_ms;
+    if (ms > 0)
+        ++delayed_calls;
     pthread_mutex_unlock(&lock);
     sleep_ms(ms);
 }
@@ -662,6 +665,7 @@ EXPORT void fakevisa_reset(void)
     initialised = 0;
     ensure_initialised_locked();
     open_delay_ms = find_delay_ms = 0;
+    delayed_calls = 0;
     for (int i = 0; i < script_count; ++i) {
         free(scripts[i].resource);
         free(scripts[i].command);
@@ -747,6 +751,15 @@ EXPORT void fakevisa_delay_call(const char *function, int delay_ms)
     else if (strcmp(function, "viFindRsrc") == 0)
         find_delay_ms = delay_ms;
     pthread_mutex_unlock(&lock);
+}
+
+/* How many delayed viOpen and viFindRsrc calls have begun their delay. */
+EXPORT int fakevisa_delayed_calls(void)
+{
+    pthread_mutex_lock(&lock);
+    const int n = delayed_calls;
+    pthread_mutex_unlock(&lock);
+    return n;
 }
 
 EXPORT int fakevisa_open_sessions(void)

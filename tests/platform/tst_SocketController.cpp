@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QtTest>
 
 class tst_SocketController : public QObject
@@ -89,8 +90,9 @@ private slots:
         peer.setReplyDelay(300);
         SocketController controller;
         QVERIFY(controller.connectToHost(addressOf(peer)));
+        QSignalSpy arrived(controller.findChild<QTcpSocket*>(), &QTcpSocket::readyRead);
         QCOMPARE(controller.sendAndRead("SLOW?\n", 100), QString());
-        QTest::qWait(400); // "slow" arrives now, after its time-out
+        QVERIFY(arrived.wait(10000)); // "slow" arrives now, after its time-out
         QCOMPARE(controller.sendAndRead("FAST?\n", 2000), QStringLiteral("fast"));
     }
 

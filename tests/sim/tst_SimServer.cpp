@@ -3,6 +3,8 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -225,16 +227,21 @@ void tst_SimServer::transcriptByteForByte()
         system.send(c + '\n');
         queries += c.contains('?') ? 1 : 0;
     }
-    // A line that arrives in two pieces is still one line.
-    system.send("CALCulate1:SELected:FOR");
-    QTest::qWait(50);
-    system.send("Mat SMITh\n");
-    SimTestClient control;
-    QVERIFY(control.connectTo(server->port()));
-    QCOMPARE(control.query("SIM:TRAN:FLAG?"), QByteArray("1"));
     QByteArray line;
     for (int i = 0; i < queries; ++i)
         QVERIFY(system.readLine(&line));
+    // A line that arrives in two pieces is still one line: the server has read the first
+    // piece when the second goes out.
+    const QList<QTcpSocket *> serverSide = server->findChildren<QTcpSocket *>();
+    QCOMPARE(serverSide.size(), 1);
+    QSignalSpy firstPiece(serverSide.first(), &QTcpSocket::readyRead);
+    system.send("CALCulate1:SELected:FOR");
+    QVERIFY(firstPiece.wait(5000));
+    system.send("Mat SMITh\n");
+    QTRY_COMPARE(server->transcript().commands().size(), commands.size() + 1);
+    SimTestClient control;
+    QVERIFY(control.connectTo(server->port()));
+    QCOMPARE(control.query("SIM:TRAN:FLAG?"), QByteArray("1"));
 
     QList<SimTranscript::Entry> entries;
     QVERIFY(SimTranscript::readFile(path, &entries));

@@ -258,8 +258,9 @@ void tst_VNABrannock::destroyingWithStuckControllerThread()
     auto *controller = new VNABrannockThread;
     QVERIFY(controller->init());
     QPointer<VNASpectrumAnalyzerInterface> analyzer = controller->getSpectrumAnalyzer();
+    const int delayed = FakeVisa::delayedCalls();
     controller->connectDevices(gpibMask);
-    QTest::qWait(200);
+    QTRY_VERIFY(FakeVisa::delayedCalls() > delayed); // the search is stuck now
 
     controller->remove();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^VNABrannockThread::~VNABrannockThread: the controller thread has not ended"));
