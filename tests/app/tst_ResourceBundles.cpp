@@ -1,3 +1,4 @@
+#include "OutsideTool.h"
 #include "TemporaryHome.h"
 #include "VNAStyleManager.h"
 
@@ -140,7 +141,7 @@ private slots:
     void onlyProgramsCarryTheBundle()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("nm")).isEmpty())
-            QSKIP("nm is not installed");
+            SKIP_WITHOUT_OUTSIDE_TOOL("nm is not installed");
         const QString program = run(QStringLiteral("nm"), {"--defined-only", TESSARA_BIN_DIR "/Tessara"});
         QVERIFY(program.contains(QLatin1String("qInitResources_resources")));
         const QString library = run(QStringLiteral("nm"), {"-D", "--defined-only", TESSARA_BIN_DIR "/libCorvex.so"});
@@ -177,7 +178,7 @@ private slots:
         QFETCH(QString, expected);
         const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
         if (identify.isEmpty())
-            QSKIP("ImageMagick's identify is not installed");
+            SKIP_WITHOUT_OUTSIDE_TOOL("ImageMagick's identify is not installed");
         int exitCode = -1;
         const QString out = run(identify, {"-format", "%m %wx%h\\n", kBundleSource + "/" + file}, &exitCode);
         QCOMPARE(exitCode, 0);

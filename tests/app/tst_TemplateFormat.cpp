@@ -1,6 +1,7 @@
 // The authored template folders against the family table (app/resources/templates/families.json):
 // identity, text encodings, the files every version carries, the step functions, the family
 // kinds, and the page scripts parsed as ECMAScript 5 (what the page engine runs).
+#include "OutsideTool.h"
 #include "VNATemplateInfo.h"
 
 #include <QDir>
@@ -204,7 +205,7 @@ void tst_TemplateFormat::pageScriptsAreEcmaScript5()
 {
     const QString acorn = QStandardPaths::findExecutable("acorn");
     if (acorn.isEmpty())
-        QSKIP("acorn (Debian node-acorn) is not installed");
+        SKIP_WITHOUT_OUTSIDE_TOOL("acorn (Debian node-acorn) is not installed");
 
     QStringList scripts;
     QDirIterator library(TESSARA_SOURCE_DIR "/data/javascript", {"*.js"}, QDir::Files);
@@ -242,7 +243,7 @@ void tst_TemplateFormat::infoIniReadsAsWindows1251()
 {
     const QString iconv = QStandardPaths::findExecutable("iconv");
     if (iconv.isEmpty())
-        QSKIP("iconv is not installed");
+        SKIP_WITHOUT_OUTSIDE_TOOL("iconv is not installed");
     QDirIterator it(kTemplates, {"info.ini"}, QDir::Files, QDirIterator::Subdirectories);
     int count = 0;
     while (it.hasNext()) {

@@ -1,5 +1,6 @@
 #include "Helpers.h"
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "VNAEquipDevice.h"
 #include "XmlFixtures.h"
 
@@ -436,7 +437,7 @@ void tst_EquipmentFiles::windows1251MatchesIconv()
 {
     const QString iconv = QStandardPaths::findExecutable(QStringLiteral("iconv"));
     if (iconv.isEmpty())
-        QSKIP("iconv is not installed");
+        SKIP_WITHOUT_OUTSIDE_TOOL("iconv is not installed");
     QString text = QStringLiteral("Поверка анализатора цепей: КСВН ≤ 1,05; «Ёлка» — №5, ёж, ЁЖ.\r\n");
     for (ushort c = 0x20; c < 0x7F; ++c)
         text += QChar(c);
@@ -504,7 +505,7 @@ void tst_EquipmentFiles::localizationMatchesConfigparser()
 {
     const QString python = QStringLiteral("/usr/bin/python3");
     if (!QFileInfo::exists(python))
-        QSKIP("python3 is not installed");
+        SKIP_WITHOUT_OUTSIDE_TOOL("python3 is not installed");
 
     QTemporaryDir program;
     QVERIFY(QDir(program.path()).mkpath(QStringLiteral("localization")));

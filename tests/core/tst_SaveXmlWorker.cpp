@@ -1,6 +1,7 @@
 #include "FindPython.h"
 #include "Helpers.h"
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "XmlFixtures.h"
 #include "SaveXmlWorker.h"
 #include "XmlSaver.h"
@@ -224,7 +225,7 @@ void tst_SaveXmlWorker::outsideReaders()
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     const QString python = findPython();
     if (xmllint.isEmpty() || python.isEmpty())
-        QSKIP("xmllint or python3 is not installed (scripts/bootstrap installs both)");
+        SKIP_WITHOUT_OUTSIDE_TOOL("xmllint or python3 is not installed (scripts/bootstrap installs both)");
 
     const QStringList values = {
         QStringLiteral("plain"),

@@ -2,6 +2,7 @@
 
 #include "FindPython.h"
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "VNAMessageBox.h"
 
 #include <QApplication>
@@ -179,7 +180,7 @@ private slots:
     {
         const QString python = findPython();
         if (python.isEmpty())
-            QSKIP("python3 is not installed");
+            SKIP_WITHOUT_OUTSIDE_TOOL("python3 is not installed");
         QRandomGenerator random(2026);
         QStringList lines;
         QVector<int> codes;

@@ -1,6 +1,7 @@
 #include "FindPython.h"
 #include "Helpers.h"
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "VariantText.h"
 #include "XmlFixtures.h"
 
@@ -257,7 +258,7 @@ void tst_TypedConfigValues::numericArraysAgreeWithJson()
 {
     const QString python = findPython();
     if (python.isEmpty())
-        QSKIP("python3 is not installed (scripts/bootstrap installs it)");
+        SKIP_WITHOUT_OUTSIDE_TOOL("python3 is not installed (scripts/bootstrap installs it)");
 
     QRandomGenerator random(20240611);
     const auto number = [&random](bool integer) {

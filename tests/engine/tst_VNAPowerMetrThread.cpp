@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "TemporaryHome.h"
 #include "VNAPowerMetr.h"
 #include "VNAPowerMetrThread.h"
@@ -534,7 +535,7 @@ void tst_VNAPowerMetrThread::fakePluginExports()
     QFETCH(QStringList, exports);
     const QString nm = QStandardPaths::findExecutable(QStringLiteral("nm"));
     if (nm.isEmpty())
-        QSKIP("nm (binutils) is not installed");
+        SKIP_WITHOUT_OUTSIDE_TOOL("nm (binutils) is not installed");
     QProcess process;
     process.start(nm, {QStringLiteral("-D"), QStringLiteral("--defined-only"),
                        QStringLiteral(FAKE_POWER_SENSOR_DIR "/") + variant + QStringLiteral(".so")});

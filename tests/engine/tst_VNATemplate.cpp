@@ -1,5 +1,6 @@
 #include "LocalizationCore.h"
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "Settings.h"
 #include "TemporaryHome.h"
 #include "VNABrannockThread.h"
@@ -580,7 +581,7 @@ void tst_VNATemplate::preludeAsNodeReadsIt()
 {
     const QString node = QStandardPaths::findExecutable("node");
     if (node.isEmpty())
-        QSKIP("node is not installed (scripts/bootstrap installs nodejs)");
+        SKIP_WITHOUT_OUTSIDE_TOOL("node is not installed (scripts/bootstrap installs nodejs)");
 
     report.setDocument(parseXml("<report><main><localization_standart>RU</localization_standart>"
                                 "<device_info><device>ZN1103</device></device_info></main>"

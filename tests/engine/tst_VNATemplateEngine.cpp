@@ -2,6 +2,7 @@
 #include "LocalizationCore.h"
 #include "LogCapture.h"
 #include "ModalMessageWindow.h"
+#include "OutsideTool.h"
 #include "Settings.h"
 #include "SocketController.h"
 #include "TemporaryHome.h"
@@ -444,7 +445,7 @@ void tst_VNATemplateEngine::methodFilter()
     // The filtered document is well-formed XML.
     const QString xmllint = findXmllint();
     if (xmllint.isEmpty())
-        QSKIP("xmllint is not installed (scripts/bootstrap installs libxml2-utils)");
+        SKIP_WITHOUT_OUTSIDE_TOOL("xmllint is not installed (scripts/bootstrap installs libxml2-utils)");
     const QString path = home.path() + "/filtered.xml";
     writeFile(path, document.toByteArray(4));
     QCOMPARE(QProcess::execute(xmllint, {"--noout", path}), 0);

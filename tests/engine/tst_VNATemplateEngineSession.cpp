@@ -1,6 +1,7 @@
 #include "FindPython.h"
 #include "LocalizationCore.h"
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "Settings.h"
 #include "SimServer.h"
 #include "SocketController.h"
@@ -613,7 +614,7 @@ void tst_VNATemplateEngineSession::commandBytesOnTheWire()
 {
     const QString python = findPython();
     if (python.isEmpty())
-        QSKIP("python3 is not installed");
+        SKIP_WITHOUT_OUTSIDE_TOOL("python3 is not installed");
     QProcess listener;
     listener.start(python, {"-c", "import socket, sys\n"
                                   "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(1)\n"

@@ -1,6 +1,7 @@
 #include "ComplexList.h"
 #include "LocalizationCore.h"
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "Settings.h"
 #include "SocketController.h"
 #include "TemporaryHome.h"
@@ -350,6 +351,8 @@ void tst_VNATemplateEngineStart::methodSelect()
         const QString xmllint = QStandardPaths::findExecutable("xmllint");
         if (!xmllint.isEmpty())
             QCOMPARE(QProcess::execute(xmllint, {"--noout", reportPath()}), 0);
+        else if (outsideChecksRequired())
+            QFAIL("xmllint is not installed (scripts/bootstrap installs libxml2-utils)");
     }
     QStringList items;
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
@@ -804,7 +807,7 @@ void tst_VNATemplateEngineStart::saveDevices()
     QCOMPARE(readText(path), expected.isEmpty() ? QString::fromUtf8(old) : expected);
     const QString xmllint = QStandardPaths::findExecutable("xmllint");
     if (xmllint.isEmpty())
-        QSKIP("xmllint is not installed (scripts/bootstrap installs libxml2-utils)");
+        SKIP_WITHOUT_OUTSIDE_TOOL("xmllint is not installed (scripts/bootstrap installs libxml2-utils)");
     QCOMPARE(QProcess::execute(xmllint, {"--noout", path}), 0);
 }
 

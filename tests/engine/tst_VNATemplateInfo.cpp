@@ -1,5 +1,6 @@
 #include "LocalizationCore.h"
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "Settings.h"
 #include "TemporaryHome.h"
 #include "VNATemplate.h"
@@ -154,7 +155,7 @@ void tst_VNATemplateInfo::infoIniAsPythonReadsIt()
     const QString python = QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
                                                             : QStandardPaths::findExecutable("python3");
     if (python.isEmpty())
-        QSKIP("python3 is not installed (scripts/bootstrap installs it)");
+        SKIP_WITHOUT_OUTSIDE_TOOL("python3 is not installed (scripts/bootstrap installs it)");
     QProcess process;
     process.start(python, {"-c",
                            "import configparser, sys\n"

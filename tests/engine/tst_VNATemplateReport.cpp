@@ -1,6 +1,7 @@
 #include "Instruction.h"
 #include "LocalizationCore.h"
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "Settings.h"
 #include "TemporaryHome.h"
 #include "VNAConfig.h"
@@ -464,7 +465,7 @@ void tst_VNATemplateReport::savedReportIsWellFormed()
 {
     const QString xmllint = QStandardPaths::findExecutable("xmllint");
     if (xmllint.isEmpty())
-        QSKIP("xmllint is not installed (scripts/bootstrap installs libxml2-utils)");
+        SKIP_WITHOUT_OUTSIDE_TOOL("xmllint is not installed (scripts/bootstrap installs libxml2-utils)");
     const QString file = home.path() + "/reports/marks.orf";
     report->setFullPath(file);
     page->SetData("result/markup", "a < b & \"c\" 'd' </item>");

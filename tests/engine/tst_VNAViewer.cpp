@@ -1,3 +1,4 @@
+#include "OutsideTool.h"
 #include "VNAPlot.h"
 #include "VNATableResult.h"
 #include "VNATableResultV2.h"
@@ -163,7 +164,7 @@ private slots:
     {
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {"/usr/bin"});
         if (python.isEmpty())
-            QSKIP("python3 is not installed");
+            SKIP_WITHOUT_OUTSIDE_TOOL("python3 is not installed");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         auto write = [&dir](const char* name, const QVariantMap& map) {

@@ -1,4 +1,5 @@
 #include "FindPython.h"
+#include "OutsideTool.h"
 #include "VerificationMethod.h"
 #include "XmlFixtures.h"
 
@@ -131,7 +132,7 @@ void tst_VerificationMethod::entryListsAsOutsideRegexEnginesSplitThem()
     const QString python = findPython();
     const QString pcre2grep = QStandardPaths::findExecutable("pcre2grep");
     if (python.isEmpty() || pcre2grep.isEmpty())
-        QSKIP("python3 or pcre2grep is not installed (scripts/bootstrap installs pcre2-utils)");
+        SKIP_WITHOUT_OUTSIDE_TOOL("python3 or pcre2grep is not installed (scripts/bootstrap installs pcre2-utils)");
     const QStringList texts{"A, B[1]", "D[1,2]", "A,,B", "A, ,B", "B[ 1 ]", "X [k]", "E[], F[a,b,c], G", "F[1]x[2]"};
 
     // The raw parts of Python's re.split, each with its first bracket group.

@@ -1,5 +1,6 @@
 #include "DialogTestTools.h"
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "SettingsTestCore.h"
 #include "StyleSettingsWidget.h"
 #include "VNAInputBox.h"
@@ -53,8 +54,11 @@ void touch(const QString& path)
 // Outside check: the file is well-formed XML for libxml2.
 void checkWithXmllint(const QString& path)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
+        if (outsideChecksRequired())
+            QFAIL("xmllint is not installed");
         return;
+    }
     QProcess xmllint;
     xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
     QVERIFY(xmllint.waitForFinished());

@@ -3,6 +3,7 @@
 #include "GlobalSettingsWidget.h"
 #include "LocationSettingsWidget.h"
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "ScaleAndFontSettingsWidget.h"
 #include "SettingsTestCore.h"
 #include "StyleSettingsWidget.h"
@@ -172,7 +173,7 @@ private slots:
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, settings()->getSettingsFilePath(), config});
         if (!python.waitForStarted())
-            QSKIP("/usr/bin/python3 is not available");
+            SKIP_WITHOUT_OUTSIDE_TOOL("/usr/bin/python3 is not available");
         QVERIFY(python.waitForFinished());
         QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
         const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n');

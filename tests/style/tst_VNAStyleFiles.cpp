@@ -1,3 +1,4 @@
+#include "OutsideTool.h"
 #include "VNAStyleManager.h"
 
 #include <QProcess>
@@ -194,7 +195,7 @@ private:
     static void checkWithXmllint(const QString& path)
     {
         if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
-            QSKIP("xmllint is not installed");
+            SKIP_WITHOUT_OUTSIDE_TOOL("xmllint is not installed");
         QProcess lint;
         lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
         QVERIFY(lint.waitForFinished(30000));

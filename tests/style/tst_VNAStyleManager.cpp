@@ -1,3 +1,4 @@
+#include "OutsideTool.h"
 #include "Settings.h"
 #include "VNAStyleManager.h"
 
@@ -361,7 +362,7 @@ private slots:
         QProcess probe;
         probe.start(python, {QStringLiteral("-c"), QStringLiteral("import tinycss2")});
         if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-            QSKIP("Python's tinycss2 is not installed");
+            SKIP_WITHOUT_OUTSIDE_TOOL("Python's tinycss2 is not installed");
 
         for (const char* name : {"template_editmode.css", "template_readmode.css", "template_help.css"})
             QVERIFY(QFile::copy(QStringLiteral(TESSARA_SOURCE_DIR "/data/css/") + QLatin1String(name), cssFolder() + QLatin1String(name)));

@@ -1,4 +1,5 @@
 #include "FakeVisa.h"
+#include "OutsideTool.h"
 #include "VisaInterface.h"
 #include "VisaLibrary.h"
 
@@ -144,7 +145,7 @@ void tst_VisaLibrary::constantsAgreeWithPyvisa()
                                                        "c.VI_ATTR_TMO_VALUE, int(c.StatusCode.success_max_count_read), "
                                                        "c.VI_FIND_BUFLEN)")});
     if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-        QSKIP("Debian's python3-pyvisa is not installed (scripts/bootstrap installs it)");
+        SKIP_WITHOUT_OUTSIDE_TOOL("Debian's python3-pyvisa is not installed (scripts/bootstrap installs it)");
     const QStringList values = QString::fromLatin1(python.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
     QCOMPARE(values, (QStringList{QString::number(Visa::TermCharAttribute), QString::number(Visa::TimeoutAttribute),
                                   QString::number(Visa::SuccessMaxCount), QString::number(Visa::DescriptorSize)}));

@@ -2,6 +2,7 @@
 // closing, the recent-reports pane and its splitter, the report-name and tester dialogs, the
 // tool-bar dialogs and the shipped waveguide file and texts.
 
+#include "OutsideTool.h"
 #include "StartScreenBench.h"
 
 #include "FindPython.h"
@@ -578,7 +579,7 @@ void tst_FirstScreen::shippedWaveguideFileAndTexts()
     // Every waveguide of the file can be offered: both languages name it and give its hint.
     const QString python = findPython();
     if (python.isEmpty())
-        QSKIP("no /usr/bin/python3 for the outside check");
+        SKIP_WITHOUT_OUTSIDE_TOOL("no /usr/bin/python3 for the outside check");
     const QString script = QStringLiteral(
         "import configparser, sys, xml.dom.minidom as m\n"
         "def keys(path):\n"
