@@ -51,6 +51,9 @@ int main(int argc, char* argv[])
 {
     qputenv("LC_ALL", kCommaLocale);
     QApplication app(argc, argv);
+    // Every test program resets the number format once its application object exists;
+    // this one takes the environment's again, as the program's application object does.
+    std::setlocale(LC_NUMERIC, "");
     tst_NumericLocale test;
     return QTest::qExec(&test, argc, argv);
 }
