@@ -46,24 +46,27 @@ inline const QString CSS_DARK_BACKGROUND = QStringLiteral("background-color:#373
 inline const QString CSS_DARK_WINDOW = QStringLiteral("color:white;background-color:#373738;");
 inline const QString CSS_DARKER_WINDOW = QStringLiteral("color:white;background-color:#252527;");
 
-// The large tool buttons of the start screen and the main window (%1 the sub-text font) and
-// the maker's logo at the right end of their bar.
+// The large tool buttons of the start screen and the main window (%1 the sub-text font).
 inline const QString CSS_TOOL_BAR_BUTTON = QStringLiteral(
     "QToolButton{      %1      background: transparent;      color:white;      background-repeat: no-repeat;      "
     "font-weight:bold;      border: none;      width:100px;      padding:25px 0 10px 0; }QToolButton:hover{ "
     "color:white; }QToolButton:pressed{ color:rgb(0,167,255); }QToolButton:disabled{ color:rgb(55,55,56); }");
+// The button a tool bar shows for the buttons it has no room for.
+inline const QString CSS_TOOL_BAR_OVERFLOW_BUTTON = QStringLiteral(
+    "QToolButton#qt_toolbar_ext_button {qproperty-icon:none;background: url(:/image/Listing.png) center center "
+    "no-repeat; border:none;}"
+    "QToolButton#qt_toolbar_ext_button:hover {qproperty-icon:none;background: url(:/image/Listing_blue.png) center "
+    "center no-repeat; border:none;}");
+// The maker's logo at the right end of those tool bars.
 inline const QString CSS_TOOL_BAR_LOGO = QStringLiteral(
     "background: transparent; background-repeat: no-repeat; border: none; height:80px; padding: 10px 10px 0 0;");
 
 // --- start screen ---------------------------------------------------------------------------------
 
 inline const QString CSS_START_TITLE_BAR = QStringLiteral("color:black;border-width:0px;background-color:#373738;");
-inline const QString CSS_START_TOOL_BAR = QStringLiteral(
-    "QToolBar{border-width:0px;background-image:url(:/image/plush_main.png);min-height:120px;}"
-    "QToolButton#qt_toolbar_ext_button {qproperty-icon:none;background: url(:/image/Listing.png) center center "
-    "no-repeat; border:none;}"
-    "QToolButton#qt_toolbar_ext_button:hover {qproperty-icon:none;background: url(:/image/Listing_blue.png) center "
-    "center no-repeat; border:none;}");
+inline const QString CSS_START_TOOL_BAR =
+    QStringLiteral("QToolBar{border-width:0px;background-image:url(:/image/plush_main.png);min-height:120px;}")
+    + CSS_TOOL_BAR_OVERFLOW_BUTTON;
 // %1 the title font.
 inline const QString CSS_START_HEADER = QStringLiteral(
     "QLabel{     min-height: 40px;     max-height: 40px;     background-color:#767678;     "
@@ -94,12 +97,9 @@ inline const QString CSS_MAIN_TITLE_BAR = QStringLiteral(
     "border-width:0px;background-color:#373738;QToolBar::item:selected{ color:white;background: rgb(0, 90, 255); "
     "}QToolBar::item:hover{ color:white;background: rgb(0, 167, 255); }");
 inline const QString CSS_MAIN_FRAME = QStringLiteral("border:0px solid #373738;background-color:#373738;");
-inline const QString CSS_MAIN_NAVIGATION_BAR = QStringLiteral(
-    "QToolBar{border-width:0px;background-image:url(:/image/plush_main.png);height:80px;}"
-    "QToolButton#qt_toolbar_ext_button {qproperty-icon:none;background: url(:/image/Listing.png) center center "
-    "no-repeat; border:none;}"
-    "QToolButton#qt_toolbar_ext_button:hover {qproperty-icon:none;background: url(:/image/Listing_blue.png) center "
-    "center no-repeat; border:none;}");
+inline const QString CSS_MAIN_NAVIGATION_BAR =
+    QStringLiteral("QToolBar{border-width:0px;background-image:url(:/image/plush_main.png);height:80px;}")
+    + CSS_TOOL_BAR_OVERFLOW_BUTTON;
 // %1 the title font.
 inline const QString CSS_MAIN_TEST_LIST_HEADER = QStringLiteral("background-color:#767678;%1;color:white;");
 inline const QString CSS_MAIN_DEBUG_TABS = QStringLiteral(
