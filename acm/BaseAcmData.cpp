@@ -1,0 +1,209 @@
+#include "BaseAcmData.h"
+
+#include "VNATableResultV2.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+
+namespace {
+
+using Complex = std::complex<double>;
+using ComplexVector = SOLT2ErrorTerms::ComplexVector;
+
+// Where each member of a calibration record goes in a term map.
+struct TermSlot
+{
+    ComplexVector SOLT2ErrorTerms::*member;
+    const char* term;
+    int direction;
+};
+
+const TermSlot kSlots[] = {
+    {&SOLT2ErrorTerms::EDF, "ED", 0}, {&SOLT2ErrorTerms::ESF, "ES", 0}, {&SOLT2ErrorTerms::ELF, "EL", 0},
+    {&SOLT2ErrorTerms::ERF, "ER", 0}, {&SOLT2ErrorTerms::ETF, "ET", 0}, {&SOLT2ErrorTerms::EDR, "ED", 1},
+    {&SOLT2ErrorTerms::ESR, "ES", 1}, {&SOLT2ErrorTerms::ELR, "EL", 1}, {&SOLT2ErrorTerms::ERR, "ER", 1},
+    {&SOLT2ErrorTerms::ETR, "ET", 1},
+};
+
+// The stability search starts below any dB value a comparison can give.
+const double kWorstStart = -1e101;
+const double kDegreesPerRadian = 57.29577951308232;
+
+double db(const Complex& z)
+{
+    return 20.0 * std::log10(std::hypot(z.real(), z.imag()));
+}
+
+// 20·log10|z| of every value of every member, under its term and direction.
+AcmTermMap dbTermMap(const SOLT2ErrorTerms& terms)
+{
+    AcmTermMap result;
+    for (const TermSlot& slot : kSlots) {
+        const ComplexVector& values = terms.*slot.member;
+        QVector<double> out(values.size());
+        std::transform(values.cbegin(), values.cend(), out.begin(), db);
+        result[QLatin1String(slot.term)][slot.direction] = out;
+    }
+    return result;
+}
+
+} // namespace
+
+BaseAcmData::BaseAcmData()
+    : QObject(nullptr)
+{
+}
+
+BaseAcmData::~BaseAcmData() = default;
+
+void BaseAcmData::clear()
+{
+    calibrations.clear();
+    if (resultTable)
+        resultTable->clear();
+}
+
+bool BaseAcmData::isStored(int key, int num) const
+{
+    return !calibrations.isNull(key, num);
+}
+
+SOLT2ErrorTerms BaseAcmData::compareCalibrations(int key, int a, int b) const
+{
+    const SOLT2ErrorTerms A = calibrations.value(key, a);
+    const SOLT2ErrorTerms B = calibrations.value(key, b);
+
+    const int n = A.EDF.size();
+    // Points up to `complete` are held by all twenty vectors; beyond it a point is NaN.
+    int complete = n;
+    for (const TermSlot& slot : kSlots)
+        complete = std::min({complete, int((A.*slot.member).size()), int((B.*slot.member).size())});
+
+    SOLT2ErrorTerms R;
+    for (const TermSlot& slot : kSlots)
+        (R.*slot.member).resize(n);
+
+    const Complex one(1.0, 0.0);
+    const Complex shift(1e-10, 0.0);
+    const Complex nan(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
+    for (int i = 0; i < n; ++i) {
+        if (i >= complete) {
+            for (const TermSlot& slot : kSlots)
+                (R.*slot.member)[i] = nan;
+            continue;
+        }
+        const Complex edfA = A.EDF[i], esfA = A.ESF[i], elfA = A.ELF[i], erfA = A.ERF[i], etfA = A.ETF[i];
+        const Complex edrA = A.EDR[i], esrA = A.ESR[i], elrA = A.ELR[i], errA = A.ERR[i], etrA = A.ETR[i];
+        const Complex edfB = B.EDF[i], esfB = B.ESF[i], elfB = B.ELF[i], erfB = B.ERF[i], etfB = B.ETF[i];
+        const Complex edrB = B.EDR[i], esrB = B.ESR[i], elrB = B.ELR[i], errB = B.ERR[i], etrB = B.ETR[i];
+
+        const Complex d1 = one - esfA * (edfA - edfB) / erfA;
+        const Complex d2 = one - esrA * (edrA - edrB) / errA;
+        const Complex x = (elfB - esrB) / (edrB * (elfB - esrB) + errB);
+        const Complex y = (elrB - esfB) / (edfB * (elrB - esfB) + erfB);
+
+        R.EDF[i] = ((edfB - edfA) / erfA) / d1 + shift;
+        R.ESF[i] = esfB - esfA * (erfB / erfA) / d1 + shift;
+        R.ELF[i] = elfB - elfA * (errB / errA) / d2 + shift;
+        R.ERF[i] = (erfB / erfA) / (d1 * d1) + shift;
+        R.ETF[i] = ((etfB / etfA) * (one - edrB * x) / (one - edrA * x)) / (d2 * d1) + shift;
+        R.EDR[i] = ((edrB - edrA) / errA) / d2 + shift;
+        R.ESR[i] = esrB - esrA * (errB / errA) / d2 + shift;
+        R.ELR[i] = elrB - (erfB / erfA) * elrA / d1 + shift;
+        R.ERR[i] = (errB / errA) / (d2 * d2) + shift;
+        R.ETR[i] = ((etrB / etrA) * (one - y * edfB) / (one - y * edfA)) / (d2 * d1) + shift;
+    }
+    return R;
+}
+
+QVector<AcmTermMap> BaseAcmData::infoCompData(int key) const
+{
+    QVector<AcmTermMap> pairs;
+    for (int a = 1; a < count_meas; ++a) {
+        if (!isStored(key, a))
+            continue;
+        for (int b = a + 1; b <= count_meas; ++b) {
+            if (isStored(key, b))
+                pairs.append(dbTermMap(compareCalibrations(key, a, b)));
+        }
+    }
+    return pairs;
+}
+
+AcmTermMap BaseAcmData::stabilityData(int key) const
+{
+    return worstOfPairs(infoCompData(key));
+}
+
+AcmTermMap BaseAcmData::worstOfPairs(const QVector<AcmTermMap>& pairs)
+{
+    AcmTermMap result;
+    if (pairs.isEmpty())
+        return result;
+    const int n = pairs.first().value(QStringLiteral("ED")).value(0).size();
+
+    for (const TermSlot& slot : kSlots) {
+        const QString term = QLatin1String(slot.term);
+        // Directivity and source match are worst when greatest; tracking and load match
+        // when farthest from 0 dB in either direction.
+        const bool signedSearch = term == QLatin1String("ED") || term == QLatin1String("ES");
+        QVector<const QVector<double>*> curves;
+        curves.reserve(pairs.size());
+        for (const AcmTermMap& pair : pairs) {
+            const auto t = pair.constFind(term);
+            const QVector<double>* curve = nullptr;
+            if (t != pair.cend()) {
+                const auto d = t->constFind(slot.direction);
+                if (d != t->cend())
+                    curve = &d.value();
+            }
+            curves.append(curve);
+        }
+
+        QVector<double> worst(n);
+        for (int j = 0; j < n; ++j) {
+            double best = kWorstStart;
+            int bestIndex = 0;
+            for (int k = 0; k < curves.size(); ++k) {
+                const QVector<double>* curve = curves.at(k);
+                // A pair without point j is no candidate there.
+                if (!curve || j >= curve->size())
+                    continue;
+                const double value = curve->at(j);
+                const double candidate = signedSearch ? value : std::abs(value);
+                if (candidate > best) {
+                    best = candidate;
+                    bestIndex = k;
+                }
+            }
+            const QVector<double>* chosen = curves.at(bestIndex);
+            worst[j] = chosen && j < chosen->size() ? chosen->at(j) : std::numeric_limits<double>::quiet_NaN();
+        }
+        result[term][slot.direction] = worst;
+    }
+    return result;
+}
+
+AcmUncertaintyData BaseAcmData::uncertaintyData(int key, int num) const
+{
+    AcmUncertaintyData result;
+    if (!isStored(key, 0) || !isStored(key, num))
+        return result;
+    const SOLT2ErrorTerms residual = compareCalibrations(key, num, 0);
+    for (const TermSlot& slot : kSlots) {
+        const ComplexVector& values = residual.*slot.member;
+        QVector<double> magnitude(values.size());
+        QVector<double> phase(values.size());
+        for (int i = 0; i < values.size(); ++i) {
+            magnitude[i] = db(values[i]);
+            // +0.0 turns a negative zero into a positive one, so that a negative real axis
+            // reads +180 degrees and phases stay in (-180, 180].
+            phase[i] = std::atan2(values[i].imag() + 0.0, values[i].real()) * kDegreesPerRadian;
+        }
+        result.magnitudes[QLatin1String(slot.term)][slot.direction] = magnitude;
+        result.phases[QLatin1String(slot.term)][slot.direction] = phase;
+    }
+    return result;
+}
