@@ -8,14 +8,6 @@ namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-const QString kRes = QStringLiteral("res");
-const QString kHi = QStringLiteral("hi");
-const QString kLow = QStringLiteral("low");
-const QString kVer = QStringLiteral("ver");
-const QString kFreq = QStringLiteral("freq");
-const QString kBand = QStringLiteral("band");
-const QString kJudged = QStringLiteral("judged");
-
 // Value i of a series; a point beyond its end reads as NaN.
 double elementAt(const QVector<double>& series, int i)
 {
@@ -29,6 +21,14 @@ double greater(double current, double v)
 }
 
 } // namespace
+
+const QString AcmLimit::KeyRes = QStringLiteral("res");
+const QString AcmLimit::KeyHi = QStringLiteral("hi");
+const QString AcmLimit::KeyLow = QStringLiteral("low");
+const QString AcmLimit::KeyVer = QStringLiteral("ver");
+const QString AcmLimit::KeyFreq = QStringLiteral("freq");
+const QString AcmLimit::KeyBand = QStringLiteral("band");
+const QString AcmLimit::KeyJudged = QStringLiteral("judged");
 
 AcmLimit::AcmLimit(const QVariantList& limit, const QVector<double>& grid, int type)
     : QObject(nullptr)
@@ -205,14 +205,14 @@ QVector<AcmLimit::WorstPoint> AcmLimit::calcWorstPoints(SeriesMap series) const
         }
 
         WorstPoint row;
-        row.insert(kRes, res);
-        row.insert(kHi, hi);
+        row.insert(KeyRes, res);
+        row.insert(KeyHi, hi);
         if (twoSided)
-            row.insert(kLow, low);
-        row.insert(kVer, pass ? 1.0 : 0.0);
-        row.insert(kFreq, freq);
-        row.insert(kBand, a < frequency.size() ? bandOf(frequency.at(a)) : -1);
-        row.insert(kJudged, judged ? 1.0 : 0.0);
+            row.insert(KeyLow, low);
+        row.insert(KeyVer, pass ? 1.0 : 0.0);
+        row.insert(KeyFreq, freq);
+        row.insert(KeyBand, a < frequency.size() ? bandOf(frequency.at(a)) : -1);
+        row.insert(KeyJudged, judged ? 1.0 : 0.0);
         result.append(row);
     }
     return result;

@@ -32,6 +32,14 @@ public:
     using SeriesMap = QMap<int, QVector<double>>;
     // One worst-point record per band run, see calcWorstPoints.
     using WorstPoint = QMap<QString, double>;
+    // The keys of a worst-point record.
+    static const QString KeyRes;
+    static const QString KeyHi;
+    static const QString KeyLow;
+    static const QString KeyVer;
+    static const QString KeyFreq;
+    static const QString KeyBand;
+    static const QString KeyJudged;
 
     // `limit`: rows [start, stop, value] (types 0 and 1) or [start, stop, lower, upper]
     // (type 2) concatenated; an incomplete last row is ignored and a cell that is not a

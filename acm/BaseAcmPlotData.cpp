@@ -9,14 +9,6 @@
 
 namespace {
 
-const QString kRes = QStringLiteral("res");
-const QString kHi = QStringLiteral("hi");
-const QString kLow = QStringLiteral("low");
-const QString kVer = QStringLiteral("ver");
-const QString kFreq = QStringLiteral("freq");
-const QString kBand = QStringLiteral("band");
-const QString kJudged = QStringLiteral("judged");
-
 TableResultV2Cell cell(TableResultV2CellState state, const QVariant& value)
 {
     TableResultV2Cell c;
@@ -76,9 +68,9 @@ void BaseAcmPlotData::setLimit(QSharedPointer<AcmLimit> newLimit)
 
     if (plot) {
         if (t != AcmLimit::Lower)
-            plot->setLimit(kHi, VNAMath::VectorToVariantList(limit->upperPoints()));
+            plot->setLimit(QStringLiteral("hi"), VNAMath::VectorToVariantList(limit->upperPoints()));
         if (t != AcmLimit::Upper)
-            plot->setLimit(kLow, VNAMath::VectorToVariantList(limit->lowerPoints()));
+            plot->setLimit(QStringLiteral("low"), VNAMath::VectorToVariantList(limit->lowerPoints()));
     }
 
     if (!rowsEnabled)
@@ -117,19 +109,19 @@ void BaseAcmPlotData::update()
     QMap<int, QPair<RowRank, TableResultV2Row>> rows;
     const QVector<AcmLimit::WorstPoint> records = limit->calcWorstPoints(series);
     for (const AcmLimit::WorstPoint& record : records) {
-        const int band = static_cast<int>(record.value(kBand, -1.0));
+        const int band = static_cast<int>(record.value(AcmLimit::KeyBand, -1.0));
         if (band < 0)
             continue;
-        const bool judged = record.value(kJudged, 0.0) != 0.0;
+        const bool judged = record.value(AcmLimit::KeyJudged, 0.0) != 0.0;
         // NaN counts as non-zero, that is as a pass.
-        const bool pass = record.value(kVer, 0.0) != 0.0;
+        const bool pass = record.value(AcmLimit::KeyVer, 0.0) != 0.0;
 
         TableResultV2Row row;
         row.loLim = kind == 0 ? cell(TableResultV2CellState::NO_UPDATE, emptyText())
-                              : cell(TableResultV2CellState::VALUE, record.value(kLow, 0.0));
-        row.res = cell(TableResultV2CellState::VALUE, record.value(kRes, 0.0));
-        row.hiLim = cell(TableResultV2CellState::VALUE, record.value(kHi, 0.0));
-        row.mu = cell(TableResultV2CellState::VALUE, uncertaintyAt(record.value(kFreq, 0.0)));
+                              : cell(TableResultV2CellState::VALUE, record.value(AcmLimit::KeyLow, 0.0));
+        row.res = cell(TableResultV2CellState::VALUE, record.value(AcmLimit::KeyRes, 0.0));
+        row.hiLim = cell(TableResultV2CellState::VALUE, record.value(AcmLimit::KeyHi, 0.0));
+        row.mu = cell(TableResultV2CellState::VALUE, uncertaintyAt(record.value(AcmLimit::KeyFreq, 0.0)));
         // A band without a single judged value has no verdict yet.
         row.ver = judged ? cell(TableResultV2CellState::VALUE, verdictToString(pass))
                          : cell(TableResultV2CellState::EMPTY, emptyText());
