@@ -30,9 +30,16 @@ const TermSlot kSlots[] = {
 // The stability search starts below any dB value a comparison can give.
 const double kWorstStart = -1e101;
 const double kDegreesPerRadian = 57.29577951308232;
+// Added to the real part of every residual term, so that an exact zero reads -200 dB.
+const Complex kShift(1e-10, 0.0);
 
+// 20·log10|z|. The squared magnitude spares hypot where it neither overflows nor
+// underflows; elsewhere hypot keeps the exact magnitude.
 double db(const Complex& z)
 {
+    const double norm = z.real() * z.real() + z.imag() * z.imag();
+    if (norm >= std::numeric_limits<double>::min() && norm <= std::numeric_limits<double>::max())
+        return 10.0 * std::log10(norm);
     return 20.0 * std::log10(std::hypot(z.real(), z.imag()));
 }
 
@@ -86,34 +93,47 @@ SOLT2ErrorTerms BaseAcmData::compareCalibrations(int key, int a, int b) const
         (R.*slot.member).resize(n);
 
     const Complex one(1.0, 0.0);
-    const Complex shift(1e-10, 0.0);
     const Complex nan(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
-    for (int i = 0; i < n; ++i) {
-        if (i >= complete) {
-            for (const TermSlot& slot : kSlots)
-                (R.*slot.member)[i] = nan;
-            continue;
-        }
-        const Complex edfA = A.EDF[i], esfA = A.ESF[i], elfA = A.ELF[i], erfA = A.ERF[i], etfA = A.ETF[i];
-        const Complex edrA = A.EDR[i], esrA = A.ESR[i], elrA = A.ELR[i], errA = A.ERR[i], etrA = A.ETR[i];
-        const Complex edfB = B.EDF[i], esfB = B.ESF[i], elfB = B.ELF[i], erfB = B.ERF[i], etfB = B.ETF[i];
-        const Complex edrB = B.EDR[i], esrB = B.ESR[i], elrB = B.ELR[i], errB = B.ERR[i], etrB = B.ETR[i];
+    const Complex *edfA = A.EDF.constData(), *esfA = A.ESF.constData(), *elfA = A.ELF.constData(),
+                  *erfA = A.ERF.constData(), *etfA = A.ETF.constData(), *edrA = A.EDR.constData(),
+                  *esrA = A.ESR.constData(), *elrA = A.ELR.constData(), *errA = A.ERR.constData(),
+                  *etrA = A.ETR.constData();
+    const Complex *edfB = B.EDF.constData(), *esfB = B.ESF.constData(), *elfB = B.ELF.constData(),
+                  *erfB = B.ERF.constData(), *etfB = B.ETF.constData(), *edrB = B.EDR.constData(),
+                  *esrB = B.ESR.constData(), *elrB = B.ELR.constData(), *errB = B.ERR.constData(),
+                  *etrB = B.ETR.constData();
+    Complex *edf = R.EDF.data(), *esf = R.ESF.data(), *elf = R.ELF.data(), *erf = R.ERF.data(),
+            *etf = R.ETF.data(), *edr = R.EDR.data(), *esr = R.ESR.data(), *elr = R.ELR.data(),
+            *err = R.ERR.data(), *etr = R.ETR.data();
 
-        const Complex d1 = one - esfA * (edfA - edfB) / erfA;
-        const Complex d2 = one - esrA * (edrA - edrB) / errA;
-        const Complex x = (elfB - esrB) / (edrB * (elfB - esrB) + errB);
-        const Complex y = (elrB - esfB) / (edfB * (elrB - esfB) + erfB);
+    for (int i = 0; i < complete; ++i) {
+        // Reciprocals taken once serve the differences; the tracking ratios are true
+        // quotients, so that equal calibrations give exactly 1 and exact zeros.
+        const Complex invErfA = one / erfA[i];
+        const Complex invErrA = one / errA[i];
+        const Complex d1 = one - esfA[i] * (edfA[i] - edfB[i]) * invErfA;
+        const Complex d2 = one - esrA[i] * (edrA[i] - edrB[i]) * invErrA;
+        const Complex invD1 = one / d1;
+        const Complex invD2 = one / d2;
+        const Complex rf = erfB[i] / erfA[i];
+        const Complex rr = errB[i] / errA[i];
+        const Complex x = (elfB[i] - esrB[i]) / (edrB[i] * (elfB[i] - esrB[i]) + errB[i]);
+        const Complex y = (elrB[i] - esfB[i]) / (edfB[i] * (elrB[i] - esfB[i]) + erfB[i]);
 
-        R.EDF[i] = ((edfB - edfA) / erfA) / d1 + shift;
-        R.ESF[i] = esfB - esfA * (erfB / erfA) / d1 + shift;
-        R.ELF[i] = elfB - elfA * (errB / errA) / d2 + shift;
-        R.ERF[i] = (erfB / erfA) / (d1 * d1) + shift;
-        R.ETF[i] = ((etfB / etfA) * (one - edrB * x) / (one - edrA * x)) / (d2 * d1) + shift;
-        R.EDR[i] = ((edrB - edrA) / errA) / d2 + shift;
-        R.ESR[i] = esrB - esrA * (errB / errA) / d2 + shift;
-        R.ELR[i] = elrB - (erfB / erfA) * elrA / d1 + shift;
-        R.ERR[i] = (errB / errA) / (d2 * d2) + shift;
-        R.ETR[i] = ((etrB / etrA) * (one - y * edfB) / (one - y * edfA)) / (d2 * d1) + shift;
+        edf[i] = (edfB[i] - edfA[i]) * invErfA * invD1 + kShift;
+        esf[i] = esfB[i] - esfA[i] * rf * invD1 + kShift;
+        elf[i] = elfB[i] - elfA[i] * rr * invD2 + kShift;
+        erf[i] = rf * invD1 * invD1 + kShift;
+        etf[i] = (etfB[i] / etfA[i]) * ((one - edrB[i] * x) / (one - edrA[i] * x)) * invD2 * invD1 + kShift;
+        edr[i] = (edrB[i] - edrA[i]) * invErrA * invD2 + kShift;
+        esr[i] = esrB[i] - esrA[i] * rr * invD2 + kShift;
+        elr[i] = elrB[i] - rf * elrA[i] * invD1 + kShift;
+        err[i] = rr * invD2 * invD2 + kShift;
+        etr[i] = (etrB[i] / etrA[i]) * ((one - y * edfB[i]) / (one - y * edfA[i])) * invD2 * invD1 + kShift;
+    }
+    for (int i = complete; i < n; ++i) {
+        for (Complex* member : {edf, esf, elf, erf, etf, edr, esr, elr, err, etr})
+            member[i] = nan;
     }
     return R;
 }

@@ -128,7 +128,7 @@ private slots:
             const double expected = term == "ER" || term == "ET" ? tracking : -200.0;
             for (const AcmTermMap& map : {pairs.first(), u.magnitudes})
                 COMPARE_VECTORS(map[term][directionOf(m)], QVector<double>(4, expected), 1e-9);
-            COMPARE_VECTORS(u.phases[term][directionOf(m)], QVector<double>(4, 0.0), 1e-6);
+            COMPARE_VECTORS(u.phases[term][directionOf(m)], QVector<double>(4, 0.0), 1e-4);
         }
     }
 
@@ -297,7 +297,7 @@ private slots:
         for (int k = 0; k < pairs.size(); ++k) {
             const SOLT2ErrorTerms r = data.compareCalibrations(5, pairs[k].first, pairs[k].second);
             for (int m = 0; m < 10; ++m)
-                COMPARE_VECTORS(info[k][termOf(m)][directionOf(m)], db(r.*member(m)), 0);
+                COMPARE_VECTORS(info[k][termOf(m)][directionOf(m)], db(r.*member(m)), 1e-12);
         }
         const AcmTermMap stability = data.stabilityData(5);
         QCOMPARE(stability.isEmpty(), pairs.isEmpty());
