@@ -1,5 +1,7 @@
 #include "AcmLimit.h"
 
+#include "VerdictRow.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -22,11 +24,6 @@ double greater(double current, double v)
 
 } // namespace
 
-const QString AcmLimit::KeyRes = QStringLiteral("res");
-const QString AcmLimit::KeyHi = QStringLiteral("hi");
-const QString AcmLimit::KeyLow = QStringLiteral("low");
-const QString AcmLimit::KeyVer = QStringLiteral("ver");
-const QString AcmLimit::KeyFreq = QStringLiteral("freq");
 const QString AcmLimit::KeyBand = QStringLiteral("band");
 const QString AcmLimit::KeyJudged = QStringLiteral("judged");
 
@@ -205,12 +202,12 @@ QVector<AcmLimit::WorstPoint> AcmLimit::calcWorstPoints(SeriesMap series) const
         }
 
         WorstPoint row;
-        row.insert(KeyRes, res);
-        row.insert(KeyHi, hi);
+        row.insert(VerdictRow::kRes, res);
+        row.insert(VerdictRow::kHi, hi);
         if (twoSided)
-            row.insert(KeyLow, low);
-        row.insert(KeyVer, pass ? 1.0 : 0.0);
-        row.insert(KeyFreq, freq);
+            row.insert(VerdictRow::kLow, low);
+        row.insert(VerdictRow::kVer, pass ? 1.0 : 0.0);
+        row.insert(VerdictRow::kFreq, freq);
         row.insert(KeyBand, a < frequency.size() ? bandOf(frequency.at(a)) : -1);
         row.insert(KeyJudged, judged ? 1.0 : 0.0);
         result.append(row);

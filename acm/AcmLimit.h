@@ -32,12 +32,7 @@ public:
     using SeriesMap = QMap<int, QVector<double>>;
     // One worst-point record per band run, see calcWorstPoints.
     using WorstPoint = QMap<QString, double>;
-    // The keys of a worst-point record.
-    static const QString KeyRes;
-    static const QString KeyHi;
-    static const QString KeyLow;
-    static const QString KeyVer;
-    static const QString KeyFreq;
+    // The keys of a worst-point record beside those of a verdict row (VerdictRow.h).
     static const QString KeyBand;
     static const QString KeyJudged;
 
@@ -61,10 +56,10 @@ public:
     // The greatest finite per-point upper limit; NaN when there is none.
     double maxUpper() const;
 
-    // The worst point over all series for every band run, in run order (types 0 and 2 only):
-    // "res", "hi", "low" (type 2), "ver" (1.0 pass, 0.0 fail), "freq" as the search finds
-    // them, "band" the run's band (-1 outside every band) and "judged" (1.0 when at least
-    // one finite value met a finite limit in the run, else 0.0).
+    // The worst point over all series for every band run, in run order (types 0 and 2 only),
+    // under the verdict-row keys: "res", "hi", "low" (type 2), "ver" (1.0 pass, 0.0 fail),
+    // "freq" as the search finds them; and "band", the run's band (-1 outside every band),
+    // and "judged" (1.0 when at least one finite value met a finite limit in the run).
     QVector<WorstPoint> calcWorstPoints(SeriesMap series) const;
     // The value at the worst point of all series over their whole length and the verdict
     // (true = pass); (0.0, true) for types other than 0 and 2 and for no series.

@@ -4,6 +4,7 @@
 #include "VNAMath.h"
 #include "VNAPlot.h"
 #include "VNATableResultV2.h"
+#include "VerdictRow.h"
 
 #include <limits>
 
@@ -68,9 +69,9 @@ void BaseAcmPlotData::setLimit(QSharedPointer<AcmLimit> newLimit)
 
     if (plot) {
         if (t != AcmLimit::Lower)
-            plot->setLimit(QStringLiteral("hi"), VNAMath::VectorToVariantList(limit->upperPoints()));
+            plot->setLimit(VerdictRow::kHi, VNAMath::VectorToVariantList(limit->upperPoints()));
         if (t != AcmLimit::Upper)
-            plot->setLimit(QStringLiteral("low"), VNAMath::VectorToVariantList(limit->lowerPoints()));
+            plot->setLimit(VerdictRow::kLow, VNAMath::VectorToVariantList(limit->lowerPoints()));
     }
 
     if (!rowsEnabled)
@@ -114,14 +115,14 @@ void BaseAcmPlotData::update()
             continue;
         const bool judged = record.value(AcmLimit::KeyJudged, 0.0) != 0.0;
         // NaN counts as non-zero, that is as a pass.
-        const bool pass = record.value(AcmLimit::KeyVer, 0.0) != 0.0;
+        const bool pass = record.value(VerdictRow::kVer, 0.0) != 0.0;
 
         TableResultV2Row row;
         row.loLim = kind == 0 ? cell(TableResultV2CellState::NO_UPDATE, emptyText())
-                              : cell(TableResultV2CellState::VALUE, record.value(AcmLimit::KeyLow, 0.0));
-        row.res = cell(TableResultV2CellState::VALUE, record.value(AcmLimit::KeyRes, 0.0));
-        row.hiLim = cell(TableResultV2CellState::VALUE, record.value(AcmLimit::KeyHi, 0.0));
-        row.mu = cell(TableResultV2CellState::VALUE, uncertaintyAt(record.value(AcmLimit::KeyFreq, 0.0)));
+                              : cell(TableResultV2CellState::VALUE, record.value(VerdictRow::kLow, 0.0));
+        row.res = cell(TableResultV2CellState::VALUE, record.value(VerdictRow::kRes, 0.0));
+        row.hiLim = cell(TableResultV2CellState::VALUE, record.value(VerdictRow::kHi, 0.0));
+        row.mu = cell(TableResultV2CellState::VALUE, uncertaintyAt(record.value(VerdictRow::kFreq, 0.0)));
         // A band without a single judged value has no verdict yet.
         row.ver = judged ? cell(TableResultV2CellState::VALUE, verdictToString(pass))
                          : cell(TableResultV2CellState::EMPTY, emptyText());
