@@ -5,6 +5,7 @@
 
 #include <QDebug>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -43,11 +44,28 @@ void blankResult(QVariantMap& marker)
         marker[key] = -1;
 }
 
-QVariantMap numberedMap(const QMap<int, QVariantList>& lists)
+QVariantList boxed(const std::vector<double>& values)
+{
+    QVariantList list;
+    list.reserve(int(values.size()));
+    for (double v : values)
+        list.append(v);
+    return list;
+}
+
+std::vector<double> numbers(const QVariantList& list)
+{
+    std::vector<double> values(size_t(list.size()));
+    for (int i = 0; i < list.size(); ++i)
+        values[size_t(i)] = list.at(i).toDouble();
+    return values;
+}
+
+QVariantMap numberedMap(const QMap<int, std::vector<double>>& lists)
 {
     QVariantMap result;
     for (auto it = lists.cbegin(); it != lists.cend(); ++it)
-        result.insert(QString::number(it.key()), it.value());
+        result.insert(QString::number(it.key()), boxed(it.value()));
     return result;
 }
 
@@ -59,13 +77,13 @@ QVariantMap numberedMap(const QMap<int, QVariantMap>& records)
     return result;
 }
 
-// The axis of one marker pass, converted once.
+// The axis of one marker pass.
 struct Axis
 {
-    explicit Axis(const QVariantList& frequency)
-        : values(VNAMath::VariantListToVector(frequency))
+    explicit Axis(const std::vector<double>& frequency)
+        : values(frequency)
     {
-        for (int i = 0; i + 1 < values.size(); ++i) {
+        for (size_t i = 0; i + 1 < values.size(); ++i) {
             if (!(values[i] <= values[i + 1])) {
                 ascending = false;
                 break;
@@ -73,22 +91,21 @@ struct Axis
         }
     }
 
-    QVector<double> values;
+    const std::vector<double>& values;
     bool ascending = true;
 };
 
 // One line read along the axis exactly as VNAMath::valueAtFrequency reads the point
 // list pairsToVariant(axis, line): a line without one value per axis point has no
-// points and reads as 0. Converted once per pass; on an ascending axis, queries that
+// points and reads as 0. On an ascending axis, queries that
 // do not decrease (the points of one band) resume the segment search where the
 // previous one ended, which finds the same segment as a search from the start.
 class AxisLine
 {
 public:
-    AxisLine(const Axis& axis, const QVariantList& line)
+    AxisLine(const Axis& axis, const std::vector<double>& line)
         : m_axis(axis)
-        , m_values(line.size() == axis.values.size() ? VNAMath::VariantListToVector(line)
-                                                      : QVector<double>())
+        , m_values(line.size() == axis.values.size() ? &line : nullptr)
     {
     }
 
@@ -108,28 +125,49 @@ public:
 private:
     double lookUp(double f, int& searchStart) const
     {
-        if (m_values.isEmpty())
+        if (!m_values || m_values->empty())
             return 0.0;
-        return VNAMath::gridValue(m_axis.values.constData(), m_values.constData(),
-                                  m_values.size(), f, searchStart,
-                                  VNAMath::EqualSegments::Skipped);
+        return VNAMath::gridValue(m_axis.values.data(), m_values->data(), int(m_values->size()), f,
+                                  searchStart, VNAMath::EqualSegments::Skipped);
     }
 
     const Axis& m_axis;
-    QVector<double> m_values;
+    const std::vector<double>* m_values;
 };
+
+// The points of the axis inside [start, stop], as the index range [first, last): the
+// lower edge is open when the axis starts below start; the walk ends at the first point
+// above stop. Throws when axis and values differ in length.
+void pointsInBand(double start, double stop, const std::vector<double>& axis, const std::vector<double>& values,
+                  std::vector<int>& points)
+{
+    if (axis.size() != values.size())
+        throw VNAMath::Exception(QStringLiteral("FindPointsInBand: Error length frequency or data."));
+    points.clear();
+    if (axis.empty())
+        return;
+    const bool openStart = axis.front() < start;
+    for (size_t i = 0; i < axis.size(); ++i) {
+        const double f = axis[i];
+        if (openStart ? !(f > start) : !(f >= start))
+            continue;
+        if (f > stop)
+            break;
+        points.push_back(int(i));
+    }
+}
 
 } // namespace
 
 VNAPlot::VNAPlot()
 {
-    limits.insert(kHi, QVariantList());
-    limits.insert(kRef, QVariantList());
-    limits.insert(kLow, QVariantList());
+    limits.insert(kHi, Line());
+    limits.insert(kRef, Line());
+    limits.insert(kLow, Line());
     for (int i = 0; i < SeriesCount; ++i) {
-        data.insert(i, QVariantList());
-        data_turn_ph_load.insert(i, QVariantList());
-        data_turn_ph_meas.insert(i, QVariantList());
+        data.insert(i, Line());
+        data_turn_ph_load.insert(i, Line());
+        data_turn_ph_meas.insert(i, Line());
     }
     for (int i = 0; i < MarkerCount; ++i) {
         max_markers.insert(i, resetRecord());
@@ -144,13 +182,13 @@ QVariantMap VNAPlot::Get()
     updated = false;
     QVariantMap result;
     result.insert(QStringLiteral("limits"),
-                  QVariantMap{{QStringLiteral("0"), limits.value(kHi)},
-                              {QStringLiteral("1"), limits.value(kRef)},
-                              {QStringLiteral("2"), limits.value(kLow)}});
+                  QVariantMap{{QStringLiteral("0"), boxed(limits.value(kHi))},
+                              {QStringLiteral("1"), boxed(limits.value(kRef))},
+                              {QStringLiteral("2"), boxed(limits.value(kLow))}});
     result.insert(QStringLiteral("data"), numberedMap(data));
     result.insert(QStringLiteral("data_turn_ph_load"), numberedMap(data_turn_ph_load));
     result.insert(QStringLiteral("data_turn_ph_meas"), numberedMap(data_turn_ph_meas));
-    result.insert(QStringLiteral("freq"), frequency);
+    result.insert(QStringLiteral("freq"), boxed(frequency));
     result.insert(QStringLiteral("info"), descriptions.toStringList());
     result.insert(QStringLiteral("max_markers"), numberedMap(max_markers));
     result.insert(QStringLiteral("user_markers"), numberedMap(user_markers));
@@ -175,43 +213,60 @@ void VNAPlot::Set(const QString& key, const QVariantMap& map)
     }
 }
 
-void VNAPlot::storeIfDifferent(QVariantList& target, const QVariantList& values)
+void VNAPlot::storeIfDifferent(Line& target, Line values)
 {
-    if (target == values)
+    // Bit for bit: a NaN gap equals the same gap.
+    if (target.size() == values.size()
+        && (target.empty() || std::memcmp(target.data(), values.data(), target.size() * sizeof(double)) == 0))
         return;
-    target = values;
+    target = std::move(values);
     updateMarkers();
     updated = true;
 }
 
 void VNAPlot::setFrequency(const QVariantList& values)
 {
-    storeIfDifferent(frequency, values);
+    setFrequencyNumbers(numbers(values));
 }
 
 void VNAPlot::setLimit(const QString& name, const QVariantList& values)
 {
-    storeIfDifferent(limits[name], values);
+    setLimitNumbers(name, numbers(values));
 }
 
 void VNAPlot::setData(int index, const QVariantList& values)
 {
+    setDataNumbers(index, numbers(values));
+}
+
+void VNAPlot::setFrequencyNumbers(std::vector<double> values)
+{
+    storeIfDifferent(frequency, std::move(values));
+}
+
+void VNAPlot::setLimitNumbers(const QString& name, std::vector<double> values)
+{
+    storeIfDifferent(limits[name], std::move(values));
+}
+
+void VNAPlot::setDataNumbers(int index, std::vector<double> values)
+{
     if (index >= 0)
-        storeIfDifferent(data[index], values);
+        storeIfDifferent(data[index], std::move(values));
     else if (index == -1)
-        storeIfDifferent(data_turn_ph_meas[0], values);
+        storeIfDifferent(data_turn_ph_meas[0], std::move(values));
     else if (index == -2)
-        storeIfDifferent(data_turn_ph_load[0], values);
+        storeIfDifferent(data_turn_ph_load[0], std::move(values));
 }
 
 void VNAPlot::setDataTurnPhLoad(int index, const QVariantList& values)
 {
-    storeIfDifferent(data_turn_ph_load[index], values);
+    storeIfDifferent(data_turn_ph_load[index], numbers(values));
 }
 
 void VNAPlot::setDataTurnPhMeas(int index, const QVariantList& values)
 {
-    storeIfDifferent(data_turn_ph_meas[index], values);
+    storeIfDifferent(data_turn_ph_meas[index], numbers(values));
 }
 
 bool VNAPlot::isValidMarkerNumber(int number, const char* operation) const
@@ -257,34 +312,39 @@ void VNAPlot::setMaxMarker(int number, int series, int point, double frequency, 
     QVariantMap& marker = max_markers[number];
     marker[kFrequency] = frequency;
 
-    const QVariantList values = data.value(series);
-    const QVariantList hi = limits.value(kHi);
-    const QVariantList low = limits.value(kLow);
-    const QVariantList ref = limits.value(kRef);
-    const QVariantList meas = data_turn_ph_meas.value(series);
-    const QVariantList load = data_turn_ph_load.value(series);
-    auto holds = [point](const QVariantList& list) { return point >= 0 && point < list.size(); };
+    static const Line none;
+    auto lineOf = [](const QMap<int, Line>& lines, int key) -> const Line& {
+        const auto it = lines.constFind(key);
+        return it == lines.cend() ? none : it.value();
+    };
+    const Line& values = lineOf(data, series);
+    const Line& hi = limits[kHi];
+    const Line& low = limits[kLow];
+    const Line& ref = limits[kRef];
+    const Line& meas = lineOf(data_turn_ph_meas, series);
+    const Line& load = lineOf(data_turn_ph_load, series);
+    auto holds = [point](const Line& list) { return point >= 0 && size_t(point) < list.size(); };
     if (!holds(values) || !holds(hi) || !holds(low))
         return;
 
     if (mode == 1) {
         if (!holds(ref))
             return;
-        const double v = values.at(point).toDouble();
-        const double r = ref.at(point).toDouble();
+        const double v = values[size_t(point)];
+        const double r = ref[size_t(point)];
         const double error = v - r;
         marker[kError] = error;
         marker[kValue] = v;
         marker[kReference] = r;
-        marker[kLimit] = (error < 0 ? low.at(point).toDouble() : hi.at(point).toDouble()) - r;
+        marker[kLimit] = (error < 0 ? low[size_t(point)] : hi[size_t(point)]) - r;
     } else {
         if (!holds(meas) || !holds(load))
             return;
-        const double error = values.at(point).toDouble();
+        const double error = values[size_t(point)];
         marker[kError] = error;
-        marker[kValue] = meas.at(point).toDouble();
-        marker[kReference] = load.at(point).toDouble();
-        marker[kLimit] = error < 0 ? low.at(point).toDouble() : hi.at(point).toDouble();
+        marker[kValue] = meas[size_t(point)];
+        marker[kReference] = load[size_t(point)];
+        marker[kLimit] = error < 0 ? low[size_t(point)] : hi[size_t(point)];
     }
 }
 
@@ -308,7 +368,7 @@ void VNAPlot::resetSeries(int index)
     auto it = data.find(index);
     if (it == data.end())
         return;
-    if (!it.value().isEmpty())
+    if (!it.value().empty())
         resetMarkers();
     it.value().clear();
 }
@@ -340,18 +400,18 @@ bool VNAPlot::blankMarkersWithResult()
 
 bool VNAPlot::updateMarkers()
 {
-    const QVariantList measured = data_turn_ph_meas.value(0);
-    const QVariantList load = data_turn_ph_load.value(0);
-    if (measured.isEmpty() != load.isEmpty())
+    const Line& measured = data_turn_ph_meas[0];
+    const Line& load = data_turn_ph_load[0];
+    if (measured.empty() != load.empty())
         return blankMarkersWithResult();
-    const bool turnPhase = !measured.isEmpty();
+    const bool turnPhase = !measured.empty();
 
-    const QVariantList series = data.value(0);
-    const QVariantList hiLine = limits.value(kHi);
-    const QVariantList lowLine = limits.value(kLow);
-    const QVariantList refLine = limits.value(kRef);
-    if (frequency.isEmpty() || series.isEmpty() || hiLine.isEmpty() || lowLine.isEmpty()
-        || (!turnPhase && refLine.isEmpty()))
+    const Line& series = data[0];
+    const Line& hiLine = limits[kHi];
+    const Line& lowLine = limits[kLow];
+    const Line& refLine = limits[kRef];
+    if (frequency.empty() || series.empty() || hiLine.empty() || lowLine.empty()
+        || (!turnPhase && refLine.empty()))
         return blankMarkersWithResult();
 
     const Axis axis(frequency);
@@ -359,16 +419,14 @@ bool VNAPlot::updateMarkers()
     const AxisLine low(axis, lowLine);
     bool changed = false;
 
+    std::vector<int> points;
     for (auto it = max_markers.begin(); it != max_markers.end(); ++it) {
         QVariantMap& marker = it.value();
         if (isOff(marker))
             continue;
 
-        QVariantList bandFrequency;
-        QVariantList bandValues;
-        const int count = VNAMath::FindPointsInBand(marker.value(kFreqL).toDouble(),
-                                                    marker.value(kFreqR).toDouble(), frequency,
-                                                    series, bandFrequency, bandValues);
+        pointsInBand(marker.value(kFreqL).toDouble(), marker.value(kFreqR).toDouble(), frequency, series, points);
+        const int count = int(points.size());
         if (count == 0) {
             // A band off the axis has no worst point: blank it and go on with the others.
             if (hasResult(marker)) {
@@ -379,9 +437,18 @@ bool VNAPlot::updateMarkers()
         }
 
         QVector<double> reference(count, 0.0);
-        if (!turnPhase)
-            reference = VNAMath::VariantListToVector(
-                VNAMath::VecotForNewFreq(frequency, refLine, bandFrequency));
+        if (!turnPhase) {
+            if (frequency.size() != refLine.size()) {
+                throw VNAMath::Exception(QStringLiteral("VecotForNewFreq: Error length: base_freq = %1; base_data = %2.")
+                                             .arg(frequency.size())
+                                             .arg(refLine.size()));
+            }
+            int searchStart = 0;
+            for (int k = 0; k < count; ++k)
+                reference[k] = VNAMath::gridValue(frequency.data(), refLine.data(), int(frequency.size()),
+                                                  frequency[size_t(points[size_t(k)])], searchStart,
+                                                  VNAMath::EqualSegments::Tried);
+        }
 
         int best = 0;
         double bestMargin = -std::numeric_limits<double>::max();
@@ -390,8 +457,8 @@ bool VNAPlot::updateMarkers()
         int hiStart = 0;
         int lowStart = 0;
         for (int k = 0; k < count; ++k) {
-            const double f = bandFrequency.at(k).toDouble();
-            const double v = bandValues.at(k).toDouble();
+            const double f = frequency[size_t(points[size_t(k)])];
+            const double v = series[size_t(points[size_t(k)])];
             const double hiK = hi.atAscending(f, hiStart);
             const double lowK = low.atAscending(f, lowStart);
             // Positive outside the limits, negative inside.
@@ -409,9 +476,10 @@ bool VNAPlot::updateMarkers()
             }
         }
 
-        const double f = bandFrequency.at(best).toDouble();
+        const double f = frequency[size_t(points[size_t(best)])];
+        const double value = series[size_t(points[size_t(best)])];
         const double r = reference[best];
-        const double error = bandValues.at(best).toDouble() - r;
+        const double error = value - r;
         marker[kFrequency] = f;
         marker[kError] = error;
         if (turnPhase) {
@@ -419,15 +487,15 @@ bool VNAPlot::updateMarkers()
             marker[kReference] = AxisLine(axis, load).at(f);
             marker[kLimit] = error < 0 ? bestLow : bestHi;
         } else {
-            marker[kValue] = bandValues.at(best).toDouble();
+            marker[kValue] = value;
             marker[kReference] = r;
             marker[kLimit] = (error < 0 ? bestLow : bestHi) - r;
         }
         changed = true;
     }
 
-    const double first = axis.values.first();
-    const double last = axis.values.last();
+    const double first = axis.values.front();
+    const double last = axis.values.back();
     const AxisLine seriesLine(axis, series);
     const AxisLine refAxisLine(axis, refLine);
     const AxisLine measuredLine(axis, measured);
@@ -463,23 +531,23 @@ std::string VNAPlot::debugString()
 {
     QString text;
     for (int i = 0; i < 10; ++i) {
-        const QVariantList values = data.value(i);
-        if (values.isEmpty())
+        const Line values = data.value(i);
+        if (values.empty())
             continue;
         text += QStringLiteral("\n data[ %1 ]: ").arg(i);
-        for (const QVariant& v : values)
-            text += QString::number(v.toDouble(), 'f', 8) + QStringLiteral(", ");
+        for (double v : values)
+            text += QString::number(v, 'f', 8) + QStringLiteral(", ");
     }
     const std::pair<QString, QString> lines[] = {{kHi, QStringLiteral("\n hi_limit: ")},
                                                  {kRef, QStringLiteral("\n ref_limit: ")},
                                                  {kLow, QStringLiteral("\n low_limit: ")}};
     for (const auto& line : lines) {
-        const QVariantList values = limits.value(line.first);
-        if (values.isEmpty())
+        const Line values = limits.value(line.first);
+        if (values.empty())
             continue;
         text += line.second;
-        for (const QVariant& v : values)
-            text += QString::number(v.toDouble(), 'f', 3) + QStringLiteral(", ");
+        for (double v : values)
+            text += QString::number(v, 'f', 3) + QStringLiteral(", ");
     }
     return text.toStdString();
 }

@@ -5,6 +5,8 @@
 
 #include <QMap>
 
+#include <vector>
+
 // One plot of a test page: a frequency axis, sixteen series on it, the limit lines
 // "hi", "ref" and "low", the turn-phase series and fifteen max and fifteen user markers.
 //
@@ -32,6 +34,9 @@ public:
     void setData(int index, const QVariantList& values) override;
     bool SetMarker(int number, double frequency_l, double frequency_r) override;
     void clear() override;
+    void setFrequencyNumbers(std::vector<double> frequency) override;
+    void setLimitNumbers(const QString& name, std::vector<double> values) override;
+    void setDataNumbers(int index, std::vector<double> values) override;
     void setDataTurnPhLoad(int index, const QVariantList& values) override;
     void setDataTurnPhMeas(int index, const QVariantList& values) override;
     std::string debugString() override;
@@ -45,9 +50,11 @@ public:
     void resetSeries(int index);
 
 private:
-    // Stores values into target unless they are equal; then recomputes the markers and
-    // raises the updated flag.
-    void storeIfDifferent(QVariantList& target, const QVariantList& values);
+    using Line = std::vector<double>;
+
+    // Stores values into target unless they hold the same numbers; then recomputes the
+    // markers and raises the updated flag.
+    void storeIfDifferent(Line& target, Line values);
     // Recomputes every marker; true when a marker record changed.
     bool updateMarkers();
     // Blanks every marker that has a result (no computation possible).
@@ -56,11 +63,13 @@ private:
     void resetMarkers();
     bool isValidMarkerNumber(int number, const char* operation) const;
 
-    QMap<QString, QVariantList> limits;
-    QMap<int, QVariantList> data;
-    QMap<int, QVariantList> data_turn_ph_load;
-    QMap<int, QVariantList> data_turn_ph_meas;
-    QVariantList frequency;
+    // Lines and series as numbers (an element that is not a number reads as 0), turned
+    // into variants only when the page fetches the plot.
+    QMap<QString, Line> limits;
+    QMap<int, Line> data;
+    QMap<int, Line> data_turn_ph_load;
+    QMap<int, Line> data_turn_ph_meas;
+    Line frequency;
     QMap<int, QVariantMap> max_markers;
     QMap<int, QVariantMap> user_markers;
 };

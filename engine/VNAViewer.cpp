@@ -49,6 +49,34 @@ bool VNAViewer::isChanged()
     return updated;
 }
 
+namespace {
+
+QVariantList boxed(const std::vector<double>& values)
+{
+    QVariantList list;
+    list.reserve(int(values.size()));
+    for (double v : values)
+        list.append(v);
+    return list;
+}
+
+} // namespace
+
+void VNAViewer::setFrequencyNumbers(std::vector<double> frequency)
+{
+    setFrequency(boxed(frequency));
+}
+
+void VNAViewer::setLimitNumbers(const QString& name, std::vector<double> values)
+{
+    setLimit(name, boxed(values));
+}
+
+void VNAViewer::setDataNumbers(int index, std::vector<double> values)
+{
+    Set(QStringLiteral("plot"), QVariantMap{{QString::number(index), boxed(values)}});
+}
+
 void VNAViewer::setDataTurnPhLoad(int, const QVariantList&)
 {
 }

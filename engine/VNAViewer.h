@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <string>
+#include <vector>
 
 // A publishing point through which a computation hands one plot or table to its page.
 //
@@ -34,6 +35,12 @@ public:
     virtual void clear();
     virtual bool isUpdated();
     virtual bool isChanged();
+    // The numeric forms the model publishes through, taking the numbers over. A viewer that
+    // keeps numbers replaces them; the others receive the numbers as variants through
+    // setFrequency, setLimit and Set("plot", {index: values}).
+    virtual void setFrequencyNumbers(std::vector<double> frequency);
+    virtual void setLimitNumbers(const QString& name, std::vector<double> values);
+    virtual void setDataNumbers(int index, std::vector<double> values);
     virtual void setDataTurnPhLoad(int index, const QVariantList& values);
     virtual void setDataTurnPhMeas(int index, const QVariantList& values);
     virtual std::string debugString();

@@ -43,6 +43,16 @@ struct PointGrid
         }
     }
 
+    explicit PointGrid(const NumberRows& points)
+        : g(int(points.size()))
+        , y(int(points.size()))
+    {
+        for (size_t i = 0; i < points.size(); ++i) {
+            g[int(i)] = points[i].size() > 0 ? points[i][0] : 0.0;
+            y[int(i)] = points[i].size() > 1 ? points[i][1] : 0.0;
+        }
+    }
+
     double at(double f, int& searchStart, VNAMath::EqualSegments equalSegments) const
     {
         return VNAMath::gridValue(g.constData(), y.constData(), g.size(), f, searchStart, equalSegments);
@@ -53,6 +63,14 @@ struct PointGrid
 };
 
 // Band row i holds f when start < f <= stop; row 0 also when f = start.
+bool rowHolds(const NumberRows& bands, int i, double f)
+{
+    const Numbers& row = bands[size_t(i)];
+    const double start = row.size() > 0 ? row[0] : 0.0;
+    const double stop = row.size() > 1 ? row[1] : 0.0;
+    return (start < f && f <= stop) || (i == 0 && f == start);
+}
+
 bool rowHolds(const QVariantList& bands, int i, double f)
 {
     const QVariantList row = bands.at(i).toList();
@@ -69,6 +87,13 @@ int bandRowOf(const QVariantList& bands, double f)
             return i;
     }
     return -1;
+}
+
+double bandFloor(const NumberRows& bands, int row, int mode)
+{
+    const Numbers& cells = bands[size_t(row)];
+    const double floor = cells.size() > 2 ? cells[2] : 0.0;
+    return static_cast<unsigned int>(mode) > 2 ? floor : -floor;
 }
 
 double bandFloor(const QVariantList& bands, int row, int mode)
@@ -219,6 +244,16 @@ QVariantList interpolatePointsScaled(const QVariantList& points, const QVariantL
     return result;
 }
 
+Numbers interpolatePointsScaled(const NumberRows& points, const Numbers& frequencies, double k)
+{
+    const PointGrid grid(points);
+    Numbers result(frequencies.size());
+    int searchStart = 0;
+    for (size_t i = 0; i < frequencies.size(); ++i)
+        result[i] = grid.at(frequencies[i], searchStart, EqualSegments::Tried) * k;
+    return result;
+}
+
 QVariantList interpolatePointsWithBandFloor(const QVariantList& points, const QVariantList& frequencies,
                                             const QVariantList& bands, int mode)
 {
@@ -328,6 +363,24 @@ QVariantList applyBandFloor(const QVariantList& values, const QVariantList& freq
     return result;
 }
 
+Numbers applyBandFloor(const Numbers& values, const Numbers& frequencies, const NumberRows& bands, int mode)
+{
+    Numbers result = values;
+    const size_t n = qMin(values.size(), frequencies.size());
+    const int rows = int(bands.size());
+    for (size_t i = 0; i < n; ++i) {
+        const double f = frequencies[i];
+        for (int row = 0; row < rows; ++row) {
+            if (!rowHolds(bands, row, f))
+                continue;
+            const double floor = bandFloor(bands, row, mode);
+            if (result[i] < floor)
+                result[i] = floor;
+        }
+    }
+    return result;
+}
+
 QVariantList addBandTermToPoints(const QVariantList& points, const QVariantList& bands, double factor)
 {
     QVariantList result = points;
@@ -401,6 +454,24 @@ QVariantList ComplexVectorToVariantList(const ComplexVector& vector)
         result.append(z.real());
         result.append(z.imag());
     }
+    return result;
+}
+
+ComplexVector complexFromInterleaved(const Numbers& list)
+{
+    if (list.size() % 2 != 0)
+        throw Exception(QStringLiteral("VariantListToComplexVector: Error length!"));
+    ComplexVector result(int(list.size() / 2));
+    for (int i = 0; i < result.size(); ++i)
+        result[i] = std::complex<double>(list[size_t(2 * i)], list[size_t(2 * i + 1)]);
+    return result;
+}
+
+Numbers complexToDb(const ComplexVector& vector)
+{
+    Numbers result(size_t(vector.size()));
+    for (int i = 0; i < vector.size(); ++i)
+        result[size_t(i)] = 20.0 * std::log10(std::hypot(vector[i].real(), vector[i].imag()));
     return result;
 }
 
@@ -486,6 +557,14 @@ QVariantList multiplyList(const QVariantList& list, double k)
     return result;
 }
 
+Numbers multiplyNumbers(const Numbers& values, double k)
+{
+    Numbers result(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        result[i] = k * values[i];
+    return result;
+}
+
 QVariantList differenceLists(const QVariantList& a, const QVariantList& b)
 {
     const int n = qMin(a.size(), b.size());
@@ -504,6 +583,11 @@ bool isValidValue(double value)
 }
 
 bool isValidVector(const QVector<double>& vector)
+{
+    return allValid(vector, [](double v) { return isValidValue(v); });
+}
+
+bool isValidNumbers(const Numbers& vector)
 {
     return allValid(vector, [](double v) { return isValidValue(v); });
 }

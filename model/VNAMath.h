@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <complex>
+#include <vector>
 
 class AttenuatorUncertainty;
 class BandColumns;
@@ -36,6 +37,11 @@ class DeviceLimit;
 // was found and search from the start again for a frequency below that segment.
 // An empty grid gives NaN for every frequency to evaluate; a one-point grid gives its
 // value everywhere.
+// The store's arrays (ModelStore.h): numbers, and rows of numbers for point lists and band
+// rows.
+using Numbers = std::vector<double>;
+using NumberRows = std::vector<Numbers>;
+
 namespace VNAMath {
 
 // The one exception type of the computations: thrown by value, before any result is
@@ -111,6 +117,11 @@ QVariantList addBandTermToPoints(const QVariantList& points, const QVariantList&
 // A copy of points with every value multiplied by k.
 QVariantList scalePointValues(const QVariantList& points, double k);
 
+// The forms on the store's arrays: the same results as the variant forms of the same
+// numbers (a row's missing cells read as 0).
+Numbers interpolatePointsScaled(const NumberRows& points, const Numbers& frequencies, double k);
+Numbers applyBandFloor(const Numbers& values, const Numbers& frequencies, const NumberRows& bands, int mode);
+
 // ---- Conversions ----------------------------------------------------------------------
 
 QVector<double> VariantListToVector(const QVariantList& list);
@@ -120,6 +131,10 @@ QVariantList DoubleListToVariantList(const QList<double>& list);
 // Throws on an odd length.
 ComplexVector VariantListToComplexVector(const QVariantList& list);
 QVariantList ComplexVectorToVariantList(const ComplexVector& vector);
+// An interleaved complex array [re0, im0, ...]; throws on an odd length, as
+// VariantListToComplexVector does.
+ComplexVector complexFromInterleaved(const Numbers& list);
+Numbers complexToDb(const ComplexVector& vector);
 // Pairs re and im up to the shorter of the two.
 ComplexVector ComplexVectorFromReIm(const QVector<double>& re, const QVector<double>& im);
 // 20·log10 of the magnitude (minus infinity for 0).
@@ -138,6 +153,7 @@ QVector<double> subtractVectors(const QVector<double>& a, const QVector<double>&
 // vectorL - vectorR; throws when the lengths differ.
 QVector<double> DifferenceTwoVectors(const QVector<double>& vectorL, const QVector<double>& vectorR);
 QVariantList multiplyList(const QVariantList& list, double k);
+Numbers multiplyNumbers(const Numbers& values, double k);
 // a - b up to the shorter list.
 QVariantList differenceLists(const QVariantList& a, const QVariantList& b);
 
@@ -147,6 +163,7 @@ bool isValidValue(double value);
 // False at the first element that is not a finite number, with "Invalid vector detected"
 // in the debug log; an empty vector is valid.
 bool isValidVector(const QVector<double>& vector);
+bool isValidNumbers(const Numbers& vector);
 bool isValidComplex(const std::complex<double>& value);
 bool isValidComplexVector(const ComplexVector& vector);
 // Equal lengths and |a - b|·10^12 <= min(|a|, |b|) for every element.
@@ -210,6 +227,8 @@ QVariantList CreateLimitsOfLimAndCorrect(const QVariantList& frequency, const QV
 // a result that is not finite is logged and kept.
 QVariantList CreateLimistOfLimAndCorrectErEt(const QVariantList& frequency, const QVariantList& limits,
                                              const QVariantList& bands);
+Numbers CreateLimitsOfLimAndCorrect(const Numbers& frequency, const Numbers& limits, const NumberRows& bands);
+Numbers CreateLimistOfLimAndCorrectErEt(const Numbers& frequency, const Numbers& limits, const NumberRows& bands);
 
 // Per grid point (s21, s11, s22 in dB): the transmission error from the residual terms at
 // the frequency, the isolation scaled by the noise factor of the point's power and IF
@@ -258,6 +277,10 @@ QVariantList ratioDb(const QVariantList& a, const QVariantList& b);
 QVariantList ratioMinusOneDb(const QVariantList& a, const QVariantList& b);
 // a - b, with 1e-10 added to the real part.
 QVariantList differenceDb(const QVariantList& a, const QVariantList& b);
+Numbers residualRatioDb(const Numbers& a, const Numbers& b, const Numbers& c);
+Numbers ratioDb(const Numbers& a, const Numbers& b);
+Numbers ratioMinusOneDb(const Numbers& a, const Numbers& b);
+Numbers differenceDb(const Numbers& a, const Numbers& b);
 
 // ---- Verdict maps ---------------------------------------------------------------------
 // A verdict map holds the worst point of a trace: "k" (the margin, positive beyond the
@@ -283,6 +306,14 @@ QVariantMap ValidHiLimit(const QVariantList& limits, const QVariantList& frequen
                          const QVector<int>& points);
 QVariantMap ValidHiLowLimit(const QVariantList& hi, const QVariantList& low, const QVariantList& frequency,
                             const QVariantList& data, const QVector<int>& points);
+// The same on the store's arrays ("res", "freq", "hi", "low" as numbers); ValidHiLimitBand
+// reads the limit points at the points' frequencies, in their order.
+QVariantMap ValidHiLimit(const Numbers& limits, const Numbers& frequency, const Numbers& data,
+                         const QVector<int>& points);
+QVariantMap ValidHiLowLimit(const Numbers& hi, const Numbers& low, const Numbers& frequency, const Numbers& data,
+                            const QVector<int>& points);
+QVariantMap ValidHiLimitBand(const NumberRows& limitPoints, const Numbers& frequency, const Numbers& data,
+                             const QVector<int>& points);
 // The points from start (excluded when strictStart is not 0) up to stop, judged against the
 // nearer active limit around the reference (0 for an empty limRef); "res", "low" and "hi"
 // relative to the reference. Without a point to judge, "k" stays -9e20 and "ver" is null.

@@ -70,6 +70,22 @@ QVariantList perPointDb(std::initializer_list<QVariantList> lists, Value value)
     return VNAMath::complexToDbList(result);
 }
 
+// The same on interleaved number arrays.
+template <typename Value>
+Numbers perPointDb(std::initializer_list<const Numbers*> lists, Value value)
+{
+    QVector<VNAMath::ComplexVector> vectors;
+    int n = -1;
+    for (const Numbers* list : lists) {
+        vectors.append(VNAMath::complexFromInterleaved(*list));
+        n = n < 0 ? vectors.last().size() : qMin(n, vectors.last().size());
+    }
+    VNAMath::ComplexVector result(qMax(n, 0));
+    for (int i = 0; i < result.size(); ++i)
+        result[i] = value(vectors, i);
+    return VNAMath::complexToDb(result);
+}
+
 const Complex kOffset(1e-10, 0.0);
 
 } // namespace
@@ -127,6 +143,28 @@ QVariantList ratioMinusOneDb(const QVariantList& a, const QVariantList& b)
 QVariantList differenceDb(const QVariantList& a, const QVariantList& b)
 {
     return perPointDb({a, b}, [](const QVector<ComplexVector>& v, int i) { return v[0][i] - v[1][i] + kOffset; });
+}
+
+Numbers residualRatioDb(const Numbers& a, const Numbers& b, const Numbers& c)
+{
+    return perPointDb({&a, &b, &c}, [](const QVector<ComplexVector>& v, int i) {
+        return (v[0][i] - v[1][i]) / v[2][i] + kOffset;
+    });
+}
+
+Numbers ratioDb(const Numbers& a, const Numbers& b)
+{
+    return perPointDb({&a, &b}, [](const QVector<ComplexVector>& v, int i) { return v[1][i] / v[0][i]; });
+}
+
+Numbers ratioMinusOneDb(const Numbers& a, const Numbers& b)
+{
+    return perPointDb({&a, &b}, [](const QVector<ComplexVector>& v, int i) { return v[1][i] / v[0][i] - 1.0; });
+}
+
+Numbers differenceDb(const Numbers& a, const Numbers& b)
+{
+    return perPointDb({&a, &b}, [](const QVector<ComplexVector>& v, int i) { return v[0][i] - v[1][i] + kOffset; });
 }
 
 } // namespace VNAMath

@@ -34,6 +34,11 @@ double numberAt(const QVector<double>& vector, int i)
     return i < vector.size() ? vector.at(i) : nan();
 }
 
+double numberAt(const Numbers& vector, int i)
+{
+    return i < int(vector.size()) ? vector[size_t(i)] : nan();
+}
+
 double fromDb(double db)
 {
     return std::pow(10.0, db / 20.0);
@@ -51,6 +56,13 @@ struct Row
         for (int k = 2; k < cells.size(); ++k)
             values.append(cells.at(k).toDouble());
     }
+    explicit Row(const Numbers& cells)
+    {
+        start = cells.size() > 0 ? cells[0] : 0.0;
+        stop = cells.size() > 1 ? cells[1] : 0.0;
+        for (size_t k = 2; k < cells.size(); ++k)
+            values.append(cells[k]);
+    }
     double value(int k = 0) const { return values.value(k, 0.0); }
 
     double start;
@@ -58,11 +70,12 @@ struct Row
     QVector<double> values;
 };
 
-QVector<Row> rowsOf(const QVariantList& table)
+template <typename Table>
+QVector<Row> rowsOf(const Table& table)
 {
     QVector<Row> rows;
-    rows.reserve(table.size());
-    for (const QVariant& element : table)
+    rows.reserve(int(table.size()));
+    for (const auto& element : table)
         rows.append(Row(element));
     return rows;
 }
@@ -123,8 +136,37 @@ bool extremeOverRows(const QVector<Row>& rows, double f, Value value, Better bet
     return found;
 }
 
+// A limit and a correction (dB) combined: as a power sum, and as tracking deviations.
+double powerSum(double lim, double m)
+{
+    const double a = fromDb(lim);
+    const double b = fromDb(m);
+    return 20.0 * std::log10(std::sqrt(a * a + b * b));
+}
+
+double trackingSum(double lim, double m)
+{
+    const double a = 1.0 - fromDb(lim);
+    const double b = 1.0 - fromDb(m);
+    return -20.0 * std::log10(1.0 - std::sqrt(a * a + b * b));
+}
+
 // Each limit (dB) combined with the extreme -value of the rows holding its frequency
 // (closed rows); a limit without such a row is kept.
+template <typename Better, typename Combine>
+Numbers correctLimits(const Numbers& frequency, const Numbers& limits, const NumberRows& bands, Better better,
+                      Combine combine)
+{
+    const QVector<Row> rows = rowsOf(bands);
+    Numbers result(limits.size());
+    for (size_t i = 0; i < limits.size(); ++i) {
+        const double lim = limits[i];
+        double m = 0.0;
+        result[i] = extremeOverRows(rows, numberAt(frequency, int(i)), negatedValue, better, m) ? combine(lim, m) : lim;
+    }
+    return result;
+}
+
 template <typename Better, typename Combine>
 QVariantList correctLimits(const QVariantList& frequency, const QVariantList& limits, const QVariantList& bands,
                            Better better, Combine combine)
@@ -279,23 +321,30 @@ QVariantList transmissionLimitsWithCalKit(const QVariantList& frequency, const Q
 QVariantList CreateLimitsOfLimAndCorrect(const QVariantList& frequency, const QVariantList& limits,
                                          const QVariantList& bands)
 {
-    return correctLimits(frequency, limits, bands, std::greater<double>(), [](double lim, double m) {
-        const double a = fromDb(lim);
-        const double b = fromDb(m);
-        return 20.0 * std::log10(std::sqrt(a * a + b * b));
-    });
+    return correctLimits(frequency, limits, bands, std::greater<double>(), powerSum);
+}
+
+Numbers CreateLimitsOfLimAndCorrect(const Numbers& frequency, const Numbers& limits, const NumberRows& bands)
+{
+    return correctLimits(frequency, limits, bands, std::greater<double>(), powerSum);
 }
 
 QVariantList CreateLimistOfLimAndCorrectErEt(const QVariantList& frequency, const QVariantList& limits,
                                              const QVariantList& bands)
 {
-    const QVariantList result = correctLimits(frequency, limits, bands, std::less<double>(), [](double lim, double m) {
-        const double a = 1.0 - fromDb(lim);
-        const double b = 1.0 - fromDb(m);
-        return -20.0 * std::log10(1.0 - std::sqrt(a * a + b * b));
-    });
+    const QVariantList result = correctLimits(frequency, limits, bands, std::less<double>(), trackingSum);
     for (const QVariant& value : result) {
         if (!std::isfinite(value.toDouble()))
+            qDebug() << "ERROR! VNAMath::CreateLimistOfLimAndCorrectErEt: sqrt of a negative number!!!!";
+    }
+    return result;
+}
+
+Numbers CreateLimistOfLimAndCorrectErEt(const Numbers& frequency, const Numbers& limits, const NumberRows& bands)
+{
+    const Numbers result = correctLimits(frequency, limits, bands, std::less<double>(), trackingSum);
+    for (double value : result) {
+        if (!std::isfinite(value))
             qDebug() << "ERROR! VNAMath::CreateLimistOfLimAndCorrectErEt: sqrt of a negative number!!!!";
     }
     return result;

@@ -31,6 +31,49 @@ double numberAt(const QVariantList& list, int i)
     return i < list.size() ? list.at(i).toDouble() : std::numeric_limits<double>::quiet_NaN();
 }
 
+double numberAt(const Numbers& list, int i)
+{
+    return i < int(list.size()) ? list[size_t(i)] : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Element i as a number and as the value a verdict map shows (the page's element as it
+// came for a variant list).
+double number(const QVariantList& list, int i)
+{
+    return list.at(i).toDouble();
+}
+
+double number(const Numbers& list, int i)
+{
+    return list[size_t(i)];
+}
+
+const QVariant& shown(const QVariantList& list, int i)
+{
+    return list.at(i);
+}
+
+QVariant shown(const Numbers& list, int i)
+{
+    return list[size_t(i)];
+}
+
+int sizeOf(const Numbers& list)
+{
+    return int(list.size());
+}
+
+// Element i, NaN past the end, as a verdict map shows it.
+QVariant shownOrNaN(const QVariantList& list, int i)
+{
+    return list.value(i, std::numeric_limits<double>::quiet_NaN());
+}
+
+QVariant shownOrNaN(const Numbers& list, int i)
+{
+    return numberAt(list, i);
+}
+
 // The points a verdict judges: all points of the lists, or some of them by index.
 struct AllPoints
 {
@@ -74,28 +117,27 @@ int worstPoint(const Points& points, Margin margin, double& worst)
 }
 
 // ValidHiLimit once the lists are known to hold every point.
-template <typename Points>
-QVariantMap hiLimitVerdict(const QVariantList& limits, const QVariantList& frequency, const QVariantList& data,
-                           const Points& points)
+template <typename List, typename Points>
+QVariantMap hiLimitVerdict(const List& limits, const List& frequency, const List& data, const Points& points)
 {
     if (points.size() == 0)
         return nullMap({kK, kRes, kFreq, kLow, kHi, kVer});
     double k = 0.0;
     const int w = worstPoint(
-        points, [&](int i) { return data.at(i).toDouble() - limits.at(i).toDouble(); }, k);
+        points, [&](int i) { return number(data, i) - number(limits, i); }, k);
     return {{kK, k},
-            {kRes, data.at(w)},
-            {kFreq, frequency.at(w)},
+            {kRes, shown(data, w)},
+            {kFreq, shown(frequency, w)},
             {kLow, QVariant()},
-            {kHi, limits.at(w)},
-            {kVer, limits.at(w).toDouble() >= data.at(w).toDouble()}};
+            {kHi, shown(limits, w)},
+            {kVer, number(limits, w) >= number(data, w)}};
 }
 
 // ValidHiLowLimit once data and frequency are known to hold every point; hi and low read
 // NaN past their end.
-template <typename Points>
-QVariantMap hiLowLimitVerdict(const QVariantList& hi, const QVariantList& low, const QVariantList& frequency,
-                              const QVariantList& data, const Points& points)
+template <typename List, typename Points>
+QVariantMap hiLowLimitVerdict(const List& hi, const List& low, const List& frequency, const List& data,
+                              const Points& points)
 {
     if (points.size() == 0)
         return nullMap({kK, kRes, kFreq, kLow, kHi, kVer});
@@ -103,16 +145,16 @@ QVariantMap hiLowLimitVerdict(const QVariantList& hi, const QVariantList& low, c
     const int w = worstPoint(
         points,
         [&](int i) {
-            const double value = data.at(i).toDouble();
+            const double value = number(data, i);
             return value >= 0 ? value - numberAt(hi, i) : numberAt(low, i) - value;
         },
         k);
-    const double res = data.at(w).toDouble();
+    const double res = number(data, w);
     return {{kK, k},
-            {kFreq, frequency.at(w)},
-            {kRes, data.at(w)},
-            {kHi, hi.value(w, std::numeric_limits<double>::quiet_NaN())},
-            {kLow, low.value(w, std::numeric_limits<double>::quiet_NaN())},
+            {kFreq, shown(frequency, w)},
+            {kRes, shown(data, w)},
+            {kHi, shownOrNaN(hi, w)},
+            {kLow, shownOrNaN(low, w)},
             {kVer, numberAt(hi, w) >= res && numberAt(low, w) <= res}};
 }
 
@@ -165,6 +207,42 @@ QVariantMap ValidHiLowLimit(const QVariantList& hi, const QVariantList& low, con
                             const QVariantList& data, const QVector<int>& points)
 {
     if (!inside(points, qMin(data.size(), frequency.size())))
+        throw Exception(QStringLiteral("ValidHiLowLimit: Error length frequency or data."));
+    return hiLowLimitVerdict(hi, low, frequency, data, SomePoints{points});
+}
+
+QVariantMap ValidHiLimit(const Numbers& limits, const Numbers& frequency, const Numbers& data,
+                         const QVector<int>& points)
+{
+    if (!inside(points, int(qMin(data.size(), frequency.size()))))
+        throw Exception(QStringLiteral("ValidHiLimit: Error length frequency or data!"));
+    if (!inside(points, sizeOf(limits)))
+        throw Exception(QStringLiteral("ValidHiLimit: Error length frequency or limits!"));
+    return hiLimitVerdict(limits, frequency, data, SomePoints{points});
+}
+
+QVariantMap ValidHiLimitBand(const NumberRows& limitPoints, const Numbers& frequency, const Numbers& data,
+                             const QVector<int>& points)
+{
+    if (!inside(points, int(qMin(data.size(), frequency.size()))))
+        throw Exception(QStringLiteral("ValidHiLimitBand: Error length frequency or data."));
+    // The limit read at the points' frequencies in their order, as over the lists of
+    // those points alone.
+    Numbers bandFrequency;
+    bandFrequency.reserve(size_t(points.size()));
+    for (int i : points)
+        bandFrequency.push_back(frequency[size_t(i)]);
+    const Numbers bandLimits = interpolatePointsScaled(limitPoints, bandFrequency, 1.0);
+    Numbers limits(frequency.size());
+    for (int k = 0; k < points.size(); ++k)
+        limits[size_t(points.at(k))] = bandLimits[size_t(k)];
+    return hiLimitVerdict(limits, frequency, data, SomePoints{points});
+}
+
+QVariantMap ValidHiLowLimit(const Numbers& hi, const Numbers& low, const Numbers& frequency, const Numbers& data,
+                            const QVector<int>& points)
+{
+    if (!inside(points, int(qMin(data.size(), frequency.size()))))
         throw Exception(QStringLiteral("ValidHiLowLimit: Error length frequency or data."));
     return hiLowLimitVerdict(hi, low, frequency, data, SomePoints{points});
 }

@@ -149,7 +149,7 @@ void VNAModel::Update(bool fUpdate)
 void VNAModel::runComputations()
 {
     if (testComputation) {
-        testComputation(*this, data);
+        testComputation(*this, data.toVariants());
         return;
     }
     switch (type_test) {
@@ -225,17 +225,20 @@ void VNAModel::SetMarker(const QString& name_plot, int num_masker, double freque
     }
 }
 
+void VNAModel::SetData(const QString& name_data, const QVariantList& new_data)
+{
+    SetData(name_data, new_data, true);
+}
+
 void VNAModel::SetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc)
 {
+    // The one conversion of the page's array, before the lock is taken.
+    StoredArray array = StoredArray::fromVariants(new_data);
     Lock lock(mutex, this);
-    if (new_data.isEmpty()) {
-        data.insert(name_data, QVariantList());
-    } else {
-        const auto it = data.constFind(name_data);
-        if (it != data.cend() && it.value() == new_data)
-            return;
-        data.insert(name_data, new_data);
-    }
+    // An array that reads as the stored one changes nothing the computations see.
+    if (!array.isEmpty() && data.array(name_data).sameAs(array))
+        return;
+    data.insert(name_data, std::move(array));
     if (oneReCalc && reCalc && autoUpdate)
         Update(false);
 }
@@ -245,6 +248,11 @@ QVariantMap VNAModel::GetNewData(const QString& name)
     Lock lock(mutex, this);
     VNAViewer* viewer = observers.value(name);
     return viewer ? viewer->Get() : QVariantMap();
+}
+
+void VNAModel::RegObserver(int type_object, const QString& name_object_js, const QString& name_object_qt)
+{
+    RegObserver(type_object, name_object_js, name_object_qt, QVariantMap());
 }
 
 void VNAModel::RegObserver(int type_object, const QString& name_object_js, const QString& name_object_qt,
@@ -294,6 +302,21 @@ void VNAModel::setViewerSeries(const QString& name, const QVariantList& values, 
     publish(name, values.isEmpty(), quiet, [&](VNAViewer* viewer) {
         viewer->Set(QStringLiteral("plot"), QVariantMap{{QString::number(index), values}});
     });
+}
+
+void VNAModel::setViewerFrequencyNumbers(const QString& name, const Numbers& values, bool quiet)
+{
+    publish(name, values.empty(), quiet, [&](VNAViewer* viewer) { viewer->setFrequencyNumbers(values); });
+}
+
+void VNAModel::setViewerLimitNumbers(const QString& name, const Numbers& values, const QString& limit, bool quiet)
+{
+    publish(name, values.empty(), quiet, [&](VNAViewer* viewer) { viewer->setLimitNumbers(limit, values); });
+}
+
+void VNAModel::setViewerSeriesNumbers(const QString& name, const Numbers& values, int index, bool quiet)
+{
+    publish(name, values.empty(), quiet, [&](VNAViewer* viewer) { viewer->setDataNumbers(index, values); });
 }
 
 void VNAModel::setViewerMap(const QString& name, const QString& key, const QVariantMap& map, bool quiet)

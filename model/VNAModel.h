@@ -1,6 +1,16 @@
 #ifndef VNAMODEL_H
 #define VNAMODEL_H
 
+// Numbers in numeric code (model/, accuracy/, results/, acm/): a computation keeps its
+// arrays in contiguous vectors (std::vector<double>, complex vectors, Eigen) and reads
+// them directly, converts nothing inside its loops, judges a band by the indices of its
+// points instead of copying band lists, and turns numbers into QVariant only where a page
+// hands them over or fetches them (here SetData and GetNewData). A QVariantList costs a
+// heap node per number: at 100,001 points and four ports, boxing takes longer than the
+// arithmetic.
+
+#include "ModelStore.h"
+
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -63,10 +73,15 @@ public:
     void setViewerLimit(const QString& name, const QVariantList& values, const QString& limit,
                         bool quiet = false);
     void setViewerSeries(const QString& name, const QVariantList& values, int index, bool quiet = false);
+    // The same for numbers: a plot keeps them as they are.
+    void setViewerFrequencyNumbers(const QString& name, const Numbers& values, bool quiet = false);
+    void setViewerLimitNumbers(const QString& name, const Numbers& values, const QString& limit, bool quiet = false);
+    void setViewerSeriesNumbers(const QString& name, const Numbers& values, int index, bool quiet = false);
     void setViewerMap(const QString& name, const QString& key, const QVariantMap& map, bool quiet = false);
 
     // Test-only: a computation that runs in every update in place of those of the test
-    // type, with the store as it is. It runs under the model's lock, on the updating thread.
+    // type, with the store as the page pushed it (StoredArray::toVariants). It runs under
+    // the model's lock, on the updating thread.
     using Computation = std::function<void(VNAModel& model, const QHash<QString, QVariantList>& store)>;
     void setTestComputation(Computation computation);
 
@@ -82,10 +97,16 @@ public slots:
     void RemoveViewers();
     void RemoveData();
     void SetMarker(const QString& name_plot, int num_masker, double frequency_l, double frequency_r = -1);
-    void SetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc = true);
+    // Page-facing slots that take arrays have one signature per arity and no default
+    // argument: the page's script engine converts the arguments once for every candidate
+    // of the name it tries, and the shorter form is declared first so that a full call
+    // matches at the first try.
+    void SetData(const QString& name_data, const QVariantList& new_data);
+    void SetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc);
     QVariantMap GetNewData(const QString& name);
+    void RegObserver(int type_object, const QString& name_object_js, const QString& name_object_qt);
     void RegObserver(int type_object, const QString& name_object_js, const QString& name_object_qt,
-                     const QVariantMap& arg = QVariantMap());
+                     const QVariantMap& arg);
 
 signals:
     void signalUpdateModel(const QString& name_qt, const QString& plot_description);
@@ -121,7 +142,7 @@ private:
     mutable std::recursive_mutex mutex;
     QString deviceText;
     int type_test = T_NONE;
-    QHash<QString, QVariantList> data;
+    ModelStore data;
     QMap<QString, VNAViewer*> observers;
     bool reCalc = true;
     bool autoUpdate = true;

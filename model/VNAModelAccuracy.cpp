@@ -27,9 +27,9 @@ double fromDb(double db)
 }
 
 // Element 0 of a one-element entry.
-double scalar(const QVariantList& list)
+double scalar(const StoredArray& array)
 {
-    return list.value(0).toDouble();
+    return array.first();
 }
 
 // The direction name of port p (from 0): "F", "R", then "F2", "R2", "F3", ...
@@ -54,17 +54,19 @@ bool inBand(double f, double start, double stop, int b)
 }
 
 // The index of the first in-band point with the greatest score; -1 when no point is in
-// the band.
+// the band (or there is no band b).
 template <typename Score>
-int worstPoint(const QVector<double>& frequency, const QVariant& band, int b, Score score)
+int worstPoint(const Numbers& frequency, const NumberRows& bands, int b, Score score)
 {
-    const QVariantList edges = band.toList();
-    const double start = edges.value(0).toDouble();
-    const double stop = edges.value(1).toDouble();
+    if (b >= int(bands.size()))
+        return -1;
+    const Numbers& edges = bands[size_t(b)];
+    const double start = edges.size() > 0 ? edges[0] : 0.0;
+    const double stop = edges.size() > 1 ? edges[1] : 0.0;
     int worst = -1;
     double best = 0.0;
-    for (int j = 0; j < frequency.size(); ++j) {
-        if (!inBand(frequency.at(j), start, stop, b))
+    for (int j = 0; j < int(frequency.size()); ++j) {
+        if (!inBand(frequency[size_t(j)], start, stop, b))
             continue;
         const double s = score(j);
         if (worst < 0 || s > best) {
@@ -92,11 +94,11 @@ public:
         }
     }
     // values, noted under the plot's name when one of them is not a finite number.
-    const QVariantList& check(const QString& plot, const QVariantList& values)
+    const Numbers& check(const QString& plot, const Numbers& values)
     {
         if (!m_plots.contains(plot)) {
-            for (const QVariant& v : values) {
-                if (!std::isfinite(v.toDouble())) {
+            for (double v : values) {
+                if (!std::isfinite(v)) {
                     m_plots.append(plot);
                     break;
                 }
@@ -120,39 +122,52 @@ double reflectionError(double d, double t, double s, double g)
 // and phase (with the one-degree addend) over the dB grid.
 struct ReflectionCurves
 {
-    ReflectionCurves(double d, double t, double s, const QVector<double>& linearGrid, const QVector<double>& dbGrid)
+    ReflectionCurves(double d, double t, double s, const Numbers& linearGrid, const Numbers& dbGrid)
     {
+        linear.reserve(linearGrid.size());
         for (double x : linearGrid)
-            linear.append(reflectionError(d, t, s, std::abs(x)));
+            linear.push_back(reflectionError(d, t, s, std::abs(x)));
+        db.reserve(dbGrid.size());
+        phase.reserve(dbGrid.size());
         for (double x : dbGrid) {
             const double g = fromDb(x);
             const double ratio = reflectionError(d, t, s, g) / g;
-            db.append(-20.0 * std::log10(1.0 - ratio));
-            phase.append(std::asin(ratio) * kDegree + 1.0);
+            db.push_back(-20.0 * std::log10(1.0 - ratio));
+            phase.push_back(std::asin(ratio) * kDegree + 1.0);
         }
     }
-    QVariantList linear;
-    QVariantList db;
-    QVariantList phase;
+    Numbers linear;
+    Numbers db;
+    Numbers phase;
 };
 
 // The corrected limit where there is one, else the limit of the residual computation.
-QVariantList limitOf(const QHash<QString, QVariantList>& data, const QString& stem)
+const Numbers& limitOf(const ModelStore& data, const QString& stem)
 {
-    const QVariantList corrected = data.value(QStringLiteral("new_lim_") + stem);
-    return corrected.isEmpty() ? data.value(QStringLiteral("lim_") + stem) : corrected;
+    const Numbers& corrected = data.values(QStringLiteral("new_lim_") + stem);
+    return corrected.empty() ? data.values(QStringLiteral("lim_") + stem) : corrected;
+}
+
+// A flat table [start, stop, value, start, stop, value, ...]; a trailing incomplete row is
+// ignored.
+BandTable bandTableOf(const Numbers& list)
+{
+    BandTable table;
+    for (size_t r = 0; 3 * r + 2 < list.size(); ++r)
+        table.append(qMakePair(list[3 * r], list[3 * r + 1]), list[3 * r + 2]);
+    return table;
 }
 
 } // namespace
 
 void VNAModel::calcReflectionAccuracy()
 {
-    const QVariantList countBands = data.value(QStringLiteral("reflection_count_bands"));
-    const QVariantList countPorts = data.value(QStringLiteral("count_ports"));
+    const StoredArray& countBands = data.array(QStringLiteral("reflection_count_bands"));
+    const StoredArray& countPorts = data.array(QStringLiteral("count_ports"));
     if (countBands.isEmpty() || countPorts.isEmpty())
         return;
-    const int bandCount = countBands.first().toInt();
-    const int portCount = countPorts.first().toInt();
+    const int bandCount = countBands.count;
+    const int portCount = countPorts.count;
     const QString linearPlot = QStringLiteral("reflection_accuracy_linear_%1");
     const QString dbPlot = QStringLiteral("reflection_accuracy_dB_%1");
     const QString phasePlot = QStringLiteral("reflection_phase_degrees_%1");
@@ -161,44 +176,59 @@ void VNAModel::calcReflectionAccuracy()
     struct Band
     {
         double ed, es, er;
-        QVector<double> linearGrid, dbGrid;
+        const Numbers* linearGrid;
+        const Numbers* dbGrid;
     };
     QVector<Band> bands;
     for (int i = 0; i < bandCount; ++i) {
         Band band;
         const QString number = QString::number(i);
-        QVariantList values[5];
+        const StoredArray* values[5];
         const QString keys[5] = {"band_" + number + "_k_reflection_Ed", "band_" + number + "_k_reflection_Es",
                                  "band_" + number + "_k_reflection_Er", "band_" + number + "_reflection_S11_linear",
                                  "band_" + number + "_reflection_S11_log"};
         for (int k = 0; k < 5; ++k) {
-            values[k] = data.value(keys[k]);
-            if (values[k].isEmpty()) {
+            values[k] = &data.array(keys[k]);
+            if (values[k]->isEmpty()) {
                 qDebug().noquote() << "ERROR: " + keys[k];
                 return;
             }
             if (k == 3)
-                setViewerFrequency(linearPlot.arg(i), values[k], true);
+                setViewerFrequencyNumbers(linearPlot.arg(i), values[k]->values, true);
             if (k == 4) {
-                setViewerFrequency(dbPlot.arg(i), values[k], true);
-                setViewerFrequency(phasePlot.arg(i), values[k], true);
+                setViewerFrequencyNumbers(dbPlot.arg(i), values[k]->values, true);
+                setViewerFrequencyNumbers(phasePlot.arg(i), values[k]->values, true);
             }
         }
-        band.ed = scalar(values[0]);
-        band.es = scalar(values[1]);
-        band.er = scalar(values[2]);
-        band.linearGrid = VNAMath::VariantListToVector(values[3]);
-        band.dbGrid = VNAMath::VariantListToVector(values[4]);
+        band.ed = scalar(*values[0]);
+        band.es = scalar(*values[1]);
+        band.er = scalar(*values[2]);
+        band.linearGrid = &values[3]->values;
+        band.dbGrid = &values[4]->values;
         bands.append(band);
     }
 
     const int ports = portsWithNames(portCount, "calcReflectionAccuracy");
-    const QVariantList bandEdges = data.value(QStringLiteral("bands_reflection"));
-    const QVector<double> frequency = VNAMath::VariantListToVector(data.value(kFrequency));
-    const QVariantList limitD = limitOf(data, QStringLiteral("residual_directivity"));
-    const QVariantList limitT = limitOf(data, QStringLiteral("residual_reflection_tracking"));
-    const QVariantList limitS = limitOf(data, QStringLiteral("residual_source_match"));
+    const NumberRows bandEdges = data.table(QStringLiteral("bands_reflection"));
+    const Numbers& frequency = data.values(kFrequency);
+    const Numbers& limitD = limitOf(data, QStringLiteral("residual_directivity"));
+    const Numbers& limitT = limitOf(data, QStringLiteral("residual_reflection_tracking"));
+    const Numbers& limitS = limitOf(data, QStringLiteral("residual_source_match"));
     NonFinitePlots nonFinite("calcReflectionAccuracy");
+
+    // The residual terms of every port, read once for all bands.
+    struct Terms
+    {
+        const Numbers* eD;
+        const Numbers* eS;
+        const Numbers* eR;
+    };
+    QVector<Terms> terms;
+    for (int p = 0; p < ports; ++p) {
+        const QString d = direction(p);
+        terms.append({&data.values(QStringLiteral("eED") + d), &data.values(QStringLiteral("eES") + d),
+                      &data.values(QStringLiteral("eER") + d)});
+    }
 
     for (int i = 0; i < bands.size(); ++i) {
         const Band& band = bands.at(i);
@@ -206,125 +236,131 @@ void VNAModel::calcReflectionAccuracy()
         double cT = band.er;
         double cS = band.es;
         for (int p = 0; p < ports; ++p) {
-            const QString d = direction(p);
-            const QVector<double> eD = VNAMath::VariantListToVector(data.value(QStringLiteral("eED") + d));
-            const QVector<double> eS = VNAMath::VariantListToVector(data.value(QStringLiteral("eES") + d));
-            const QVector<double> eR = VNAMath::VariantListToVector(data.value(QStringLiteral("eER") + d));
-            if (bandEdges.isEmpty() || frequency.isEmpty() || eD.isEmpty() || eS.isEmpty() || eR.isEmpty())
+            const Numbers& eD = *terms.at(p).eD;
+            const Numbers& eS = *terms.at(p).eS;
+            const Numbers& eR = *terms.at(p).eR;
+            if (bandEdges.empty() || frequency.empty() || eD.empty() || eS.empty() || eR.empty())
                 continue;
             // Every list read at the worst point must cover the frequencies.
-            for (int size : {eD.size(), eS.size(), eR.size(), limitD.size(), limitT.size(), limitS.size()}) {
+            for (size_t size : {eD.size(), eS.size(), eR.size(), limitD.size(), limitT.size(), limitS.size()}) {
                 if (size < frequency.size())
                     throw VNAMath::Exception(QStringLiteral("calcReflectionAccuracy: Error length frequency or data."));
             }
-            const int w = worstPoint(frequency, bandEdges.value(i), i, [&](int j) {
-                return fromDb(eD.at(j)) + fromDb(eS.at(j)) + std::abs(fromDb(eR.at(j)));
+            const int w = worstPoint(frequency, bandEdges, i, [&](int j) {
+                return fromDb(eD[size_t(j)]) + fromDb(eS[size_t(j)]) + std::abs(fromDb(eR[size_t(j)]));
             });
             if (w < 0)
                 continue;
-            cD = fromDb(limitD.at(w).toDouble());
-            cT = 1.0 - fromDb(limitT.at(w).toDouble());
-            cS = fromDb(limitS.at(w).toDouble());
+            cD = fromDb(limitD[size_t(w)]);
+            cT = 1.0 - fromDb(limitT[size_t(w)]);
+            cS = fromDb(limitS[size_t(w)]);
 
-            const ReflectionCurves curves(fromDb(eD.at(w)), fromDb(eR.at(w)), fromDb(eS.at(w)), band.linearGrid,
-                                          band.dbGrid);
-            setViewerSeries(linearPlot.arg(i), nonFinite.check(linearPlot.arg(i), curves.linear), p);
-            setViewerSeries(dbPlot.arg(i), nonFinite.check(dbPlot.arg(i), curves.db), p);
-            setViewerSeries(phasePlot.arg(i), nonFinite.check(phasePlot.arg(i), curves.phase), p);
+            const ReflectionCurves curves(fromDb(eD[size_t(w)]), fromDb(eR[size_t(w)]), fromDb(eS[size_t(w)]),
+                                          *band.linearGrid, *band.dbGrid);
+            setViewerSeriesNumbers(linearPlot.arg(i), nonFinite.check(linearPlot.arg(i), curves.linear), p);
+            setViewerSeriesNumbers(dbPlot.arg(i), nonFinite.check(dbPlot.arg(i), curves.db), p);
+            setViewerSeriesNumbers(phasePlot.arg(i), nonFinite.check(phasePlot.arg(i), curves.phase), p);
         }
-        const ReflectionCurves limit(std::abs(cD), std::abs(cT), std::abs(cS), band.linearGrid, band.dbGrid);
-        setViewerLimit(linearPlot.arg(i), nonFinite.check(linearPlot.arg(i), limit.linear), kHi);
-        setViewerLimit(dbPlot.arg(i), nonFinite.check(dbPlot.arg(i), limit.db), kHi);
-        setViewerLimit(phasePlot.arg(i), nonFinite.check(phasePlot.arg(i), limit.phase), kHi);
+        const ReflectionCurves limit(std::abs(cD), std::abs(cT), std::abs(cS), *band.linearGrid, *band.dbGrid);
+        setViewerLimitNumbers(linearPlot.arg(i), nonFinite.check(linearPlot.arg(i), limit.linear), kHi);
+        setViewerLimitNumbers(dbPlot.arg(i), nonFinite.check(dbPlot.arg(i), limit.db), kHi);
+        setViewerLimitNumbers(phasePlot.arg(i), nonFinite.check(phasePlot.arg(i), limit.phase), kHi);
     }
 }
 
 void VNAModel::calcTransmissionAccuracy()
 {
-    const QVariantList countBands = data.value(QStringLiteral("transmission_count_bands"));
-    const QVariantList countPorts = data.value(QStringLiteral("count_ports"));
+    const StoredArray& countBands = data.array(QStringLiteral("transmission_count_bands"));
+    const StoredArray& countPorts = data.array(QStringLiteral("count_ports"));
     if (countBands.isEmpty() || countPorts.isEmpty())
         return;
-    const int ports = portsWithNames(countPorts.first().toInt(), "calcTransmissionAccuracy");
-    const int bandCount = countBands.first().toInt();
-    const QVector<double> frequency = VNAMath::VariantListToVector(data.value(kFrequency));
+    const int ports = portsWithNames(countPorts.count, "calcTransmissionAccuracy");
+    const int bandCount = countBands.count;
+    const Numbers& frequency = data.values(kFrequency);
 
-    const QVariantList powerBands = data.value(QStringLiteral("calibration_power_bands"));
-    if (powerBands.isEmpty()) {
+    const Numbers& powerBands = data.values(QStringLiteral("calibration_power_bands"));
+    if (powerBands.empty()) {
         qDebug().noquote() << "ERROR calcTransmissionAccuracy: calibration_power_bands";
         return;
     }
-    const BandTable power = BandTable::fromList(powerBands);
-    const QVariantList bandEdges = data.value(QStringLiteral("bands_transmission"));
-    const QVariantList limit = limitOf(data, QStringLiteral("residual_transmission_tracking"));
+    const BandTable power = bandTableOf(powerBands);
+    const NumberRows bandEdges = data.table(QStringLiteral("bands_transmission"));
+    const Numbers& limit = limitOf(data, QStringLiteral("residual_transmission_tracking"));
     const QString magnitudePlot = QStringLiteral("S21_transmission_accuracy_%1");
     const QString phasePlot = QStringLiteral("S21_transmission_phase_%1");
     NonFinitePlots nonFinite("calcTransmissionAccuracy");
+
+    QVector<const Numbers*> tracking;
+    for (int p = 0; p < ports; ++p)
+        tracking.append(&data.values(QStringLiteral("eET") + direction(p)));
 
     for (int i = 0; i < bandCount; ++i) {
         const QString number = QString::number(i);
         const QString keys[5] = {"band_" + number + "_k_transmission_Et", "band_" + number + "_transmission_S21_log",
                                  "band_" + number + "_transmission_ifbw", "band_" + number + "_phase_transmission",
                                  "band_" + number + "_k_transmission_Ex"};
-        QVariantList values[5];
+        const StoredArray* values[5];
         for (int k = 0; k < 5; ++k) {
-            values[k] = data.value(keys[k]);
-            if (values[k].isEmpty()) {
+            values[k] = &data.array(keys[k]);
+            if (values[k]->isEmpty()) {
                 qDebug().noquote() << "ERROR calcTransmissionAccuracy: " + keys[k];
                 return;
             }
             if (k == 1) {
-                setViewerFrequency(magnitudePlot.arg(i), values[k], true);
-                setViewerFrequency(phasePlot.arg(i), values[k], true);
+                setViewerFrequencyNumbers(magnitudePlot.arg(i), values[k]->values, true);
+                setViewerFrequencyNumbers(phasePlot.arg(i), values[k]->values, true);
             }
         }
-        const QVector<double> grid = VNAMath::VariantListToVector(values[1]);
-        const double ifbw = scalar(values[2]);
-        const double addend = scalar(values[3]);
-        const double ex = scalar(values[4]);
+        const Numbers& grid = values[1]->values;
+        const double ifbw = scalar(*values[2]);
+        const double addend = scalar(*values[3]);
+        const double ex = scalar(*values[4]);
         // The isolation of figure e (dB) at calibration power pc, as a linear term at 0 dB.
         auto isolation = [ifbw](double e, double pc) {
             return std::pow(10.0, (e + 10.0 - pc + 10.0 * std::log10(ifbw)) / 20.0);
         };
         // Magnitude and phase accuracies of the linear error x(A) over the grid.
-        auto publish = [&](auto error, const std::function<void(const QString&, const QVariantList&)>& to) {
-            QVariantList magnitude, phase;
+        auto publish = [&](auto error, const std::function<void(const QString&, const Numbers&)>& to) {
+            Numbers magnitude, phase;
+            magnitude.reserve(grid.size());
+            phase.reserve(grid.size());
             for (double level : grid) {
                 const double x = error(fromDb(level));
-                magnitude.append(-20.0 * std::log10(1.0 - x));
-                phase.append(std::asin(x) * kDegree + addend);
+                magnitude.push_back(-20.0 * std::log10(1.0 - x));
+                phase.push_back(std::asin(x) * kDegree + addend);
             }
             to(magnitudePlot.arg(i), nonFinite.check(magnitudePlot.arg(i), magnitude));
             to(phasePlot.arg(i), nonFinite.check(phasePlot.arg(i), phase));
         };
 
-        double t = scalar(values[0]);
+        double t = scalar(*values[0]);
         for (int p = 0; p < ports; ++p) {
-            const QVector<double> r = VNAMath::VariantListToVector(data.value(QStringLiteral("eET") + direction(p)));
+            const Numbers& r = *tracking.at(p);
             double pc = power.firstValue();
             double o = 0.0;
-            if (!bandEdges.isEmpty() && !frequency.isEmpty() && !r.isEmpty()) {
+            if (!bandEdges.empty() && !frequency.empty() && !r.empty()) {
                 if (r.size() < frequency.size() || limit.size() < frequency.size())
                     throw VNAMath::Exception(QStringLiteral("calcTransmissionAccuracy: Error length frequency or data."));
-                const int w = worstPoint(frequency, bandEdges.value(i), i, [&r](int j) { return std::abs(r.at(j)); });
+                const int w = worstPoint(frequency, bandEdges, i, [&r](int j) { return std::abs(r[size_t(j)]); });
                 if (w >= 0) {
-                    t = 1.0 - std::pow(10.0, -limit.at(w).toDouble() / 20.0);
-                    pc = power.valueAt(frequency.at(w));
+                    t = 1.0 - std::pow(10.0, -limit[size_t(w)] / 20.0);
+                    pc = power.valueAt(frequency[size_t(w)]);
                 }
                 o = isolation(ex, pc);
-                const QVariantList measured = data.value(QStringLiteral("band_") + number + QStringLiteral("_k_transmission_Ex_")
+                const StoredArray& measured = data.array(QStringLiteral("band_") + number
+                                                         + QStringLiteral("_k_transmission_Ex_")
                                                          + transmissionParameter(p) + QStringLiteral("_meas"));
                 if (w >= 0 && !measured.isEmpty()) {
                     const double om = isolation(scalar(measured), pc);
-                    const double y = fromDb(std::abs(r.at(w)));
+                    const double y = fromDb(std::abs(r[size_t(w)]));
                     publish([&](double a) { return std::abs(y - 1.0) + om / a; },
-                            [&](const QString& plot, const QVariantList& values) { setViewerSeries(plot, values, p); });
+                            [&](const QString& plot, const Numbers& values) { setViewerSeriesNumbers(plot, values, p); });
                 }
             } else {
                 o = isolation(ex, pc);
             }
             publish([&](double a) { return t + o / a; },
-                    [&](const QString& plot, const QVariantList& values) { setViewerLimit(plot, values, kHi); });
+                    [&](const QString& plot, const Numbers& values) { setViewerLimitNumbers(plot, values, kHi); });
         }
     }
 }

@@ -64,10 +64,15 @@ int plotCount(const QVariantList& countParams)
 
 bool VNAModel::calcTCMaPAT()
 {
-    const QVariantList attenuators = data.value(QStringLiteral("NominalValueAttenuators"));
-    const QVariantList measFreq = data.value(kMeasFreq);
-    const QVariantList segments = data.value(QStringLiteral("under_range"));
-    const QVariantList countParams = data.value(QStringLiteral("count_params"));
+    // The attenuator computations still read and write variant lists.
+    auto list = [this](const QString& key) { return data.array(key).toVariants(); };
+    auto storeList = [this](const QString& key, const QVariantList& values) {
+        data.insert(key, StoredArray::fromVariants(values));
+    };
+    const QVariantList attenuators = list(QStringLiteral("NominalValueAttenuators"));
+    const QVariantList measFreq = list(kMeasFreq);
+    const QVariantList segments = list(QStringLiteral("under_range"));
+    const QVariantList countParams = list(QStringLiteral("count_params"));
     if (attenuators.isEmpty() || measFreq.isEmpty() || segments.isEmpty() || countParams.isEmpty())
         return false;
     const int c = plotCount(countParams);
@@ -78,38 +83,38 @@ bool VNAModel::calcTCMaPAT()
         // Uncertainty tables of the reference data: rows [start, stop, value] only.
         for (const char* name : {"climS21mg", "climS21ph", "climS12mg", "climS12ph"}) {
             const QString key = QLatin1String(name) + a;
-            for (const QVariant& row : data.value(key)) {
+            for (const QVariant& row : list(key)) {
                 const int length = row.toList().size();
                 if (length == 3)
                     continue;
                 qWarning().noquote() << QStringLiteral("calcTCMaPAT() : Error length array '%1'. len = %2").arg(key).arg(length);
                 qCritical().noquote() << "VNAModel::calcTCMaPAT: Error length name_c_lim array!";
-                data.insert(key, QVariantList());
+                storeList(key, QVariantList());
                 break;
             }
         }
 
         // The reference data on the measured frequencies; phases unwrapped before they are
         // interpolated, so that a reference near ±180° stays there.
-        const QVariantList loadFreq = data.value(QStringLiteral("loadFreq") + a);
+        const QVariantList loadFreq = list(QStringLiteral("loadFreq") + a);
         if (!loadFreq.isEmpty()) {
             for (const char* parameter : {"S21", "S12", "S43", "S34", "S11", "S22", "S33", "S44"}) {
                 const QString magnitude = QStringLiteral("load") + QLatin1String(parameter) + QStringLiteral("mg") + a;
-                if (!data.value(magnitude).isEmpty())
-                    data.insert(magnitude + "_intrp", VNAMath::VecotForNewFreq(loadFreq, data.value(magnitude), measFreq));
+                if (!list(magnitude).isEmpty())
+                    storeList(magnitude + "_intrp", VNAMath::VecotForNewFreq(loadFreq, list(magnitude), measFreq));
                 const QString phase = QStringLiteral("load") + QLatin1String(parameter) + QStringLiteral("ph") + a;
-                if (!data.value(phase).isEmpty()) {
-                    data.insert(phase + "_unwrap", VNAMath::unwrapPhaseListDeg(data.value(phase)));
-                    data.insert(phase + "_unwrap", VNAMath::VecotForNewFreq(loadFreq, data.value(phase + "_unwrap"), measFreq));
-                    data.insert(phase + "_intrp", VNAMath::wrapPhaseListDeg(data.value(phase + "_unwrap")));
+                if (!list(phase).isEmpty()) {
+                    storeList(phase + "_unwrap", VNAMath::unwrapPhaseListDeg(list(phase)));
+                    storeList(phase + "_unwrap", VNAMath::VecotForNewFreq(loadFreq, list(phase + "_unwrap"), measFreq));
+                    storeList(phase + "_intrp", VNAMath::wrapPhaseListDeg(list(phase + "_unwrap")));
                 }
             }
         }
 
         // Acceptance limits: the reference magnitude (or 0 for the phase) plus and minus the
         // uncertainty of the measurement.
-        auto reference = [this, &a](const QString& parameter, const QString& kind) {
-            return data.value(QStringLiteral("load") + parameter + kind + a + QStringLiteral("_intrp"));
+        auto reference = [&list, &a](const QString& parameter, const QString& kind) {
+            return list(QStringLiteral("load") + parameter + kind + a + QStringLiteral("_intrp"));
         };
         if (!reference("S11", "mg").isEmpty() && !reference("S22", "mg").isEmpty()) {
             for (int p : {0, 2, 1, 3, 4, 6, 5, 7}) {
@@ -117,17 +122,17 @@ bool VNAModel::calcTCMaPAT()
                 const QString k = kindOf(p);
                 const PathTerms terms = termsOf(x);
                 const QString family = QLatin1String(terms.family) + k + a;
-                const QVariantList rows = data.value(QStringLiteral("lim") + family);
+                const QVariantList rows = list(QStringLiteral("lim") + family);
                 if (reference(x, "mg").isEmpty() || (k == "ph" && reference(x, "ph").isEmpty()) || rows.isEmpty())
                     continue;
                 for (const double sign : {1.0, -1.0}) {
                     const QString key = (sign > 0 ? QStringLiteral("limHi") : QStringLiteral("limLow")) + x + k + a;
-                    data.insert(key, VNAMath::transmissionLimitsWithCalKit(
-                                         measFreq, reference(x, "mg"), rows, data.value(QStringLiteral("clim") + family),
+                    storeList(key, VNAMath::transmissionLimitsWithCalKit(
+                                         measFreq, reference(x, "mg"), rows, list(QStringLiteral("clim") + family),
                                          reference(QLatin1String(terms.source), "mg"),
                                          reference(QLatin1String(terms.load), "mg"), segments,
-                                         data.value(QStringLiteral("cal_kit_es")), data.value(QStringLiteral("cal_kit_el")),
-                                         data.value(QStringLiteral("cal_kit_et")), k == "mg" ? 1 : 0, sign));
+                                         list(QStringLiteral("cal_kit_es")), list(QStringLiteral("cal_kit_el")),
+                                         list(QStringLiteral("cal_kit_et")), k == "mg" ? 1 : 0, sign));
                 }
             }
         }
@@ -140,22 +145,22 @@ bool VNAModel::calcTCMaPAT()
             const QString plot = QStringLiteral("Attenuation") + x + k + a;
             const QString measured = QStringLiteral("meas") + x + k + a;
             setViewerFrequency(plot, measFreq, true);
-            setViewerLimit(plot, data.value(QStringLiteral("limHi") + x + k + a), VerdictRow::kHi, true);
-            setViewerLimit(plot, data.value(QStringLiteral("limLow") + x + k + a), VerdictRow::kLow, true);
+            setViewerLimit(plot, list(QStringLiteral("limHi") + x + k + a), VerdictRow::kHi, true);
+            setViewerLimit(plot, list(QStringLiteral("limLow") + x + k + a), VerdictRow::kLow, true);
             if (k == "mg") {
                 setViewerLimit(plot, reference(x, "mg"), VerdictRow::kRef, true);
-                setViewerSeries(plot, data.value(measured), 0, true);
+                setViewerSeries(plot, list(measured), 0, true);
                 continue;
             }
-            if (!data.value(measured).isEmpty()) {
-                data.insert(measured + "_turn", VNAMath::wrapPhaseListDeg(data.value(measured)));
-                setViewerSeries(plot, data.value(measured + "_turn"), -1, true);
+            if (!list(measured).isEmpty()) {
+                storeList(measured + "_turn", VNAMath::wrapPhaseListDeg(list(measured)));
+                setViewerSeries(plot, list(measured + "_turn"), -1, true);
             }
             setViewerSeries(plot, reference(x, "ph"), -2, true);
-            const QVariantList unwrapped = data.value(QStringLiteral("load") + x + k + a + QStringLiteral("_unwrap"));
-            if (!data.value(measured).isEmpty() && !unwrapped.isEmpty()) {
-                data.insert(measured + "_diff", VNAMath::differenceLists(data.value(measured), unwrapped));
-                setViewerSeries(plot, data.value(measured + "_diff"), 0, true);
+            const QVariantList unwrapped = list(QStringLiteral("load") + x + k + a + QStringLiteral("_unwrap"));
+            if (!list(measured).isEmpty() && !unwrapped.isEmpty()) {
+                storeList(measured + "_diff", VNAMath::differenceLists(list(measured), unwrapped));
+                setViewerSeries(plot, list(measured + "_diff"), 0, true);
             }
         }
     }
@@ -164,15 +169,17 @@ bool VNAModel::calcTCMaPAT()
 
 void VNAModel::calcTCMaPATResult()
 {
-    const QVariantList countParams = data.value(QStringLiteral("count_params"));
+    // The attenuator computations still read variant lists.
+    auto list = [this](const QString& key) { return data.array(key).toVariants(); };
+    const QVariantList countParams = list(QStringLiteral("count_params"));
     if (countParams.isEmpty())
         return;
     const int c = qMin(countParams.first().toInt(), kMaxPlots);
-    const QVariantList measFreq = data.value(kMeasFreq);
+    const QVariantList measFreq = list(kMeasFreq);
 
-    for (const QVariant& attenuator : data.value(QStringLiteral("NominalValueAttenuators"))) {
+    for (const QVariant& attenuator : list(QStringLiteral("NominalValueAttenuators"))) {
         const QString a = attenuator.toString();
-        const int bands = data.value(QStringLiteral("limS21mg") + a).size();
+        const int bands = list(QStringLiteral("limS21mg") + a).size();
         for (int m = 0; m < bands; ++m) {
             QList<QVariantMap> magnitudeRows;
             QList<QVariantMap> phaseRows;
@@ -180,16 +187,16 @@ void VNAModel::calcTCMaPATResult()
             for (int p = 0; p < c && complete; ++p) {
                 const QString x = pathOf(p);
                 const QString k = kindOf(p);
-                const QVariantList low = data.value(QStringLiteral("limLow") + x + k + a);
-                const QVariantList hi = data.value(QStringLiteral("limHi") + x + k + a);
-                const QVariantList measured = data.value(QStringLiteral("meas") + x + k + a);
+                const QVariantList low = list(QStringLiteral("limLow") + x + k + a);
+                const QVariantList hi = list(QStringLiteral("limHi") + x + k + a);
+                const QVariantList measured = list(QStringLiteral("meas") + x + k + a);
                 // A path without limits or measurement leaves the band without rows.
                 if (low.isEmpty() || hi.isEmpty() || measured.isEmpty()) {
                     complete = false;
                     break;
                 }
                 // A path whose band table is shorter than the attenuator's judges no more bands.
-                const QVariantList rows = data.value(QStringLiteral("lim") + x + k + a);
+                const QVariantList rows = list(QStringLiteral("lim") + x + k + a);
                 if (m >= rows.size())
                     continue;
                 const QVariantList edges = rows.at(m).toList();
@@ -197,12 +204,12 @@ void VNAModel::calcTCMaPATResult()
                 const double stop = edges.value(1).toDouble();
                 const int strictStart = m > 0 ? 1 : 0;
                 if (k == "mg") {
-                    const QVariantList reference = data.value(QStringLiteral("load") + x + k + a + QStringLiteral("_intrp"));
+                    const QVariantList reference = list(QStringLiteral("load") + x + k + a + QStringLiteral("_intrp"));
                     magnitudeRows.append(
                         VNAMath::ValidHiRefLowLimit(start, stop, strictStart, low, reference, hi, measFreq, measured));
                     continue;
                 }
-                const QVariantList deviation = data.value(QStringLiteral("meas") + x + k + a + QStringLiteral("_diff"));
+                const QVariantList deviation = list(QStringLiteral("meas") + x + k + a + QStringLiteral("_diff"));
                 if (!deviation.isEmpty())
                     phaseRows.append(VNAMath::ValidHiRefLowLimit(start, stop, strictStart, low, {}, hi, measFreq, deviation));
             }

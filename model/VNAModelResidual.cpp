@@ -90,46 +90,46 @@ const QString kLengthError = QStringLiteral("calcResidualParametersResult: Error
 
 void VNAModel::calcResidualParameters()
 {
-    const QVariantList frequency = data.value(kFrequency);
-    if (!frequency.isEmpty()) {
+    const Numbers& frequency = data.values(kFrequency);
+    if (!frequency.empty()) {
         // The page's limits: interpolated onto the frequencies once, then raised to the
         // kit's floor on every run.
         for (int j = 0; j < QuantityCount; ++j) {
             const Quantity& q = quantities[j];
-            if (data.value(q.limit()).isEmpty())
+            if (data.isEmpty(q.limit()))
                 continue;
-            if (data.value(q.baseLimit()).isEmpty()) {
-                setViewerFrequency(q.plot(), frequency, true);
-                data.insert(q.baseLimit(), VNAMath::interpolatePointsScaled(data.value(q.limit()), frequency, 1.0));
+            if (data.isEmpty(q.baseLimit())) {
+                setViewerFrequencyNumbers(q.plot(), frequency, true);
+                data.insert(q.baseLimit(), VNAMath::interpolatePointsScaled(data.table(q.limit()), frequency, 1.0));
             }
-            data.insert(q.limit(),
-                        VNAMath::applyBandFloor(data.value(q.baseLimit()), frequency, data.value(q.floorBands()), j));
+            data.insert(q.limit(), VNAMath::applyBandFloor(data.values(q.baseLimit()), frequency,
+                                                           data.table(q.floorBands()), j));
             if (q.tracking)
-                data.insert(q.lowLimit(), VNAMath::multiplyList(data.value(q.limit()), -1.0));
+                data.insert(q.lowLimit(), VNAMath::multiplyNumbers(data.values(q.limit()), -1.0));
         }
 
         // Corrected by the reference kit's data where the page gives correction bands.
         for (const Quantity& q : quantities) {
-            const QVariantList limit = data.value(q.limit());
-            const QVariantList correction = data.value(q.correctionBands());
-            if (limit.isEmpty() || correction.isEmpty()) {
-                data.insert(q.correctedLimit(), QVariantList());
-                if (!limit.isEmpty()) {
-                    setViewerLimit(q.plot(), limit, VerdictRow::kHi);
+            const Numbers& limit = data.values(q.limit());
+            if (limit.empty() || data.isEmpty(q.correctionBands())) {
+                if (!limit.empty()) {
+                    setViewerLimitNumbers(q.plot(), limit, VerdictRow::kHi);
                     if (q.tracking)
-                        setViewerLimit(q.plot(), data.value(q.lowLimit()), VerdictRow::kLow);
+                        setViewerLimitNumbers(q.plot(), data.values(q.lowLimit()), VerdictRow::kLow);
                 }
+                data.insert(q.correctedLimit(), Numbers());
                 continue;
             }
-            const QVariantList corrected = q.tracking
-                ? VNAMath::CreateLimistOfLimAndCorrectErEt(frequency, limit, correction)
-                : VNAMath::CreateLimitsOfLimAndCorrect(frequency, limit, correction);
-            data.insert(q.correctedLimit(), corrected);
-            setViewerLimit(q.plot(), corrected, VerdictRow::kHi);
+            const NumberRows correction = data.table(q.correctionBands());
+            Numbers corrected = q.tracking ? VNAMath::CreateLimistOfLimAndCorrectErEt(frequency, limit, correction)
+                                           : VNAMath::CreateLimitsOfLimAndCorrect(frequency, limit, correction);
+            setViewerLimitNumbers(q.plot(), corrected, VerdictRow::kHi);
             if (q.tracking) {
-                data.insert(q.lowCorrectedLimit(), VNAMath::multiplyList(corrected, -1.0));
-                setViewerLimit(q.plot(), data.value(q.lowCorrectedLimit()), VerdictRow::kLow);
+                Numbers low = VNAMath::multiplyNumbers(corrected, -1.0);
+                setViewerLimitNumbers(q.plot(), low, VerdictRow::kLow);
+                data.insert(q.lowCorrectedLimit(), std::move(low));
             }
+            data.insert(q.correctedLimit(), std::move(corrected));
         }
 
         // The residuals of the compared calibration against the base one, ports 1 and 2
@@ -146,27 +146,28 @@ void VNAModel::calcResidualParameters()
                 static const char* const terms[QuantityCount] = {"ED", "ES", "EL", "ER", "ET"};
                 for (int d = 0; d < 2; ++d) {
                     const QString term = QLatin1String(terms[j]) + directions[d];
-                    const QVariantList base = data.value(term + pair.base);
-                    const QVariantList compared = data.value(term + pair.compared);
-                    const QVariantList tracking = data.value(QStringLiteral("ER") + directions[d] + pair.base);
-                    if (base.isEmpty() || compared.isEmpty() || (j == Directivity && tracking.isEmpty()))
+                    const Numbers& base = data.values(term + pair.base);
+                    const Numbers& compared = data.values(term + pair.compared);
+                    const Numbers& tracking = data.values(QStringLiteral("ER") + directions[d] + pair.base);
+                    if (base.empty() || compared.empty() || (j == Directivity && tracking.empty()))
                         continue;
                     const QString key = QStringLiteral("e") + term + pair.suffix;
-                    QVariantList residual;
+                    Numbers residual;
                     if (j == Directivity) {
                         residual = VNAMath::residualRatioDb(base, compared, tracking);
                     } else if (j <= LoadMatch) {
                         residual = VNAMath::differenceDb(base, compared);
                     } else {
                         residual = VNAMath::ratioDb(base, compared);
-                        data.insert(key + QStringLiteral("_abs"), residual);
                         if (j == ReflectionTracking)
                             data.insert(key, VNAMath::ratioMinusOneDb(base, compared));
                     }
+                    setViewerSeriesNumbers(quantities[j].plot(), residual, pair.firstSeries + d);
+                    if (j >= ReflectionTracking)
+                        data.insert(key + QStringLiteral("_abs"), residual);
                     // The transmission accuracy reads the tracking residual under the plain key.
                     if (j != ReflectionTracking)
-                        data.insert(key, residual);
-                    setViewerSeries(quantities[j].plot(), residual, pair.firstSeries + d);
+                        data.insert(key, std::move(residual));
                 }
             }
         }
@@ -174,7 +175,7 @@ void VNAModel::calcResidualParameters()
 
     // Corrected limits that are not numbers everywhere mean inconsistent kit data.
     for (const Quantity& q : quantities) {
-        if (!VNAMath::isValidVector(VNAMath::VariantListToVector(data.value(q.correctedLimit())))) {
+        if (!VNAMath::isValidNumbers(data.values(q.correctedLimit()))) {
             handOverRelease(this);
             emit signalError(QStringLiteral("invalid values were obtained. Please check the effective system data "
                                             "for reflection tracking and transmission tracking"));
@@ -186,14 +187,14 @@ void VNAModel::calcResidualParameters()
 void VNAModel::calcResidualParametersResult()
 {
     qDebug() << "calcResidualParametersResult()";
-    const QVariantList countPorts = data.value(QStringLiteral("count_ports"));
+    const StoredArray& countPorts = data.array(QStringLiteral("count_ports"));
     if (countPorts.isEmpty())
         return;
-    const int n = countPorts.first().toInt();
+    const int n = countPorts.count;
 
     auto present = [this](const QStringList& keys) {
         for (const QString& key : keys) {
-            if (!data.value(key).isEmpty())
+            if (!data.isEmpty(key))
                 return true;
         }
         return false;
@@ -201,45 +202,46 @@ void VNAModel::calcResidualParametersResult()
     const Quantity& ed = quantities[Directivity];
     const Quantity& es = quantities[SourceMatch];
     const Quantity& rt = quantities[ReflectionTracking];
-    const QVariantList frequency = data.value(kFrequency);
-    const QVariantList reflectionBands = data.value(QStringLiteral("bands_reflection"));
+    const Numbers& frequency = data.values(kFrequency);
+    const NumberRows reflectionBands = data.table(QStringLiteral("bands_reflection"));
     if (!present({ed.limit(), ed.correctedLimit()}) || !present({es.limit(), es.correctedLimit()})
-        || !present({rt.limit(), rt.correctedLimit(), rt.lowLimit()}) || frequency.isEmpty()
-        || reflectionBands.isEmpty())
+        || !present({rt.limit(), rt.correctedLimit(), rt.lowLimit()}) || frequency.empty()
+        || reflectionBands.empty())
         return;
 
     // The limits a quantity is judged against: the corrected ones where there are any.
-    auto upperLimit = [this](const Quantity& q) {
-        const QVariantList corrected = data.value(q.correctedLimit());
-        return corrected.isEmpty() ? data.value(q.limit()) : corrected;
+    auto upperLimit = [this](const Quantity& q) -> const Numbers& {
+        const Numbers& corrected = data.values(q.correctedLimit());
+        return corrected.empty() ? data.values(q.limit()) : corrected;
     };
-    auto lowerLimit = [this](const Quantity& q) {
-        return data.value(data.value(q.correctedLimit()).isEmpty() ? q.lowLimit() : q.lowCorrectedLimit());
+    auto lowerLimit = [this](const Quantity& q) -> const Numbers& {
+        return data.values(data.isEmpty(q.correctedLimit()) ? q.lowLimit() : q.lowCorrectedLimit());
     };
     auto residuals = [this, n](int quantity) {
-        QVector<QVariantList> lists;
+        QVector<const Numbers*> lists;
         for (int p = 1; p <= n; ++p)
-            lists.append(data.value(residualKey(quantity, p)));
+            lists.append(&data.values(residualKey(quantity, p)));
         return lists;
     };
     // Every list the band walk reads must cover the frequencies.
-    auto checkLength = [&frequency](const QVariantList& list, bool mayBeEmpty) {
-        if (list.size() < frequency.size() && !(mayBeEmpty && list.isEmpty()))
+    auto checkLength = [&frequency](const Numbers& list, bool mayBeEmpty) {
+        if (list.size() < frequency.size() && !(mayBeEmpty && list.empty()))
             throw VNAMath::Exception(kLengthError);
     };
 
     // One quantity over one band: the points taken, each port with a residual judged on
     // them, and the worst port's row when every port has one. A band without points gives
     // a row with every field null (the verdict of no data).
-    auto judge = [&](int quantity, const QVector<int>& taken, const QVector<QVariantList>& ports,
-                     const QVariantList& upper, const QVariantList& lower, const QString& key) {
+    const Numbers none;
+    auto judge = [&](int quantity, const QVector<int>& taken, const QVector<const Numbers*>& ports,
+                     const Numbers& upper, const Numbers& lower, const QString& key) {
         QList<QVariantMap> maps;
-        for (const QVariantList& residual : ports) {
-            if (residual.isEmpty())
+        for (const Numbers* residual : ports) {
+            if (residual->empty())
                 continue;
             const QVariantMap map = quantity >= ReflectionTracking
-                ? VNAMath::ValidHiLowLimit(upper, lower, frequency, residual, taken)
-                : VNAMath::ValidHiLimit(upper, frequency, residual, taken);
+                ? VNAMath::ValidHiLowLimit(upper, lower, frequency, *residual, taken)
+                : VNAMath::ValidHiLimit(upper, frequency, *residual, taken);
             if (quantity == Directivity)
                 qDebug().nospace() << "ED_result: " << map;
             maps.append(map);
@@ -249,7 +251,6 @@ void VNAModel::calcResidualParametersResult()
         const QVariantMap worst = worstOf(maps);
         setViewerMap(kMainResult, key, quantity >= ReflectionTracking ? worst : displayForm(worst), true);
     };
-    const QVector<double> frequencies = VNAMath::VariantListToVector(frequency);
 
     // Reflection bands: directivity, source match, load match (with a limit) and reflection
     // tracking. The walk resumes one point before where the previous band ended.
@@ -259,23 +260,25 @@ void VNAModel::calcResidualParametersResult()
     reflectionQuantities.append(ReflectionTracking);
     static const char* const rowPrefixes[QuantityCount] = {"result_RP_ED", "result_RP_ES", "result_RP_EL",
                                                            "result_RP_RT", "result_RP_TT"};
-    QVector<QVector<QVariantList>> reflectionResiduals(QuantityCount);
+    QVector<QVector<const Numbers*>> reflectionResiduals(QuantityCount);
     for (int quantity : qAsConst(reflectionQuantities)) {
         reflectionResiduals[quantity] = residuals(quantity);
-        for (const QVariantList& residual : qAsConst(reflectionResiduals[quantity]))
-            checkLength(residual, true);
+        for (const Numbers* residual : qAsConst(reflectionResiduals[quantity]))
+            checkLength(*residual, true);
         checkLength(upperLimit(quantities[quantity]), false);
         if (quantity == ReflectionTracking)
             checkLength(lowerLimit(rt), false);
     }
+    const int count = int(frequency.size());
+    auto edge = [](const Numbers& row, size_t k) { return k < row.size() ? row[k] : 0.0; };
     int resume = 0;
-    for (int b = 0; b < reflectionBands.size(); ++b) {
-        const QVariantList band = reflectionBands.at(b).toList();
-        const double start = band.value(0).toDouble();
-        const double stop = band.value(1).toDouble();
-        QVector<int> taken;
-        for (int i = resume; i < frequencies.size(); ++i) {
-            const double f = frequencies.at(i);
+    QVector<int> taken;
+    for (int b = 0; b < int(reflectionBands.size()); ++b) {
+        const double start = edge(reflectionBands[size_t(b)], 0);
+        const double stop = edge(reflectionBands[size_t(b)], 1);
+        taken.clear();
+        for (int i = resume; i < count; ++i) {
+            const double f = frequency[size_t(i)];
             if (f > stop) {
                 resume = qMax(i - 1, 0);
                 break;
@@ -286,29 +289,28 @@ void VNAModel::calcResidualParametersResult()
         for (int quantity : qAsConst(reflectionQuantities)) {
             const Quantity& q = quantities[quantity];
             judge(quantity, taken, reflectionResiduals[quantity], upperLimit(q),
-                  quantity == ReflectionTracking ? lowerLimit(q) : QVariantList(),
+                  quantity == ReflectionTracking ? lowerLimit(q) : none,
                   QLatin1String(rowPrefixes[quantity]) + QString::number(b));
         }
     }
 
     // Transmission bands: transmission tracking, every point examined for every band.
     const Quantity& tt = quantities[TransmissionTracking];
-    const QVariantList transmissionBands = data.value(QStringLiteral("bands_transmission"));
-    if (present({tt.limit(), tt.correctedLimit(), tt.lowLimit()}) && !transmissionBands.isEmpty()) {
-        const QVector<QVariantList> ports = residuals(TransmissionTracking);
-        for (const QVariantList& residual : ports)
-            checkLength(residual, true);
-        const QVariantList upper = upperLimit(tt);
-        const QVariantList lower = lowerLimit(tt);
+    const NumberRows transmissionBands = data.table(QStringLiteral("bands_transmission"));
+    if (present({tt.limit(), tt.correctedLimit(), tt.lowLimit()}) && !transmissionBands.empty()) {
+        const QVector<const Numbers*> ports = residuals(TransmissionTracking);
+        for (const Numbers* residual : ports)
+            checkLength(*residual, true);
+        const Numbers& upper = upperLimit(tt);
+        const Numbers& lower = lowerLimit(tt);
         checkLength(upper, false);
         checkLength(lower, false);
-        for (int b = 0; b < transmissionBands.size(); ++b) {
-            const QVariantList band = transmissionBands.at(b).toList();
-            const double start = band.value(0).toDouble();
-            const double stop = band.value(1).toDouble();
-            QVector<int> taken;
-            for (int i = 0; i < frequencies.size(); ++i) {
-                if (inBand(frequencies.at(i), start, stop, b))
+        for (int b = 0; b < int(transmissionBands.size()); ++b) {
+            const double start = edge(transmissionBands[size_t(b)], 0);
+            const double stop = edge(transmissionBands[size_t(b)], 1);
+            taken.clear();
+            for (int i = 0; i < count; ++i) {
+                if (inBand(frequency[size_t(i)], start, stop, b))
                     taken.append(i);
             }
             judge(TransmissionTracking, taken, ports, upper, lower,

@@ -53,45 +53,64 @@ QVector<PortName> sourcePorts(int n, const char* computation)
     return ports;
 }
 
-double pointFrequency(const QVariant& point)
+// Cell k of limit point i; a missing cell reads 0.
+double cell(const NumberRows& points, int i, size_t k)
 {
-    return point.toList().value(0).toDouble();
+    const Numbers& point = points[size_t(i)];
+    return k < point.size() ? point[k] : 0.0;
 }
 
-double pointValue(const QVariant& point)
+// [re0, im0, re1, im1, ...]
+Numbers interleavedOf(const VNAMath::ComplexVector& vector)
 {
-    return point.toList().value(1).toDouble();
+    Numbers result;
+    result.reserve(size_t(2 * vector.size()));
+    for (const std::complex<double>& z : vector) {
+        result.push_back(z.real());
+        result.push_back(z.imag());
+    }
+    return result;
+}
+
+double pointFrequency(const NumberRows& points, int i)
+{
+    return cell(points, i, 0);
+}
+
+double pointValue(const NumberRows& points, int i)
+{
+    return cell(points, i, 1);
 }
 
 } // namespace
 
 void VNAModel::calcUncorrectedParameters()
 {
-    const QVariantList countParams = data.value(QStringLiteral("count_params"));
+    const StoredArray& countParams = data.array(QStringLiteral("count_params"));
     if (countParams.isEmpty())
         return;
-    const QVector<PortName> ports = sourcePorts(countParams.first().toInt(), "calcUncorrectedParameters");
+    const QVector<PortName> ports = sourcePorts(countParams.count, "calcUncorrectedParameters");
 
     // The limits of every band, shown as positive figures until the verdicts are in.
     for (const Quantity& q : quantities) {
-        const QVariantList limits = data.value(q.limit);
-        for (int m = 0; m < limits.size() / 2; ++m) {
+        const NumberRows limits = data.table(q.limit);
+        for (int m = 0; m < int(limits.size()) / 2; ++m) {
             const QVariantMap row{{VerdictRow::kHi, QVariant()},
-                                  {VerdictRow::kLow, -pointValue(limits.at(2 * m))}};
+                                  {VerdictRow::kLow, -pointValue(limits, 2 * m)}};
             setViewerMap(kMainResult, q.row + QString::number(m), row, true);
         }
     }
     notifyViewer(kMainResult);
 
-    const QVariantList frequency = data.value(QStringLiteral("frequency"));
-    if (frequency.isEmpty())
+    const Numbers& frequency = data.values(QStringLiteral("frequency"));
+    if (frequency.empty())
         return;
     for (const Quantity& q : quantities) {
-        const QVariantList limits = data.value(q.limit);
-        if (limits.isEmpty())
+        if (data.isEmpty(q.limit))
             continue;
-        setViewerFrequency(q.plot, frequency, true);
-        setViewerLimit(q.plot, VNAMath::interpolatePointsScaled(limits, frequency, 1.0), VerdictRow::kHi, true);
+        setViewerFrequencyNumbers(q.plot, frequency, true);
+        setViewerLimitNumbers(q.plot, VNAMath::interpolatePointsScaled(data.table(q.limit), frequency, 1.0),
+                       VerdictRow::kHi, true);
     }
 
     // Analyzers of the 210 series: the load match of ports 1 and 2 comes from the two-port
@@ -99,28 +118,30 @@ void VNAModel::calcUncorrectedParameters()
     if (deviceText.contains(QLatin1String("210"))) {
         VNAMath::ComplexVector forward;
         VNAMath::ComplexVector reverse;
+        // The cable's computation reads variant lists.
         if (LoadMatchThroughCable::calc(
-                frequency.size(), [this](const QString& key) { return data.value(key); }, &forward, &reverse)) {
-            data.insert(QStringLiteral("ELf1"), VNAMath::ComplexVectorToVariantList(forward));
-            data.insert(QStringLiteral("ELr1"), VNAMath::ComplexVectorToVariantList(reverse));
+                int(frequency.size()), [this](const QString& key) { return data.array(key).toVariants(); }, &forward,
+                &reverse)) {
+            data.insert(QStringLiteral("ELf1"), interleavedOf(forward));
+            data.insert(QStringLiteral("ELr1"), interleavedOf(reverse));
         }
     }
 
     for (int g = 0; g < ports.size(); ++g) {
         const PortName& port = ports.at(g);
-        const QVariantList trackingList = data.value(port.input(QStringLiteral("ER")));
+        const Numbers& trackingList = data.values(port.input(QStringLiteral("ER")));
         const VNAMath::ComplexVector tracking =
-            trackingList.isEmpty() ? VNAMath::ComplexVector() : VNAMath::VariantListToComplexVector(trackingList);
+            trackingList.empty() ? VNAMath::ComplexVector() : VNAMath::complexFromInterleaved(trackingList);
         for (int j = 0; j < 3; ++j) {
             const Quantity& q = quantities[j];
-            const QVariantList termList = data.value(port.input(q.term));
-            if (termList.isEmpty())
+            const Numbers& termList = data.values(port.input(q.term));
+            if (termList.empty())
                 continue;
-            const VNAMath::ComplexVector term = VNAMath::VariantListToComplexVector(termList);
+            const VNAMath::ComplexVector term = VNAMath::complexFromInterleaved(termList);
             // Directivity is referred to the port's reflection tracking.
-            const QVariantList db = VNAMath::complexToDbList(j == 0 ? complexDivide(term, tracking) : term);
-            data.insert(port.trace(q.term), db);
-            setViewerSeries(q.plot, db, g, true);
+            Numbers db = VNAMath::complexToDb(j == 0 ? complexDivide(term, tracking) : term);
+            setViewerSeriesNumbers(q.plot, db, g, true);
+            data.insert(port.trace(q.term), std::move(db));
         }
     }
     UpdateAllVievers();
@@ -128,34 +149,42 @@ void VNAModel::calcUncorrectedParameters()
 
 void VNAModel::checkReference()
 {
-    const QVariantList reference = data.value(QStringLiteral("fReference"));
-    if (!reference.isEmpty() && reference.first().toBool())
+    const StoredArray& reference = data.array(QStringLiteral("fReference"));
+    if (!reference.isEmpty() && reference.flag)
         calcUncorrectedParametersResult();
 }
 
 void VNAModel::calcUncorrectedParametersResult()
 {
-    const QVariantList countParams = data.value(QStringLiteral("count_params"));
-    const QVariantList frequency = data.value(QStringLiteral("frequency"));
-    if (countParams.isEmpty() || frequency.isEmpty())
+    const StoredArray& countParams = data.array(QStringLiteral("count_params"));
+    const Numbers& frequency = data.values(QStringLiteral("frequency"));
+    if (countParams.isEmpty() || frequency.empty())
         return;
-    const QVector<PortName> ports = sourcePorts(countParams.first().toInt(), "calcUncorrectedParametersResult");
+    const QVector<PortName> ports = sourcePorts(countParams.count, "calcUncorrectedParametersResult");
 
     const QString invalidRange = tr("Invalid range");
+    QVector<int> points;
     for (const Quantity& q : quantities) {
-        const QVariantList limits = data.value(q.limit);
-        for (int m = 0; m < limits.size() / 2; ++m) {
-            const double start = pointFrequency(limits.at(2 * m));
-            const double stop = pointFrequency(limits.at(2 * m + 1));
+        const NumberRows limits = data.table(q.limit);
+        for (int m = 0; m < int(limits.size()) / 2; ++m) {
+            const double start = pointFrequency(limits, 2 * m);
+            const double stop = pointFrequency(limits, 2 * m + 1);
+            // The band's points, the same for every port.
+            points.clear();
+            for (int i = 0; i < int(frequency.size()); ++i) {
+                const double f = frequency[size_t(i)];
+                if ((f > start || (m == 0 && f == start)) && f <= stop)
+                    points.append(i);
+            }
 
             QVariantMap worst;
             double worstMargin = 0.0;
             bool judged = false;
             bool allPorts = true;
             for (int p = 0; p < ports.size(); ++p) {
-                const QVariantList trace = data.value(ports.at(p).trace(q.term));
+                const Numbers& trace = data.values(ports.at(p).trace(q.term));
                 // A port not measured yet: the band keeps its previous row.
-                if (trace.isEmpty()) {
+                if (trace.empty()) {
                     allPorts = false;
                     break;
                 }
@@ -163,23 +192,14 @@ void VNAModel::calcUncorrectedParametersResult()
                     throw VNAMath::Exception(
                         QStringLiteral("calcUncorrectedParametersResult: Error length frequency or data."));
 
-                QVariantList bandFrequency;
-                QVariantList bandValues;
-                for (int i = 0; i < frequency.size(); ++i) {
-                    const double f = frequency.at(i).toDouble();
-                    if ((f > start || (m == 0 && f == start)) && f <= stop) {
-                        bandFrequency.append(frequency.at(i));
-                        bandValues.append(trace.at(i));
-                    }
-                }
                 // No measured point in the band: nothing to judge, so no verdict either.
-                const QVariantMap row = bandFrequency.isEmpty()
+                const QVariantMap row = points.isEmpty()
                     ? QVariantMap{{VerdictRow::kRes, 0.0},
                                   {VerdictRow::kFreq, 0.0},
                                   {VerdictRow::kLow, invalidRange},
                                   {VerdictRow::kHi, invalidRange},
                                   {VerdictRow::kVer, QVariant()}}
-                    : VNAMath::ValidHiLimitBand(limits, bandFrequency, bandValues);
+                    : VNAMath::ValidHiLimitBand(limits, frequency, trace, points);
                 const double margin = row.value(VerdictRow::kK).toDouble();
                 if (!judged || margin > worstMargin) {
                     worst = row;

@@ -1,0 +1,114 @@
+#include "ModelStore.h"
+
+#include <QVariant>
+
+#include <cstring>
+
+namespace {
+
+bool sameNumbers(const Numbers& a, const Numbers& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+QVariantList boxed(const Numbers& values)
+{
+    QVariantList list;
+    list.reserve(int(values.size()));
+    for (double v : values)
+        list.append(v);
+    return list;
+}
+
+} // namespace
+
+StoredArray StoredArray::fromVariants(const QVariantList& list)
+{
+    StoredArray array;
+    array.values.resize(size_t(list.size()));
+    bool nested = false;
+    for (int i = 0; i < list.size(); ++i) {
+        const QVariant& v = list.at(i);
+        array.values[size_t(i)] = v.toDouble();
+        nested = nested || v.type() == QVariant::List;
+    }
+    if (nested) {
+        array.rows.resize(size_t(list.size()));
+        array.isRow.resize(size_t(list.size()), false);
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.at(i).type() != QVariant::List)
+                continue;
+            array.isRow[size_t(i)] = true;
+            const QVariantList cells = list.at(i).toList();
+            Numbers& row = array.rows[size_t(i)];
+            row.reserve(size_t(cells.size()));
+            for (const QVariant& cell : cells)
+                row.push_back(cell.toDouble());
+        }
+    }
+    if (!list.isEmpty()) {
+        array.count = list.first().toInt();
+        array.flag = list.first().toBool();
+    }
+    return array;
+}
+
+StoredArray StoredArray::fromValues(Numbers values)
+{
+    StoredArray array;
+    array.values = std::move(values);
+    if (!array.values.empty()) {
+        const QVariant first(array.values.front());
+        array.count = first.toInt();
+        array.flag = first.toBool();
+    }
+    return array;
+}
+
+QVariantList StoredArray::toVariants() const
+{
+    if (rows.empty())
+        return boxed(values);
+    QVariantList list;
+    list.reserve(size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!isRow[i])
+            list.append(values[i]);
+        else
+            list.append(QVariant(boxed(rows[i])));
+    }
+    return list;
+}
+
+bool StoredArray::sameAs(const StoredArray& other) const
+{
+    if (count != other.count || flag != other.flag || !sameNumbers(values, other.values)
+        || rows.size() != other.rows.size() || isRow != other.isRow)
+        return false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!sameNumbers(rows[i], other.rows[i]))
+            return false;
+    }
+    return true;
+}
+
+const StoredArray& ModelStore::array(const QString& name) const
+{
+    static const StoredArray empty;
+    const auto it = m_arrays.constFind(name);
+    return it == m_arrays.cend() ? empty : it.value();
+}
+
+NumberRows ModelStore::table(const QString& name) const
+{
+    const StoredArray& a = array(name);
+    return a.rows.empty() ? NumberRows(a.values.size()) : a.rows;
+}
+
+QHash<QString, QVariantList> ModelStore::toVariants() const
+{
+    QHash<QString, QVariantList> result;
+    for (auto it = m_arrays.cbegin(); it != m_arrays.cend(); ++it)
+        result.insert(it.key(), it.value().toVariants());
+    return result;
+}
