@@ -27,7 +27,8 @@ VNAThreadModel::VNAThreadModel(const QString& deviceText, QObject* parent)
             emit signalUpdateModel(name, description);
     });
 
-    connect(this, &VNAThreadModel::signalSetData, model, &VNAModel::SetData);
+    connect(this, &VNAThreadModel::signalSetData, model,
+            qOverload<const QString&, const QVariantList&, bool>(&VNAModel::SetData));
     connect(this, &VNAThreadModel::signalSetReCalc, model, &VNAModel::SetReCalc);
     connect(this, &VNAThreadModel::signalSetReCalcForced, model, &VNAModel::SetReCalcForced);
     connect(this, &VNAThreadModel::signalClear, model, &VNAModel::Clear);
@@ -90,10 +91,20 @@ void VNAThreadModel::Init(int type_test)
         m->Init(type_test);
 }
 
+void VNAThreadModel::SetData(const QString& name_data, const QVariantList& new_data)
+{
+    SetData(name_data, new_data, true);
+}
+
 void VNAThreadModel::SetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc)
 {
     if (queueing())
         emit signalSetData(name_data, new_data, oneReCalc);
+}
+
+void VNAThreadModel::SetDataWait(const QString& name_data, const QVariantList& new_data)
+{
+    SetDataWait(name_data, new_data, true);
 }
 
 void VNAThreadModel::SetDataWait(const QString& name_data, const QVariantList& new_data, bool oneReCalc)
@@ -161,6 +172,11 @@ QVariantMap VNAThreadModel::GetNewData(const QString& name)
 {
     VNAModel* m = liveModel();
     return m ? m->GetNewData(name) : QVariantMap();
+}
+
+void VNAThreadModel::RegObserver(int type_object, const QString& name_object_js, const QString& name_object_qt)
+{
+    RegObserver(type_object, name_object_js, name_object_qt, QVariantMap());
 }
 
 void VNAThreadModel::RegObserver(int type_object, const QString& name_object_js, const QString& name_object_qt,

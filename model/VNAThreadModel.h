@@ -35,9 +35,12 @@ public:
     void setTestComputation(VNAModel::Computation computation);
 
 public slots:
+    // Slots that take arrays: one signature per arity, no default argument (see VNAModel).
     void Init(int type_test);
-    void SetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc = true);
-    void SetDataWait(const QString& name_data, const QVariantList& new_data, bool oneReCalc = true);
+    void SetData(const QString& name_data, const QVariantList& new_data);
+    void SetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc);
+    void SetDataWait(const QString& name_data, const QVariantList& new_data);
+    void SetDataWait(const QString& name_data, const QVariantList& new_data, bool oneReCalc);
     void SetReCalc(bool f);
     void SetReCalcForced(bool f);
     void ReCalcForcedWait();
@@ -47,8 +50,9 @@ public slots:
     void UpdateAllVievers();
     void SetMarker(const QString& name_plot, int num_masker, double frequency_l, double frequency_r = -1);
     QVariantMap GetNewData(const QString& name);
+    void RegObserver(int type_object, const QString& name_object_js, const QString& name_object_qt);
     void RegObserver(int type_object, const QString& name_object_js, const QString& name_object_qt,
-                     const QVariantMap& arg = QVariantMap());
+                     const QVariantMap& arg);
 
 signals:
     void signalUpdateModel(const QString& name_qt, const QString& plot_description);

@@ -1,0 +1,143 @@
+// What a page's call costs on the way to its host objects: every call with an array
+// reaches the computation once, and no slot a page can call with an array gives the
+// page's script engine more than one candidate of the same arity to convert for.
+#include "MarlowChecker.h"
+#include "Settings.h"
+#include "VNABrannockThread.h"
+#include "VNALoadFile.h"
+#include "VNAModel.h"
+#include "VNAPowerMetrThread.h"
+#include "VNASpectrumAnalyzerInterface.h"
+#include "VNATemplate.h"
+#include "VNATemplateEngine.h"
+#include "VNAThreadModel.h"
+
+#include <QMutex>
+#include <QSignalSpy>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(const QMetaObject*)
+
+namespace {
+
+// Argument types a page fills from a script array (a long one costs a conversion of every
+// element per candidate slot).
+bool takesArray(const QMetaMethod& method)
+{
+    for (int i = 0; i < method.parameterCount(); ++i) {
+        switch (method.parameterType(i)) {
+        case QMetaType::QVariantList:
+        case QMetaType::QStringList:
+        case QMetaType::QVariant:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// The page-callable methods of `meta` that take arrays and have a default argument or
+// share their name and arity with another page-callable method.
+QStringList costlySlots(const QMetaObject& meta)
+{
+    QStringList found;
+    auto pageCallable = [](const QMetaMethod& m) {
+        return m.access() == QMetaMethod::Public
+            && (m.methodType() == QMetaMethod::Slot || m.methodType() == QMetaMethod::Method);
+    };
+    for (int i = 0; i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (!pageCallable(method) || !takesArray(method))
+            continue;
+        if (method.attributes() & QMetaMethod::Cloned) {
+            found << QString::fromLatin1(method.methodSignature()) + QStringLiteral(" (default argument)");
+            continue;
+        }
+        for (int j = 0; j < meta.methodCount(); ++j) {
+            const QMetaMethod other = meta.method(j);
+            if (j != i && pageCallable(other) && other.name() == method.name()
+                && other.parameterCount() == method.parameterCount()) {
+                found << QString::fromLatin1(method.methodSignature()) + QStringLiteral(" (same arity as ")
+                        + QString::fromLatin1(other.methodSignature()) + QLatin1Char(')');
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class tst_PageBridge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageObjectsConvertArraysOnce_data()
+    {
+        QTest::addColumn<const QMetaObject*>("meta");
+        QTest::newRow("MODEL, live") << &VNAThreadModel::staticMetaObject;
+        QTest::newRow("MODEL, print") << &VNAModel::staticMetaObject;
+        QTest::newRow("ENGINE") << &VNATemplateEngine::staticMetaObject;
+        QTest::newRow("REPORT") << &VNATemplate::staticMetaObject;
+        QTest::newRow("CORE") << &MarlowChecker::staticMetaObject;
+        QTest::newRow("LOAD_FILE") << &VNALoadFile::staticMetaObject;
+        QTest::newRow("POWER_METER") << &VNAPowerMetrThread::staticMetaObject;
+        QTest::newRow("SETTINGS") << &Settings::staticMetaObject;
+        QTest::newRow("DEV_CONTROLLER") << &VNABrannockThread::staticMetaObject;
+        QTest::newRow("SPEC_AN") << &VNASpectrumAnalyzerInterface::staticMetaObject;
+    }
+
+    void pageObjectsConvertArraysOnce()
+    {
+        QFETCH(const QMetaObject*, meta);
+        const QStringList costly = costlySlots(*meta);
+        QVERIFY2(costly.isEmpty(), qPrintable(costly.join(QStringLiteral("; "))));
+    }
+
+    // Both forms of SetData, called from a page, reach the model once each with the
+    // page's numbers, the short form recalculating.
+    void setDataFromPageReachesModelOncePerCall()
+    {
+        // Remove() ends the wrapper's life itself.
+        auto* model = new VNAThreadModel(QStringLiteral("M5065"));
+        QSignalSpy toModel(model, &VNAThreadModel::signalSetData);
+        QWebPage page;
+        page.mainFrame()->setHtml(QStringLiteral("<html><body></body></html>"));
+        page.mainFrame()->addToJavaScriptWindowObject(QStringLiteral("MODEL"), model);
+
+        page.mainFrame()->evaluateJavaScript(QStringLiteral(
+            "var a = [1.5, -2, 1e300, 0]; MODEL.SetData('a', a, false); MODEL.SetData('b', a);"));
+        QCOMPARE(toModel.count(), 2);
+        const QVariantList numbers{1.5, -2.0, 1e300, 0.0};
+        QCOMPARE(toModel.at(0), (QVariantList{QStringLiteral("a"), QVariant(numbers), false}));
+        QCOMPARE(toModel.at(1), (QVariantList{QStringLiteral("b"), QVariant(numbers), true}));
+
+        // The wait form stores at once, through the same single call. The computation also
+        // runs on the model's thread for the queued calls: what it saw is shared and locked.
+        struct Seen
+        {
+            QMutex mutex;
+            QVariantList c;
+        };
+        const auto seen = std::make_shared<Seen>();
+        model->setTestComputation([seen](VNAModel&, const QHash<QString, QVariantList>& store) {
+            QMutexLocker lock(&seen->mutex);
+            seen->c = store.value(QStringLiteral("c"));
+        });
+        page.mainFrame()->evaluateJavaScript(QStringLiteral("MODEL.SetDataWait('c', a);"));
+        {
+            QMutexLocker lock(&seen->mutex);
+            QCOMPARE(seen->c, numbers);
+        }
+        QCOMPARE(toModel.count(), 2);
+        model->Remove();
+    }
+};
+
+QTEST_MAIN(tst_PageBridge)
+#include "tst_PageBridge.moc"
