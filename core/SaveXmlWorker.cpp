@@ -63,9 +63,29 @@ void SaveXmlWorker::setTestHooks(const TestHooks &hooks)
 QString SaveXmlWorker::toFileText(const QDomNode &xml, const QStringList &textOnlyTags)
 {
     SaveXmlWorker writer(QString(), textOnlyTags);
-    QString text;
-    writer.buildText(xml, text);
-    return text;
+    Output out;
+    writer.buildText(xml, out);
+    return out.text();
+}
+
+SaveXmlWorker::Output::Output(QIODevice *device)
+    : m_device(device)
+{
+    if (m_device)
+        m_buffer.reserve(kChunk + 1024);
+}
+
+void SaveXmlWorker::Output::flush(bool final)
+{
+    if (!m_device || m_buffer.isEmpty())
+        return;
+    int size = m_buffer.size();
+    if (!final && m_buffer.at(size - 1).isHighSurrogate())
+        --size;
+    const QByteArray bytes = QStringRef(&m_buffer, 0, size).toUtf8();
+    if (!m_failed && m_device->write(bytes) != bytes.size())
+        m_failed = true;
+    m_buffer.remove(0, size);
 }
 
 void SaveXmlWorker::termineteSerialize()
@@ -78,32 +98,8 @@ void SaveXmlWorker::savingToBuffer(const QDomNode &xml, quint64 serial)
     m_working.store(true);
     const TestHooks hooks = currentTestHooks();
     m_beforeNode = hooks.beforeNode;
-
-    QString text;
-    const bool complete = buildText(xml, text);
+    writeFile(xml, serial, hooks.beforeWrite);
     m_beforeNode = nullptr;
-    if (!complete) {
-        // Cancelled: a newer request follows, the file stays as it is.
-        m_stop.store(false);
-        m_working.store(false);
-        emit savingFinished(interruptionRequested());
-        return;
-    }
-
-    if (m_replacedCharacters > 0) {
-        qWarning().noquote() << QStringLiteral("SaveXmlWorker::savingToBuffer(): %1 characters not allowed in XML "
-                                               "were written as U+FFFD.")
-                                    .arg(m_replacedCharacters);
-    }
-    if (xml.isNull()) {
-        // A declaration alone is no XML document; keep whatever the file holds.
-        qWarning().noquote() << "SaveXmlWorker::savingToBuffer(): The report has no root element, nothing written.";
-    } else {
-        if (hooks.beforeWrite)
-            hooks.beforeWrite();
-        writeFile(text, serial);
-    }
-
     m_stop.store(false);
     m_working.store(false);
     emit savingFinished(interruptionRequested());
@@ -111,18 +107,76 @@ void SaveXmlWorker::savingToBuffer(const QDomNode &xml, quint64 serial)
         hooks.afterEnd();
 }
 
-bool SaveXmlWorker::buildText(const QDomNode &xml, QString &text)
+void SaveXmlWorker::warnReplacedCharacters() const
+{
+    if (m_replacedCharacters > 0) {
+        qWarning().noquote() << QStringLiteral("SaveXmlWorker::savingToBuffer(): %1 characters not allowed in XML "
+                                               "were written as U+FFFD.")
+                                    .arg(m_replacedCharacters);
+    }
+}
+
+// Streams the text into the file and replaces it; a cancelled save (a newer request
+// follows) leaves the file as it is.
+bool SaveXmlWorker::writeFile(const QDomNode &xml, quint64 serial, const std::function<void()> &beforeWrite)
+{
+    if (xml.isNull()) {
+        Output discarded;
+        if (!buildText(xml, discarded))
+            return false;
+        warnReplacedCharacters();
+        // A declaration alone is no XML document; keep whatever the file holds.
+        qWarning().noquote() << "SaveXmlWorker::savingToBuffer(): The report has no root element, nothing written.";
+        return false;
+    }
+
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        // The text is still walked, so that a save that cannot be written reports what
+        // one that can would report.
+        Output discarded;
+        if (!buildText(xml, discarded))
+            return false;
+        warnReplacedCharacters();
+        qWarning("SaveXmlWorker(): File is not open.");
+        qWarning("SaveXmlWorker::savingToBuffer(): File is not open.");
+        reportFailure(file.errorString());
+        return false;
+    }
+
+    Output out(&file);
+    if (!buildText(xml, out)) {
+        file.cancelWriting();
+        return false;
+    }
+    out.flush(true);
+    warnReplacedCharacters();
+    if (beforeWrite)
+        beforeWrite();
+    if (out.failed() || !file.commit()) {
+        const QString reason = file.errorString();
+        qWarning().noquote() << QStringLiteral("SaveXmlWorker::savingToBuffer(): File is not saved: %1").arg(reason);
+        file.cancelWriting();
+        reportFailure(reason);
+        return false;
+    }
+    m_failing = false;
+    m_lastWritten.store(serial);
+    return true;
+}
+
+bool SaveXmlWorker::buildText(const QDomNode &xml, Output &out)
 {
     m_replacedCharacters = 0;
-    text = declaration;
-    serializeXmlNode(xml, text, QString(), false);
+    out.append(declaration);
+    serializeXmlNode(xml, out, QString(), false);
     return !m_stop.load();
 }
 
 // Writes `node` and its following siblings. Inline content (the content of an
 // element that holds text) gets no line breaks or indentation, which would
 // otherwise become part of its text.
-void SaveXmlWorker::serializeXmlNode(QDomNode node, QString &out, const QString &indent, bool inlineContent)
+void SaveXmlWorker::serializeXmlNode(QDomNode node, Output &out, const QString &indent, bool inlineContent)
 {
     for (; !node.isNull(); node = node.nextSibling()) {
         if (m_beforeNode)
@@ -139,12 +193,12 @@ void SaveXmlWorker::serializeXmlNode(QDomNode node, QString &out, const QString 
             break;
         case QDomNode::CommentNode:
             if (!inlineContent) {
-                out += QLatin1Char('\n');
-                out += indent;
+                out.append(QLatin1Char('\n'));
+                out.append(indent);
             }
-            out += QLatin1String("<!--");
+            out.append(QLatin1String("<!--"));
             appendEscaped(out, node.nodeValue(), Escape::Comment);
-            out += QLatin1String("-->");
+            out.append(QLatin1String("-->"));
             break;
         default:
             // Processing instructions and entity references are not kept.
@@ -153,32 +207,32 @@ void SaveXmlWorker::serializeXmlNode(QDomNode node, QString &out, const QString 
     }
 }
 
-void SaveXmlWorker::serializeElement(const QDomElement &element, QString &out, const QString &indent,
+void SaveXmlWorker::serializeElement(const QDomElement &element, Output &out, const QString &indent,
                                      bool inlineContent)
 {
     const QString tag = element.tagName();
     if (!inlineContent) {
-        out += QLatin1Char('\n');
-        out += indent;
+        out.append(QLatin1Char('\n'));
+        out.append(indent);
     }
-    out += QLatin1Char('<');
-    out += tag;
+    out.append(QLatin1Char('<'));
+    out.append(tag);
     const QDomNamedNodeMap attributes = element.attributes();
     for (int i = 0; i < attributes.count(); ++i) {
         const QDomAttr attribute = attributes.item(i).toAttr();
-        out += QLatin1Char(' ');
-        out += attribute.name();
-        out += QLatin1String("='");
+        out.append(QLatin1Char(' '));
+        out.append(attribute.name());
+        out.append(QLatin1String("='"));
         appendEscaped(out, attribute.value(), Escape::Attribute);
-        out += QLatin1Char('\'');
+        out.append(QLatin1Char('\''));
     }
 
     const QDomNode first = element.firstChild();
     if (first.isNull()) {
-        out += QLatin1String("/>");
+        out.append(QLatin1String("/>"));
         return;
     }
-    out += QLatin1Char('>');
+    out.append(QLatin1Char('>'));
 
     if (m_textOnlyTags.contains(tag, Qt::CaseInsensitive)) {
         if (first.isText() || first.isCDATASection())
@@ -191,19 +245,19 @@ void SaveXmlWorker::serializeElement(const QDomElement &element, QString &out, c
             serializeXmlNode(first, out, QString(), true);
         } else {
             serializeXmlNode(first, out, indent + QLatin1Char('\t'), false);
-            out += QLatin1Char('\n');
-            out += indent;
+            out.append(QLatin1Char('\n'));
+            out.append(indent);
         }
     }
-    out += QLatin1String("</");
-    out += tag;
-    out += QLatin1Char('>');
+    out.append(QLatin1String("</"));
+    out.append(tag);
+    out.append(QLatin1Char('>'));
 }
 
 // Escapes with the predefined entities; CR (and in attribute values tab and LF)
 // as character references so that they read back unchanged. Characters that XML
 // 1.0 does not allow at all become U+FFFD.
-void SaveXmlWorker::appendEscaped(QString &out, const QString &value, Escape mode)
+void SaveXmlWorker::appendEscaped(Output &out, const QString &value, Escape mode)
 {
     const bool attribute = mode == Escape::Attribute;
     const bool markup = mode != Escape::Comment;
@@ -246,34 +300,13 @@ void SaveXmlWorker::appendEscaped(QString &out, const QString &value, Escape mod
         flush(i);
         plainFrom = i + 1;
         if (entity) {
-            out += QLatin1String(entity);
+            out.append(QLatin1String(entity));
         } else {
-            out += replacementCharacter;
+            out.append(replacementCharacter);
             ++m_replacedCharacters;
         }
     }
     flush(size);
-}
-
-bool SaveXmlWorker::writeFile(const QString &text, quint64 serial)
-{
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("SaveXmlWorker(): File is not open.");
-        qWarning("SaveXmlWorker::savingToBuffer(): File is not open.");
-        reportFailure(file.errorString());
-        return false;
-    }
-    const QByteArray data = text.toUtf8();
-    if (file.write(data) != data.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        qWarning().noquote() << QStringLiteral("SaveXmlWorker::savingToBuffer(): File is not saved: %1").arg(reason);
-        reportFailure(reason);
-        return false;
-    }
-    m_failing = false;
-    m_lastWritten.store(serial);
-    return true;
 }
 
 void SaveXmlWorker::reportFailure(const QString &reason)

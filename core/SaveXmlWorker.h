@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDomNode>
+#include <QIODevice>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,10 +13,11 @@
 // of an XmlSaver. A snapshot is a deep copy of the document element; the worker
 // never sees the live document.
 //
-// Each save builds the whole text first and then replaces the file through
-// QSaveFile, so the report on disk is always either the previous or the new
-// complete file. A save whose stop flag is raised while the text is being built
-// gives up at the next node and leaves the file as it was.
+// Each save streams the text into a QSaveFile as UTF-8, a buffer at a time, and
+// replaces the file only once the whole text is written, so the report on disk
+// is always either the previous or the new complete file and the whole text is
+// never held at once. A save whose stop flag is raised while the text is being
+// written gives up at the next node and leaves the file as it was.
 class SaveXmlWorker : public QObject
 {
     Q_OBJECT
@@ -38,7 +40,7 @@ public:
     struct TestHooks
     {
         std::function<void()> beforeNode;  // before each node is written
-        std::function<void()> beforeWrite; // after the text is built, before the file is replaced
+        std::function<void()> beforeWrite; // after the text is written, before the file is replaced
         std::function<void()> afterEnd;    // after a save that was not cut short announced its end
     };
     static void setTestHooks(const TestHooks &hooks);
@@ -56,13 +58,59 @@ signals:
 private:
     enum class Escape { Text, Attribute, Comment };
 
-    // Builds the file text; false when the stop flag cut it short.
-    bool buildText(const QDomNode &xml, QString &text);
-    void serializeXmlNode(QDomNode node, QString &out, const QString &indent, bool inlineContent);
-    void serializeElement(const QDomElement &element, QString &out, const QString &indent, bool inlineContent);
-    void appendEscaped(QString &out, const QString &value, Escape mode);
-    bool writeFile(const QString &text, quint64 serial);
+    // Where the text goes: kept whole (no device), or handed to the device as UTF-8
+    // whenever a buffer's worth has gathered.
+    class Output
+    {
+    public:
+        explicit Output(QIODevice *device = nullptr);
+        void append(QChar c)
+        {
+            m_buffer += c;
+            check();
+        }
+        void append(QLatin1String text)
+        {
+            m_buffer += text;
+            check();
+        }
+        void append(const QString &text)
+        {
+            m_buffer += text;
+            check();
+        }
+        void append(const QChar *text, int size)
+        {
+            m_buffer.append(text, size);
+            check();
+        }
+        // Writes what has gathered; unless final, a high surrogate at the end waits for
+        // its partner, so that the bytes are those of the whole text encoded at once.
+        void flush(bool final);
+        bool failed() const { return m_failed; }
+        QString &text() { return m_buffer; }
+
+    private:
+        void check()
+        {
+            if (m_device && m_buffer.size() >= kChunk)
+                flush(false);
+        }
+
+        static constexpr int kChunk = 1 << 16;
+        QIODevice *m_device;
+        QString m_buffer;
+        bool m_failed = false;
+    };
+
+    // Writes the file text; false when the stop flag cut it short.
+    bool buildText(const QDomNode &xml, Output &out);
+    void serializeXmlNode(QDomNode node, Output &out, const QString &indent, bool inlineContent);
+    void serializeElement(const QDomElement &element, Output &out, const QString &indent, bool inlineContent);
+    void appendEscaped(Output &out, const QString &value, Escape mode);
+    bool writeFile(const QDomNode &xml, quint64 serial, const std::function<void()> &beforeWrite);
     void reportFailure(const QString &reason);
+    void warnReplacedCharacters() const;
 
     const QString m_path;
     const QStringList m_textOnlyTags;
