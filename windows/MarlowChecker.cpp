@@ -599,22 +599,44 @@ void MarlowChecker::ShowHelp()
 
 void MarlowChecker::appendLine(QPlainTextEdit* pane, const QString& line)
 {
-    QTextCursor cursor = pane->textCursor();
-    cursor.insertText(line + QLatin1Char('\n'));
-    // Moving the cursor scrolls the pane at once, which costs more than the insertion: the
-    // cursor only moves when the operator put it elsewhere, and the panes scroll to their
-    // newest line once per turn of the event loop, before they are painted.
-    if (!pane->textCursor().atEnd())
-        pane->moveCursor(QTextCursor::End, QTextCursor::MoveAnchor);
-    if (!consoleScrollQueued) {
-        consoleScrollQueued = true;
-        QTimer::singleShot(0, this, &MarlowChecker::scrollConsoleToEnd);
+    // Laying out a pane after every line costs far more than the text: a flood of messages
+    // (a long session in debug mode) is written once per turn of the event loop instead.
+    QString* queued = nullptr;
+    for (auto& entry : consoleQueue) {
+        if (entry.first == pane) {
+            queued = &entry.second;
+            break;
+        }
+    }
+    if (!queued) {
+        consoleQueue.append({pane, QString()});
+        queued = &consoleQueue.last().second;
+    }
+    *queued += line;
+    *queued += QLatin1Char('\n');
+    if (!consoleWriteQueued) {
+        consoleWriteQueued = true;
+        QTimer::singleShot(0, this, &MarlowChecker::writeConsole);
     }
 }
 
-void MarlowChecker::scrollConsoleToEnd()
+void MarlowChecker::writeConsole()
 {
-    consoleScrollQueued = false;
+    QVector<QPair<QPlainTextEdit*, QString>> queue;
+    {
+        QMutexLocker locker(&consoleMutex);
+        consoleWriteQueued = false;
+        queue.swap(consoleQueue);
+    }
+    for (const auto& entry : queue) {
+        QPlainTextEdit* pane = entry.first;
+        QTextCursor cursor = pane->textCursor();
+        cursor.insertText(entry.second);
+        // The cursor only moves when the operator put it elsewhere: moving it scrolls the
+        // pane at once, which costs more than the insertion.
+        if (!pane->textCursor().atEnd())
+            pane->moveCursor(QTextCursor::End, QTextCursor::MoveAnchor);
+    }
     for (QPlainTextEdit* pane :
          {ui->plainTextAll, ui->plainTextInfo, ui->plainTextWarning, ui->plainTextJs, ui->plainTextJsInspector}) {
         QScrollBar* bar = pane->verticalScrollBar();
@@ -660,6 +682,11 @@ void MarlowChecker::on_DebugEntered(QString msg, QtMsgType type, bool source_js)
 
 void MarlowChecker::on_pushButtonClearDebug_clicked()
 {
+    {
+        // Lines not written yet are cleared with the rest.
+        QMutexLocker locker(&consoleMutex);
+        consoleQueue.clear();
+    }
     ui->plainTextAll->clear();
     ui->plainTextInfo->clear();
     ui->plainTextJs->clear();

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 #include <QMutex>
+#include <QPair>
+#include <QVector>
 #include <QString>
 #include <QtGlobal>
 
@@ -121,12 +123,16 @@ private:
     void setPagesMode(VNATemplateMode mode, int printMode);
     // Runs a report action the engine offers as a slot (saving as PDF, printing).
     void runEngineReportAction(const char* slot);
-    // Writes one console line at the pane's cursor and leaves the cursor at the end.
+    // Queues one console line for the pane; the lines of one turn of the event loop are
+    // written in one insertion per pane (writeConsole).
     void appendLine(QPlainTextEdit* pane, const QString& line);
-    void scrollConsoleToEnd();
+    // Writes each pane's queued lines at its cursor, leaves the cursor at the end and
+    // scrolls every pane to its newest line.
+    void writeConsole();
 
     QMutex consoleMutex;
-    bool consoleScrollQueued = false;
+    bool consoleWriteQueued = false;
+    QVector<QPair<QPlainTextEdit*, QString>> consoleQueue; // per pane, in the order first used
     AeroIntercept* intercept = nullptr;
     Ui_MarlowChecker* ui = nullptr;
     FirstScreen* firstScreen = nullptr;

@@ -74,6 +74,7 @@ private slots:
     void consoleRouting();
     void consoleSources();
     void consoleClear();
+    void consoleFloodFromFourThreads();
     void databaseButton_data();
     void databaseButton();
     void databaseDialog_data();
@@ -286,6 +287,8 @@ void tst_MarlowChecker::consoleRouting()
     MainWindowFixture fixture;
     fixture.child<QCheckBox>("checkBoxEnableWebInspErrors")->setChecked(inspectorErrors);
     fixture.window->on_DebugEntered(QStringLiteral("m"), QtMsgType(type), fromScript);
+    // The console writes what arrived once per turn of the event loop.
+    QCoreApplication::processEvents();
     QStringList shown;
     for (const char* pane : kPanes)
         shown.append(fixture.pane(pane));
@@ -299,11 +302,11 @@ void tst_MarlowChecker::consoleSources()
 
     // The text-only form is a warning.
     QVERIFY(QMetaObject::invokeMethod(&window, "on_DebugEntered", Q_ARG(QString, QStringLiteral("one"))));
-    QCOMPARE(fixture.pane("plainTextAll"), QStringLiteral("WRN: one\n"));
+    QTRY_COMPARE(fixture.pane("plainTextAll"), QStringLiteral("WRN: one\n"));
 
     // A page script's error reported by the engine.
     emit fixture.core->getTemplateEngine()->signalWarning(QStringLiteral("x is not defined"), QtCriticalMsg, true);
-    QCOMPARE(fixture.pane("plainTextJsInspector"), QStringLiteral("x is not defined\n"));
+    QTRY_COMPARE(fixture.pane("plainTextJsInspector"), QStringLiteral("x is not defined\n"));
     QCOMPARE(fixture.pane("plainTextAll"), QStringLiteral("WRN: one\nJS INSP: x is not defined\n"));
 
     // A message of a worker thread arrives later, on the window's thread, in order.
@@ -334,7 +337,7 @@ void tst_MarlowChecker::consoleClear()
         QVERIFY2(fixture.pane(pane).isEmpty(), pane);
 
     window.on_DebugEntered(QStringLiteral("after"), QtCriticalMsg, false);
-    QCOMPARE(fixture.pane("plainTextAll"), QStringLiteral("CRIT: after\n"));
+    QTRY_COMPARE(fixture.pane("plainTextAll"), QStringLiteral("CRIT: after\n"));
 
     // The shown pane follows its newest line, also after the operator put the cursor elsewhere.
     fixture.button("navigateButton")->click();
@@ -344,11 +347,56 @@ void tst_MarlowChecker::consoleClear()
     all->moveCursor(QTextCursor::Start);
     for (int i = 0; i < 200; ++i)
         window.on_DebugEntered(QStringLiteral("line %1").arg(i), QtWarningMsg, false);
+    QTRY_VERIFY(all->toPlainText().endsWith(QStringLiteral("WRN: line 199\n")));
     QVERIFY(all->textCursor().atEnd());
-    QVERIFY(all->toPlainText().endsWith(QStringLiteral("WRN: line 199\n")));
     QCoreApplication::processEvents();
     QVERIFY(all->verticalScrollBar()->maximum() > 0);
     QCOMPARE(all->verticalScrollBar()->value(), all->verticalScrollBar()->maximum());
+}
+
+void tst_MarlowChecker::consoleFloodFromFourThreads()
+{
+    // 100,000 messages from four threads: each pane gets all of its lines, each thread's in
+    // the order it sent them, as the single messages are written.
+    MainWindowFixture fixture;
+    constexpr int threads = 4;
+    constexpr int perThread = 25000;
+    QList<QThread*> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers << QThread::create([core = fixture.core, t] {
+            for (int i = 0; i < perThread; ++i)
+                core->showDebug(i % 2 == 0 ? QtWarningMsg : QtInfoMsg, QStringLiteral("t%1 %2").arg(t).arg(i), false);
+        });
+        workers.last()->start();
+    }
+    for (QThread* worker : workers) {
+        QVERIFY(worker->wait(60000));
+        delete worker;
+    }
+    auto lineCount = [&fixture](const char* pane) { return fixture.pane(pane).count(QLatin1Char('\n')); };
+    QTRY_COMPARE_WITH_TIMEOUT(lineCount("plainTextAll"), threads * perThread, 60000);
+    QTRY_COMPARE(lineCount("plainTextWarning"), threads * perThread / 2);
+    QTRY_COMPARE(lineCount("plainTextInfo"), threads * perThread / 2);
+
+    const QStringList all = fixture.pane("plainTextAll").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList info = fixture.pane("plainTextInfo").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    int next[threads] = {0, 0, 0, 0};
+    for (const QString& line : all) {
+        const QStringList parts = line.split(QLatin1Char(' '));
+        QCOMPARE(parts.size(), 3);
+        const int t = parts.at(1).mid(1).toInt();
+        const int i = parts.at(2).toInt();
+        QCOMPARE(i, next[t]++);
+        QCOMPARE(parts.at(0), i % 2 == 0 ? QStringLiteral("WRN:") : QStringLiteral("INFO:"));
+    }
+    int nextInfo[threads] = {1, 1, 1, 1};
+    for (const QString& line : info) {
+        const QStringList parts = line.split(QLatin1Char(' '));
+        QCOMPARE(parts.size(), 2);
+        const int t = parts.at(0).mid(1).toInt();
+        QCOMPARE(parts.at(1).toInt(), nextInfo[t]);
+        nextInfo[t] += 2;
+    }
 }
 
 void tst_MarlowChecker::databaseButton_data()
@@ -438,8 +486,9 @@ void tst_MarlowChecker::databaseDialog()
     } else {
         QVERIFY2(everything.contains(logged), qPrintable(everything.join('\n')));
     }
-    // The password reaches neither a log line nor a console pane.
+    // The password reaches neither a log line nor a console pane (written once per turn).
     QVERIFY(!everything.join('\n').contains(password));
+    QCoreApplication::processEvents();
     for (const char* pane : kPanes)
         QVERIFY2(!fixture.pane(pane).contains(password), pane);
     QVERIFY(fixture.guard.unexpected.isEmpty());
