@@ -50,8 +50,13 @@ function convertAnalyzerDataToNumArray(text) {
 }
 
 function convertStringArrayToNumberArray(items) {
-    return items.map(function (item) {
-        var text = String(item).replace(/^\s+|\s+$/g, '');
-        return text.length === 0 ? NaN : Number(text);
-    });
+    var result = new Array(items.length);
+    for (var i = 0; i < items.length; ++i) {
+        var text = String(items[i]);
+        var value = Number(text);
+        // Number() skips the blanks around a number and reads a blank item as 0: a blank
+        // item is no number. Any other text that reads as 0 has a '0' in it.
+        result[i] = value === 0 && text.indexOf('0') < 0 ? NaN : value;
+    }
+    return result;
 }
