@@ -71,6 +71,7 @@ private slots:
     void serialisation();
     void requestToSave_data();
     void requestToSave();
+    void untilCommitted();
     void cancellation();
     void burstOfRequests();
     void getXmlElement();
@@ -117,6 +118,26 @@ void bench_VNAConfig::requestToSave()
     }
     QTest::setBenchmarkResult(worst / 1.0e6, QTest::WalltimeMilliseconds);
     qInfo("%d MB report: worst requestToSave on the GUI thread %.2f ms", megabytes, worst / 1.0e6);
+}
+
+// A 20 MB report from the request to the committed file. With TESSARA_BENCH_REPORT set, the
+// report is also left there for the peer (benchmarks/peers/save_peer.py).
+void bench_VNAConfig::untilCommitted()
+{
+    QTemporaryDir dir;
+    VNAConfig config;
+    config.setDocument(makeReport(20));
+    const QString path = dir.filePath(QStringLiteral("report.orf"));
+    config.setFullPath(path);
+    QBENCHMARK {
+        config.save();
+        waitUntilIdle(config);
+    }
+    const QString copy = qEnvironmentVariable("TESSARA_BENCH_REPORT");
+    if (!copy.isEmpty()) {
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(path, copy));
+    }
 }
 
 // From raising the stop flag to the end of the save, on a 20 MB report.

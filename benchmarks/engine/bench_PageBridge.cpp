@@ -3,9 +3,22 @@
 // under 15 ms a call, GetNewData of four series at 1,601 points under 10 ms.
 #include "VNAThreadModel.h"
 
+#include <QFile>
 #include <QWebFrame>
 #include <QWebPage>
 #include <QtTest>
+
+// The peer of a model call: a slot that takes the array and does nothing with it.
+class BareSlot : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void take(const QString&, const QVariantList& list, bool) { size = list.size(); }
+
+public:
+    int size = 0;
+};
 
 class bench_PageBridge : public QObject
 {
@@ -13,6 +26,7 @@ class bench_PageBridge : public QObject
 
     QWebPage page;
     VNAThreadModel* model = nullptr;
+    BareSlot bare;
 
     QVariant js(const QString& script) { return page.mainFrame()->evaluateJavaScript(script); }
 
@@ -22,6 +36,13 @@ private slots:
         model = new VNAThreadModel(QStringLiteral("ZN1103"), nullptr);
         page.mainFrame()->setHtml(QStringLiteral("<html><body></body></html>"));
         page.mainFrame()->addToJavaScriptWindowObject(QStringLiteral("MODEL"), model);
+        page.mainFrame()->addToJavaScriptWindowObject(QStringLiteral("BARE"), &bare);
+        QFile library(QStringLiteral(TESSARA_SOURCE_DIR "/data/javascript/convert.js"));
+        QVERIFY(library.open(QIODevice::ReadOnly));
+        js(QString::fromUtf8(library.readAll()));
+        // An analyzer's answer of 100,001 complex points as the page reads it.
+        js("var answer = []; for (var i = 0; i < 2 * 100001; ++i) answer.push((Math.sin(i) * 1e-3).toExponential(9));"
+           "answer = answer.join(',') + '\\n';");
         js("var trace = []; for (var i = 0; i < 2 * 16001; ++i) trace.push(Math.sin(i) * 1e-3);");
         // Four ports of uncorrected terms at 1,601 points give four directivity series.
         js("MODEL.Init(1); MODEL.SetReCalcForced(false);"
@@ -46,6 +67,30 @@ private slots:
             // A different first value each round, so that the model stores every push.
             js(QStringLiteral("trace[0] = %1; MODEL.SetData('trace', trace, false);").arg(++round));
         }
+    }
+
+    void setDataWithTwoArguments()
+    {
+        int round = 0;
+        QBENCHMARK {
+            js(QStringLiteral("trace[0] = %1; MODEL.SetData('trace2', trace);").arg(++round));
+        }
+    }
+
+    void bareSlotOfTheSameArray()
+    {
+        QBENCHMARK {
+            js("BARE.take('trace', trace, false);");
+        }
+        QCOMPARE(bare.size, 2 * 16001);
+    }
+
+    void parseAnalyzerAnswer()
+    {
+        QBENCHMARK {
+            js("convertAnalyzerDataToNumArray(answer).length");
+        }
+        QCOMPARE(js("convertAnalyzerDataToNumArray(answer).length").toInt(), 2 * 100001);
     }
 
     void getNewDataOfFourSeries()

@@ -70,6 +70,8 @@ void bench_MarlowCheckerConsole::hundredThousandMessages()
     QBENCHMARK_ONCE {
         for (int i = 0; i < 100000; ++i)
             window.on_DebugEntered(text, types[i % 4], i % 8 == 7);
+        // The panes are written at the end of the turn of the event loop.
+        QCoreApplication::processEvents();
     }
 }
 
