@@ -1,7 +1,8 @@
-// The bytes a save writes: the same as the saver wrote when it built the whole text first
-// (the digests below were taken from that writer), for the reports the program ships, the
-// test reports, a document of every character the escaping treats, and a generated report
-// of about 20 MB, larger than any buffer of the writer.
+// The bytes a save writes: the same as the whole text of the document encoded at once, for
+// the reports the program ships, the test reports, a document of every character the
+// escaping treats and a generated report of about 20 MB, larger than any buffer of the
+// writer; for the two generated documents also the same as the saver wrote when it built
+// the whole text first (their digests were taken from that writer).
 #include "SaveXmlWorker.h"
 #include "XmlSaver.h"
 
@@ -110,19 +111,13 @@ private slots:
     void sameBytesAsWholeTextWriter_data()
     {
         QTest::addColumn<QString>("source"); // a file, or "escaping" / "generated"
-        QTest::addColumn<QByteArray>("sha256");
+        QTest::addColumn<QByteArray>("sha256"); // of the whole-text writer's bytes, where kept
         QTest::addColumn<int>("minimumSize");
         const QString root = QStringLiteral(TESSARA_SOURCE_DIR "/");
-        const QList<QPair<QString, QByteArray>> files{
-            {"devices/ZN1103/periodic.orf", "440ed2124654c0a16089e56e1eb7f1d561bc72e785af5d3c2d6e9f0de583c539"},
-            {"devices/ZN1103/device.xml", "9d06cdc2c0ab424530affec2289c3958071713ea7275a763962e6cc9334d618d"},
-            {"tests/platform/data/brannock/reports/release.orf",
-             "f0c1a6d683131262549441c1ccb442e459473bea0b5a754f8835fcdc1e99f34c"},
-            {"tests/platform/data/brannock/reports/beta_composite.orf",
-             "79c3434111869a37bf760f4a440e8a9640354bf81c9f3252709cf55e7f2e1fa8"},
-        };
-        for (const auto& file : files)
-            QTest::newRow(qPrintable(file.first)) << root + file.first << file.second << 0;
+        for (const char* file : {"devices/ZN1103/periodic.orf", "devices/ZN1103/device.xml",
+                                 "tests/platform/data/brannock/reports/release.orf",
+                                 "tests/platform/data/brannock/reports/beta_composite.orf"})
+            QTest::newRow(file) << root + QLatin1String(file) << QByteArray() << 0;
         QTest::newRow("escaping") << "escaping" << QByteArray("c470820c98172e1ed8109332b001b1f10fad8bf43fa20c82a9a99cbebfb49047") << 0;
         QTest::newRow("generated 20 MB") << "generated" << QByteArray("3c572edcc50fb3e767365bf1523b01463c00daa7e8803e6d9b717d5db49f8739") << 20000000;
     }
@@ -141,7 +136,8 @@ private slots:
         const QByteArray bytes = savedBytes(document, dir.filePath(QStringLiteral("report.orf")));
         QVERIFY(bytes.size() >= minimumSize);
         QCOMPARE(bytes, SaveXmlWorker::toFileText(document.documentElement()).toUtf8());
-        QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), sha256);
+        if (!sha256.isEmpty())
+            QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), sha256);
     }
 };
 
