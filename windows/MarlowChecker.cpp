@@ -631,7 +631,17 @@ void MarlowChecker::writeConsole()
     for (const auto& entry : queue) {
         QPlainTextEdit* pane = entry.first;
         QTextCursor cursor = pane->textCursor();
-        cursor.insertText(entry.second);
+        if (cursor.atEnd()) {
+            cursor.insertText(entry.second);
+        } else {
+            // As line by line: the first line goes where the operator put the cursor, the
+            // others at the end.
+            const int firstLine = entry.second.indexOf(QLatin1Char('\n')) + 1;
+            cursor.insertText(entry.second.left(firstLine));
+            pane->moveCursor(QTextCursor::End, QTextCursor::MoveAnchor);
+            QTextCursor end = pane->textCursor();
+            end.insertText(entry.second.mid(firstLine));
+        }
         // The cursor only moves when the operator put it elsewhere: moving it scrolls the
         // pane at once, which costs more than the insertion.
         if (!pane->textCursor().atEnd())

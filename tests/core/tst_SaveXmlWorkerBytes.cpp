@@ -1,8 +1,10 @@
 // The bytes a save writes: the same as the whole text of the document encoded at once, for
 // the reports the program ships, the test reports, a document of every character the
 // escaping treats and a generated report of about 20 MB, larger than any buffer of the
-// writer; for the two generated documents also the same as the saver wrote when it built
-// the whole text first (their digests were taken from that writer).
+// writer; for the escaping document also the same as the saver wrote when it built the
+// whole text first (its digest was taken from that writer; documents with several
+// attributes on an element are left out, as the DOM's attribute order changes from run to
+// run).
 #include "SaveXmlWorker.h"
 #include "XmlSaver.h"
 
@@ -119,7 +121,7 @@ private slots:
                                  "tests/platform/data/brannock/reports/beta_composite.orf"})
             QTest::newRow(file) << root + QLatin1String(file) << QByteArray() << 0;
         QTest::newRow("escaping") << "escaping" << QByteArray("c470820c98172e1ed8109332b001b1f10fad8bf43fa20c82a9a99cbebfb49047") << 0;
-        QTest::newRow("generated 20 MB") << "generated" << QByteArray("3c572edcc50fb3e767365bf1523b01463c00daa7e8803e6d9b717d5db49f8739") << 20000000;
+        QTest::newRow("generated 20 MB") << "generated" << QByteArray() << 20000000;
     }
 
     void sameBytesAsWholeTextWriter()
