@@ -1,6 +1,8 @@
 #include "PlotDataTwoLimit.h"
 
-#include "BandValue.h"
+#include "BandWalk.h"
+#include "PlotDataCells.h"
+#include "UncertaintyBudgets.h"
 #include "VNAMath.h"
 #include "VNAPlot.h"
 #include "VNATableResultV2.h"
@@ -11,30 +13,9 @@
 #include <cmath>
 #include <limits>
 
+using namespace PlotDataCells;
+
 namespace {
-
-constexpr double kDegreesPerRadian = 57.29577951308232;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// Element i, or NaN past the end: the pages send full-length vectors, a short one is
-// missing data, never a read past its end.
-double at(const QVector<double>& values, int i)
-{
-    return i >= 0 && i < values.size() ? values.at(i) : kNaN;
-}
-
-TableResultV2Cell blank(TableResultV2CellState state)
-{
-    return {state, QVariant(QString(""))};
-}
-
-// A number cell; a value that is not finite cannot be shown and is written NOTHING.
-TableResultV2Cell number(double value)
-{
-    if (!std::isfinite(value))
-        return blank(TableResultV2CellState::NOTHING);
-    return {TableResultV2CellState::VALUE, value};
-}
 
 bool hasNoUpdateLimits(PlotDataType type)
 {
@@ -70,7 +51,7 @@ VNAPlot* PlotDataTwoLimit::vnaPlot() const
 
 QString PlotDataTwoLimit::rowKey(int band) const
 {
-    return name + QLatin1Char('_') + QString::number(band);
+    return PlotDataCells::rowKey(name, band);
 }
 
 void PlotDataTwoLimit::setData(int trace, const QVector<double>& values)
@@ -202,55 +183,17 @@ void PlotDataTwoLimit::reevaluate()
 
 void PlotDataTwoLimit::calcResult()
 {
-    const int points = vector_frequency.size();
+    const QVector<int> scanned = leadingTracesBelow(traces, count_ports);
     int start = 0;
     for (int b = 0; b < bands.count; ++b) {
-        const double stop = bands.bandStop(b);
-        double worst = std::numeric_limits<double>::lowest();
-        int worstTrace = 0;
-        int worstPoint = 0;
-        bool found = false;
-        int next = start;
-        for (int t : traces) {
-            if (t >= count_ports)
-                break;
-            const QVector<double> series = data.value(t);
-            int j = start;
-            for (; j < points; ++j) {
-                const double f = vector_frequency.at(j);
-                if (bands.isInBand(f, b)) {
-                    const double v = at(series, j);
-                    const double hi = at(hiLimit, j);
-                    const double low = at(lowLimit, j);
-                    // A NaN line is no limit; with neither line the point is not judged.
-                    double margin = kNaN;
-                    if (!std::isnan(hi) && !std::isnan(low))
-                        margin = std::max(v - hi, low - v);
-                    else if (!std::isnan(hi))
-                        margin = v - hi;
-                    else if (!std::isnan(low))
-                        margin = low - v;
-                    if (margin > worst) {
-                        worst = margin;
-                        worstTrace = t;
-                        worstPoint = j;
-                        found = true;
-                    }
-                    continue;
-                }
-                if (f >= stop)
-                    break;
-            }
-            next = j;
-        }
-        start = next;
+        WorstPoint worst;
+        start = walkBand(bands, b, vector_frequency, start, scanned, data, [&](int t, int j, double v) {
+            worst.offer(twoLineMargin(v, at(hiLimit, j), at(lowLimit, j)), t, j);
+        });
+        const double v = worst.found ? at(data.value(worst.trace), worst.point) : kNaN;
+        const bool found = worst.found && std::isfinite(v);
 
-        const double v = found ? at(data.value(worstTrace), worstPoint) : kNaN;
-        found = found && std::isfinite(v);
-
-        TableResultV2Row row;
-        const TableResultV2Cell empty{TableResultV2CellState::EMPTY, QVariant()};
-        row.loLim = row.res = row.hiLim = row.mu = row.ver = empty;
+        TableResultV2Row row = emptyRow();
         const bool limitsShown = type == HIGH_REFLECTION_PHASE || type == LOW_REFLECTION_PHASE || type == RESIDUAL;
         if (hasNoUpdateLimits(type))
             row.loLim = row.hiLim = row.mu = blank(TableResultV2CellState::NO_UPDATE);
@@ -259,17 +202,17 @@ void PlotDataTwoLimit::calcResult()
             if (limitsShown)
                 row.loLim = row.hiLim = row.mu = blank(TableResultV2CellState::NOTHING);
         } else {
-            const double f = vector_frequency.at(worstPoint);
-            const double hi = at(hiLimit, worstPoint);
-            const double low = at(lowLimit, worstPoint);
+            const double f = vector_frequency.at(worst.point);
+            const double hi = at(hiLimit, worst.point);
+            const double low = at(lowLimit, worst.point);
             if (isReflectionPhase(type)) {
                 if (VNAPlot* p = vnaPlot())
-                    p->setMaxMarker(b, worstTrace, worstPoint, f, 0);
+                    p->setMaxMarker(b, worst.trace, worst.point, f, 0);
             }
-            row.port = worstTrace;
-            row.num_point = worstPoint;
+            row.port = worst.trace;
+            row.num_point = worst.point;
             row.freq = f;
-            row.k = worst;
+            row.k = worst.margin;
             row.res = {TableResultV2CellState::VALUE, v};
             if (limitsShown) {
                 row.hiLim = number(hi);
@@ -278,13 +221,12 @@ void PlotDataTwoLimit::calcResult()
             if (isReflectionPhase(type)) {
                 qDebug() << "-------------- PlotDataTwoLimit ------------------- ";
                 qDebug() << "STR: " << rowKey(b);
-                const double u = type == HIGH_REFLECTION_PHASE ? calcUncHighReflection(worstTrace, worstPoint)
-                                                               : calcUncLowReflection(worstTrace, worstPoint);
+                const double u = type == HIGH_REFLECTION_PHASE ? calcUncHighReflection(worst.trace, worst.point)
+                                                               : calcUncLowReflection(worst.trace, worst.point);
                 qDebug() << "UNC: " << u;
                 row.mu = number(u);
             }
-            const bool pass = (std::isnan(hi) || v <= hi) && (std::isnan(low) || v >= low);
-            row.ver = {TableResultV2CellState::VALUE, verdictToString(pass)};
+            row.ver = verdict(withinLines(v, hi, low));
         }
         if (table_result)
             table_result->Set(rowKey(b), row);
@@ -305,11 +247,9 @@ double PlotDataTwoLimit::reflectionUncertainty(int trace, int point, bool high)
 {
     const double f = at(vector_frequency, point);
     const double r = at(referenceData.value(trace), point);
-    const double a = unc_ambient_r.valueAt(f);
-    const double s = unc_sys_rep.valueAt(f);
-    const double c = unc_con_rep_r.valueAt(f);
+    const std::optional<double> budget = reflectionBudget(*this, f, r, high);
     double d;
-    if (std::isnan(a) && std::isnan(s) && std::isnan(c)) {
+    if (!budget) {
         // Without the set-up's budget the standard's own characterisation stands alone.
         if (high) {
             const auto it = unc_short.constFind(static_cast<uint>(shortIndex));
@@ -319,11 +259,7 @@ double PlotDataTwoLimit::reflectionUncertainty(int trace, int point, bool high)
         if (std::isnan(d))
             return kNaN;
     } else {
-        const double ed = bandValueAt(user_calibration_kit.ed, f);
-        const double es = bandValueAt(user_calibration_kit.es, f);
-        const double er = bandValueAt(user_calibration_kit.er, f);
-        d = high ? VNAMath::calcUncHighReflection(r, ed, es, er, a, s, c)
-                 : VNAMath::calcUncLowReflection(r, ed, es, er, a, s, c);
+        d = *budget;
     }
     qDebug() << (high ? "calcUncHighReflection() d: " : "calcUncLowReflection() d: ") << d;
     return std::asin(d / std::pow(10.0, r / 20.0)) * kDegreesPerRadian;
