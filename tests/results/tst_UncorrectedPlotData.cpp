@@ -1,5 +1,6 @@
 #include "UncorrectedPlotData.h"
 #include "NumberLists.h"
+#include "ResultRows.h"
 #include "VNAPlot.h"
 #include "VNATableResultV2.h"
 
@@ -8,8 +9,6 @@
 #include <cmath>
 #include <limits>
 
-Q_DECLARE_METATYPE(Bands)
-
 namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -17,24 +16,12 @@ const double Inf = std::numeric_limits<double>::infinity();
 
 BaseInfo record(const QVector<double>& grid, int ports = 2)
 {
-    BaseInfo info;
-    info.vector_frequency = grid;
-    info.count_points = grid.size();
-    info.count_ports = ports;
-    info.table_result = QSharedPointer<VNATableResultV2>::create();
-    QStringList keys;
-    for (int b = 0; b < 4; ++b)
-        keys << QStringLiteral("u_%1").arg(b);
-    info.table_result->registerRows(keys);
-    return info;
+    return resultRecord(grid, ports, "u", 4);
 }
 
-Bands bandList(std::initializer_list<QPair<double, double>> pairs)
+QVariantMap row(const BaseInfo& info, int band)
 {
-    Bands bands;
-    for (const auto& p : pairs)
-        bands.append(p.first, p.second);
-    return bands;
+    return resultRow(info, "u", band);
 }
 
 BandTable limitTable(const Bands& bands, double limit)
@@ -43,33 +30,6 @@ BandTable limitTable(const Bands& bands, double limit)
     for (const auto& b : bands.bands)
         table.append(b, limit);
     return table;
-}
-
-QVariantMap row(const BaseInfo& info, int band)
-{
-    return info.table_result->Get().value("data").toMap().value(QStringLiteral("u_%1").arg(band)).toMap();
-}
-
-// Cell states of loLim, res, hiLim, mu, ver, e.g. "4 1 4 1 1".
-QString states(const QVariantMap& r)
-{
-    QStringList s;
-    for (const char* cell : {"loLim", "res", "hiLim", "mu", "ver"})
-        s << QString::number(r.value(cell).toMap().value("key").toInt());
-    return s.join(' ');
-}
-
-QVariant cell(const QVariantMap& r, const char* name)
-{
-    return r.value(name).toMap().value("value");
-}
-
-// "trace:frequency" of a judged row, "none" of a row without a result.
-QString worst(const QVariantMap& r)
-{
-    if (r.value("res").toMap().value("key").toInt() != int(TableResultV2CellState::VALUE))
-        return QStringLiteral("none");
-    return QStringLiteral("%1:%2").arg(r.value("port").toInt()).arg(r.value("freq").toDouble());
 }
 
 // Plot data of `type` with its plot; uncorrected and stability terms get the bands as
@@ -96,7 +56,7 @@ struct Fixture
     {
         QStringList got;
         for (int b = 0; b < count; ++b)
-            got << worst(row(info, b));
+            got << worst(row(info, b), true);
         return got;
     }
 
