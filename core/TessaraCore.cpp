@@ -2,7 +2,7 @@
 
 #include "Brannock.h"
 #include "FileAssociation.h"
-#include "Helpers.h"
+#include "HelpersInterface.h"
 #include "Instruction.h"
 #include "LocalizationCore.h"
 #include "Settings.h"

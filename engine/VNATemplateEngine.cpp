@@ -1,6 +1,7 @@
 #include "VNATemplateEngine.h"
 
 #include "FileTools.h"
+#include "HelpersInterface.h"
 #include "LocalizationCore.h"
 #include "Localizator.h"
 #include "ModalMessageWindow.h"

@@ -1,6 +1,6 @@
 #include "VNAWebView.h"
 
-#include "Helpers.h"
+#include "HelpersInterface.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

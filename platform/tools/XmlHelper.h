@@ -18,11 +18,9 @@ public:
     static QList<QDomElement> firstLevelElementsList(const QDomNode& node, const QString& tag);
 
     // The element at `path` below `start`, or a null element (and *notFound set when given).
-    // A path is made of "/"-separated segments: "name", "name[n]" (the n-th sibling node after
-    // the first "name", counting nodes of every kind) or "name[text]" (the first "name" from
-    // there on with an attribute whose name contains "idd" and whose value is `text`).
-    // Empty segments match nothing. The lookup never changes the document, whatever
-    // `lookupOnly` says: `document` is accepted for callers that also pass it elsewhere.
+    // The path is read as the report documents write it (ElementPath::reportDialect). The
+    // lookup never changes the document, whatever `lookupOnly` says: `document` is accepted
+    // for callers that also pass it elsewhere.
     static QDomElement getXmlElement(QDomDocument* document, const QDomNode& start, const QString& path,
                                      Qt::CaseSensitivity cs, bool* notFound = nullptr, bool lookupOnly = true);
 };

@@ -1,5 +1,5 @@
 #include "DialogTestTools.h"
-#include "Helpers.h"
+#include "HelpersInterface.h"
 #include "TemporaryHome.h"
 #include "VNAStyleManager.h"
 

@@ -1,4 +1,4 @@
-#include "Helpers.h"
+#include "HelpersInterface.h"
 #include "LogCapture.h"
 #include "TemporaryHome.h"
 #include "VNAAttenuatorSelect.h"
