@@ -19,12 +19,12 @@
 #include "VNAStyleManager.h"
 #include "VNAStyleSheets.h"
 #include "VNATemplateEngine.h"
+#include "WaveguideRanges.h"
 #include "ui_FirstScreen.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDomDocument>
 #include <QEasingCurve>
 #include <QFile>
 #include <QHBoxLayout>
@@ -36,8 +36,6 @@
 #include <QToolButton>
 #include <QtDebug>
 
-#include <cmath>
-
 namespace {
 
 // Engine page mode in which a new report can be made.
@@ -47,9 +45,6 @@ constexpr int EngineModeEdit = 0;
 constexpr int kSearchColourStart = 65435;
 constexpr int kSearchColourEnd = 65000;
 constexpr int kSearchColourPeriodMs = 1000;
-
-// Waveguide band edges are given in GHz; the analyzer's range in whole hertz.
-constexpr double kHertzPerGigahertz = 1e9;
 
 } // namespace
 
@@ -701,23 +696,10 @@ QStringList FirstScreen::getSupportedWaveguidesList(QString, double minDevFreq, 
         return names;
     }
 
-    QDomDocument document;
-    if (file.open(QIODevice::ReadOnly))
-        document.setContent(&file);
-    const QDomElement ranges = document.documentElement().firstChildElement(QStringLiteral("WaveguidesRanges"));
-    // Edges in whole hertz: 1.001 GHz must equal an analyzer limit of 1001000000 Hz, which the
-    // product 1.001 * 1e9 misses by a fraction.
-    const auto hertz = [](const QDomElement& entry, const QString& edge) {
-        return std::round(entry.firstChildElement(edge).text().toDouble() * kHertzPerGigahertz);
-    };
-    for (QDomElement entry = ranges.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement()) {
-        const double start = hertz(entry, QStringLiteral("start"));
-        const double stop = hertz(entry, QStringLiteral("stop"));
-        qDebug().noquote() << QStringLiteral("FirstScreen::getSupportedWaveguidesList(): ") + entry.tagName();
-        if (minDevFreq <= start && stop <= maxDevFreq)
-            names.append(entry.tagName().remove(QStringLiteral("WGFlag")));
-    }
-    return names;
+    const QVector<WaveguideRange> ranges = WaveguideRanges::read(file);
+    for (const WaveguideRange& range : ranges)
+        qDebug().noquote() << QStringLiteral("FirstScreen::getSupportedWaveguidesList(): ") + range.tag;
+    return WaveguideRanges::supported(ranges, minDevFreq, maxDevFreq);
 }
 
 void FirstScreen::openReport()
