@@ -1,7 +1,7 @@
 #include "VNALoadFile.h"
 
 #include "DialogRunner.h"
-#include "Helpers.h"
+#include "HelpersInterface.h"
 #include "PageCallGuard.h"
 #include "Settings.h"
 #include "TraceConversion.h"
