@@ -107,7 +107,7 @@ void TessaraCore::init(const QString& applicationFolder, const QStringList& conf
     brannock->setSettings(settings);
     brannock->setLocalizationCore(localizationCore);
 
-    engine = new VNATemplateEngine(nullptr, nullptr, settings, nullptr);
+    engine = createTemplateEngine(settings);
     engine->setBrannock(visaBrannock);
     engine->setLocalizationCore(localizationCore);
     engine->setSocketController(brannock->getSocketController());
@@ -121,6 +121,11 @@ void TessaraCore::init(const QString& applicationFolder, const QStringList& conf
     // Queued: the search starts once the change has been handled and the new address is set.
     connect(settings, &Settings::gpibSpectrumAnalyzerIdChanged, this, &TessaraCore::rescanSpectrumAnalyzer,
             Qt::QueuedConnection);
+}
+
+VNATemplateEngine* TessaraCore::createTemplateEngine(Settings* settings)
+{
+    return new VNATemplateEngine(nullptr, nullptr, settings, nullptr);
 }
 
 void TessaraCore::registerReportFiles()

@@ -179,6 +179,10 @@ private slots:
     // Queued after an address change: search the spectrum analyzer again.
     void rescanSpectrumAnalyzer();
 
+protected:
+    // Makes the test engine init() sets up; the caller owns it (see above).
+    virtual VNATemplateEngine* createTemplateEngine(Settings* settings);
+
 private:
     void registerReportFiles();
     void startVisaController();

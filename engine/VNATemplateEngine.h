@@ -9,7 +9,6 @@
 #include "VerificationMethod.h"
 
 #include <QDomDocument>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -17,8 +16,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-
-#include <functional>
 
 class QVBoxLayout;
 class QWidget;
@@ -40,6 +37,13 @@ class Localizator;
 // A load that fails (missing or malformed configuration, no main-table page) builds nothing
 // from the failed document, forgets the report path so that nothing is saved over the
 // report, and makes LoadTemplate refuse until a load succeeds.
+//
+// The calls the application core and the windows make (loads, starts, page switches, device
+// records, failures, messages) are virtual, so that a test double can watch or answer them.
+// The sources are split by role: VNATemplateEngine.cpp (set-up, configuration loading),
+// ...Start (starting and opening reports), ...Navigation (page switching, modes),
+// ...Analyzer (analyzer input and output), ...Messages (dialogs and messages),
+// ...Equipment (equipment lists, serial numbers).
 class VNATemplateEngine : public QObject
 {
     Q_OBJECT
@@ -55,10 +59,6 @@ public:
     };
     Q_ENUM(TypeInitTemplateEngine)
 
-    using WaveguideConfigBuilder =
-        std::function<QDomDocument(VNADeviceInfo waveguide, QDomDocument config, QDomDocument analyzerConfig,
-                                   QDomDocument waveguides)>;
-
     // `mainWindow` and `layout` may be null and given later (setMarlowChecker,
     // setTemplatesLayout). Nothing passed in is owned.
     VNATemplateEngine(QVBoxLayout* layout, QObject* mainWindow, Settings* settings, QObject* parent = nullptr);
@@ -70,14 +70,14 @@ public:
     // Also makes the shared page localisation from the table "local_js".
     void setLocalizationCore(Tools::LocalizationCore* localizationCore);
     void setSocketController(SocketController* socketController);
-    void setFullReportPath(const QString& path);
+    virtual void setFullReportPath(const QString& path);
 
     // Sets the engine mode for a load of kind `type` without loading anything.
     void checkInitType(VNATemplateEngine::TypeInitTemplateEngine type);
     // True outside edit mode or without an analyzer link; else whether the link is up.
     bool checkConnectionSuccessed() const;
-    void LoadConfig(VNADeviceInfo info, VNATemplateEngine::TypeInitTemplateEngine type);
-    void LoadConfigForWaveguideDevice(VNADeviceInfo waveguide, VNATemplateEngine::TypeInitTemplateEngine type);
+    virtual void LoadConfig(VNADeviceInfo info, VNATemplateEngine::TypeInitTemplateEngine type);
+    virtual void LoadConfigForWaveguideDevice(VNADeviceInfo waveguide, VNATemplateEngine::TypeInitTemplateEngine type);
     // Rebuilds the pages and spacer rows from the report document.
     void initTemplatesFromConfig();
     // Gives the main page the localisation of all pages and makes it the active page.
@@ -98,7 +98,7 @@ public:
     bool methodSelect(QObject* parent, QDomElement& root);
     // Starts the report: method choice, print methods, general data of a new report, every page
     // loaded (the main page last). `parent` is the widget the method dialog is centred on.
-    bool LoadTemplate(QObject* parent);
+    virtual bool LoadTemplate(QObject* parent);
     // Writes the general data of a new report (or of any report loaded for instructions).
     void GenerateDataFromReport();
     // The navigation rows: pages and spacers in navigation order.
@@ -115,12 +115,12 @@ public:
     QVector<Helpers::VNAPrintMode> getPrintMethods() const { return printMethods; }
     bool isExcelMode() const { return fExcelMode; }
     bool isTemplateLoaded() const { return fLoadTemplate; }
-    bool GetInstructionsForAllTemplates();
+    virtual bool GetInstructionsForAllTemplates();
     QString getCurrentConfig() const;
     // Makes page `number` the visible one: the old page's exit function (edit mode), the new
     // page shown (reloaded after a mode change, started in edit mode), the report saved. A call
     // made while a switch runs, or with no such page, does nothing.
-    void ShowTemplate(int number);
+    virtual void ShowTemplate(int number);
     // Engine and pages take `mode` and the print method; pages show it when next shown.
     void SetMode(VNATemplateMode mode, Helpers::VNAPrintMode printMethod);
     // Ends the report: the active page's exit function, the save, pages no longer loaded;
@@ -129,10 +129,10 @@ public:
     // The active page's "ClearTable();", then the save.
     void ClearTable();
     // Page mode: 0 edit, 1 read, 2 print, 3 instruction
-    int getModeEngine() const;
+    virtual int getModeEngine() const;
     VNADeviceInfo GetDeviceInfo() const;
-    void updateDeviceInfo(const VNADeviceInfo& info);
-    void resetCurrentDevice();
+    virtual void updateDeviceInfo(const VNADeviceInfo& info);
+    virtual void resetCurrentDevice();
     void SaveToFile();
     // The report document, owned by the engine.
     VNAConfig* getConfigReport();
@@ -166,42 +166,27 @@ public:
     SocketController* getSocketController() const { return socketController; }
     Settings* getSettings() const { return settings; }
 
-    // Test set-up: the waveguide configuration builder (createWaveguideConfig by default) and
-    // what asks the application to quit (a queued QCoreApplication::quit by default).
-    void setWaveguideConfigBuilder(const WaveguideConfigBuilder& builder);
-    void setQuitRequest(const std::function<void()>& request);
-
-    // Test seam for the callers of the engine: the calls the application core makes are
-    // recorded, oldest first, e.g. "LoadConfig(ZN1103, 0)", "setFullReportPath(<path>)",
-    // "LoadTemplate"; setScriptedResult() decides what the operations that later parts of the
-    // engine take over answer (LoadTemplate, GetInstructionsForAllTemplates,
-    // GetConfig; getModeEngine).
-    QStringList recordedCalls() const { return calls; }
-    void clearRecordedCalls() { calls.clear(); }
-    // What `operation` returns from now on; an invalid value restores its default.
-    void setScriptedResult(const QString& operation, const QVariant& result);
-
 public slots:
     // Edit mode when the analyzer is ready, read mode otherwise.
-    void slotSetDeviceReady(bool ready);
+    virtual void slotSetDeviceReady(bool ready);
     // The validated configuration block of page `id` (-1: the active page) for page scripts.
-    QVariant GetConfig(int id = -1);
+    virtual QVariant GetConfig(int id = -1);
     int getCountTemplate() const;
     int GetCountTemplateWithSpacers() const;
     // The number of ports the current analyzer's description gives (0 when unknown): pages
     // check the ports of their configuration against it before they name one in a command.
     int getPortCount() const;
     // The analyzer link failed.
-    void slotShowError(const char* msg);
+    virtual void slotShowError(const char* msg);
     // A page's computation reported an error: the "Internal Error" message, until closed.
-    void slotModelError(QString error);
+    virtual void slotModelError(QString error);
 
     // The operator message window: shown without waiting, with the buttons of the mask
     // (QDialogButtonBox standard buttons; CANCEL when not given, none for 0). A further call
     // replaces title, text and buttons in place. Rejecting it (NO, CANCEL, the close button,
     // signalCloseMessage) ends a wait for the analyzer, sets the active page's qt_JSCanceled,
     // cancels its power-sensor request and aborts the spectrum analyzer's request.
-    void ShowMessage(QString strTitle, QString strMessage, int typeMessage);
+    virtual void ShowMessage(QString strTitle, QString strMessage, int typeMessage);
     void ShowMessage(QString strTitle, QString strMessage);
     // True while the message window is not on screen (also before the first message).
     bool getCancelState();
@@ -267,11 +252,17 @@ private slots:
     void JSCanceled();
     void PowerMetrCanceled();
 
+protected:
+    // Asks the application to quit (queued), after a configuration that cannot be loaded.
+    virtual void requestQuit();
+    // Completes the waveguide configuration `config` in place from the analyzer's configuration
+    // and the waveguide table (createWaveguideConfig).
+    virtual void buildWaveguideConfig(VNADeviceInfo waveguide, QDomDocument config, QDomDocument analyzerConfig,
+                                      QDomDocument waveguides);
+
 private:
-    void record(const QString& call);
     // The main window when it is a widget: dialogs are centred on it.
     QWidget* centerWidget() const;
-    QVariant scripted(const QString& operation, const QVariant& fallback) const;
     void connectLogError();
     void deleteTemplates();
     // A failed load: the pages of `dropPages` go, the report path is forgotten, the
@@ -282,7 +273,6 @@ private:
     bool parseConfig(const QString& path, QDomDocument& document, bool namespaceProcessing);
     // The pages are built: a configuration without a main-table page fails the load.
     void finishLoad(const QString& path);
-    void requestQuit();
     void setDeviceReady(bool ready);
     void switchTemplate(int number);
     // The localisation of all pages in one object, as the main page gets it.
@@ -333,9 +323,4 @@ private:
     bool socketErrorQueued = false;
     VNAMessageBox* messageBox = nullptr;
     bool mainTemplateFound = false;
-    WaveguideConfigBuilder waveguideBuilder;
-    std::function<void()> quitRequest;
-
-    QStringList calls;
-    QHash<QString, QVariant> scriptedResults;
 };

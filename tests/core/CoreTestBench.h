@@ -3,6 +3,7 @@
 #include "FakeVisa.h"
 #include "ModalMessageWindow.h"
 #include "RecordingFileAssociation.h"
+#include "RecordingTessaraCore.h"
 #include "Settings.h"
 #include "SimServer.h"
 #include "TessaraCore.h"
@@ -75,7 +76,7 @@ public:
     // Starts the core with the device folders written so far and the analyzers started so far.
     TessaraCore* start()
     {
-        m_core = std::make_unique<TessaraCore>();
+        m_core = std::make_unique<RecordingTessaraCore>();
         m_core->init(programFolder(), configNames());
         m_core->setCurrentDateSource(&CoreTestBench::today);
         QStringList addresses;
@@ -94,7 +95,7 @@ public:
     // A main window took the engine and the VISA controller over: its destructor deletes them.
     void handOverToMainWindow() { m_handedOver = true; }
     int quitRequests() const { return m_quitRequests; }
-    VNATemplateEngine* engine() const { return m_core->getTemplateEngine(); }
+    RecordingTemplateEngine* engine() const { return m_core->engine(); }
     Settings* settings() const { return m_core->getSettings(); }
     QString reportsFolder() const { return settings()->getDefaultReportPath(); }
 
@@ -166,7 +167,7 @@ private:
     QTemporaryDir m_home;
     RecordingFileAssociation m_association; // the core registers report files at start
     std::vector<std::unique_ptr<SimServer>> m_analyzers;
-    std::unique_ptr<TessaraCore> m_core;
+    std::unique_ptr<RecordingTessaraCore> m_core;
     int m_deviceCount = 0;
     int m_quitRequests = 0;
     bool m_handedOver = false;

@@ -3,6 +3,7 @@
 #include "FakeVisa.h"
 #include "LocalizationCore.h"
 #include "RecordingFileAssociation.h"
+#include "RecordingTessaraCore.h"
 #include "RegistryFileAssociation.h"
 #include "Settings.h"
 #include "TessaraCore.h"
@@ -62,7 +63,7 @@ class tst_TessaraCore : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<RecordingFileAssociation> m_association;
-    std::unique_ptr<TessaraCore> m_core;
+    std::unique_ptr<RecordingTessaraCore> m_core;
 
     QString programFolder() const { return m_home->path() + "/bin"; }
 
@@ -77,7 +78,7 @@ private:
 
     TessaraCore* startCore()
     {
-        m_core = std::make_unique<TessaraCore>();
+        m_core = std::make_unique<RecordingTessaraCore>();
         m_core->init(programFolder(), configNames);
         return m_core.get();
     }
@@ -328,7 +329,7 @@ private slots:
         QCOMPARE(recent.at(0).at(0).toBool(), false);
 
         emit core->getBrannock()->signalSetDeviceReady(true);
-        QVERIFY(core->getTemplateEngine()->recordedCalls().contains("slotSetDeviceReady(true)"));
+        QVERIFY(m_core->engine()->recordedCalls().contains("slotSetDeviceReady(true)"));
         QCOMPARE(core->getTemplateEngine()->getModeEngine(), 0);
 
         QStringList shown;

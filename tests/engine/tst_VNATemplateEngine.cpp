@@ -3,12 +3,12 @@
 #include "LogCapture.h"
 #include "ModalMessageWindow.h"
 #include "OutsideTool.h"
+#include "RecordingTemplateEngine.h"
 #include "Settings.h"
 #include "SocketController.h"
 #include "TemporaryHome.h"
 #include "VNAMessageBox.h"
 #include "VNATemplate.h"
-#include "VNATemplateEngine.h"
 #include "XmlFixtures.h"
 
 #include <QApplication>
@@ -88,7 +88,7 @@ class tst_VNATemplateEngine : public QObject
     TemporaryHome home;
     std::unique_ptr<Tools::LocalizationCore> core;
     std::unique_ptr<Settings> settings;
-    std::unique_ptr<VNATemplateEngine> engine;
+    std::unique_ptr<RecordingTemplateEngine> engine;
     int quitRequests = 0;
 
     QString folder() const { return home.path() + "/devices/"; }
@@ -165,7 +165,7 @@ void tst_VNATemplateEngine::init()
     core = std::make_unique<Tools::LocalizationCore>();
     core->setLocalizationDirectory(TESSARA_TEST_DATA_DIR "/localization");
     settings = std::make_unique<Settings>(home.path() + "/bin", core.get());
-    engine = std::make_unique<VNATemplateEngine>(nullptr, nullptr, settings.get());
+    engine = std::make_unique<RecordingTemplateEngine>(nullptr, nullptr, settings.get());
     engine->setLocalizationCore(core.get());
     quitRequests = 0;
     engine->setQuitRequest([this] { ++quitRequests; });

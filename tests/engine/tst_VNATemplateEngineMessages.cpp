@@ -1,6 +1,7 @@
 #include "DialogTestTools.h"
 #include "LocalizationCore.h"
 #include "LogCapture.h"
+#include "RecordingTemplateEngine.h"
 #include "Settings.h"
 #include "SocketController.h"
 #include "TemporaryHome.h"
@@ -9,7 +10,6 @@
 #include "VNAMessageBox.h"
 #include "VNAPowerMetrThread.h"
 #include "VNATemplate.h"
-#include "VNATemplateEngine.h"
 #include "VNAWebView.h"
 
 #include <QApplication>
@@ -82,7 +82,7 @@ class tst_VNATemplateEngineMessages : public QObject
     TemporaryHome home;
     std::unique_ptr<Tools::LocalizationCore> core;
     std::unique_ptr<Settings> settings;
-    std::unique_ptr<VNATemplateEngine> engine;
+    std::unique_ptr<RecordingTemplateEngine> engine;
     Recorder hook;
 
     QString dataFolder() const { return home.path() + "/data/"; }
@@ -154,7 +154,7 @@ void tst_VNATemplateEngineMessages::init()
     core = std::make_unique<Tools::LocalizationCore>();
     core->setLocalizationDirectory(TESSARA_TEST_DATA_DIR "/localization");
     settings = std::make_unique<Settings>(home.path() + "/bin", core.get());
-    engine = std::make_unique<VNATemplateEngine>(nullptr, nullptr, settings.get());
+    engine = std::make_unique<RecordingTemplateEngine>(nullptr, nullptr, settings.get());
     engine->setLocalizationCore(core.get());
     engine->setQuitRequest([] {});
     hook.events.clear();

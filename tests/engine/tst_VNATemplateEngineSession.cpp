@@ -2,6 +2,7 @@
 #include "LocalizationCore.h"
 #include "LogCapture.h"
 #include "OutsideTool.h"
+#include "RecordingTemplateEngine.h"
 #include "Settings.h"
 #include "SimServer.h"
 #include "SocketController.h"
@@ -10,7 +11,6 @@
 #include "VNABrannockThread.h"
 #include "VNAMessageBox.h"
 #include "VNATemplate.h"
-#include "VNATemplateEngine.h"
 #include "VNAWebView.h"
 #include "XmlSaver.h"
 
@@ -108,7 +108,7 @@ class tst_VNATemplateEngineSession : public QObject
     std::unique_ptr<SocketController> socket;
     std::unique_ptr<Tools::LocalizationCore> core;
     std::unique_ptr<Settings> settings;
-    std::unique_ptr<VNATemplateEngine> engine;
+    std::unique_ptr<RecordingTemplateEngine> engine;
     Recorder hook;
     int quitRequests = 0;
 
@@ -242,7 +242,7 @@ void tst_VNATemplateEngineSession::init()
     core->setLocalizationDirectory(TESSARA_TEST_DATA_DIR "/localization");
     settings = std::make_unique<Settings>(programFolder(), core.get());
     settings->setConfigName("periodic");
-    engine = std::make_unique<VNATemplateEngine>(nullptr, nullptr, settings.get());
+    engine = std::make_unique<RecordingTemplateEngine>(nullptr, nullptr, settings.get());
     engine->setLocalizationCore(core.get());
     engine->setSocketController(socket.get());
     quitRequests = 0;

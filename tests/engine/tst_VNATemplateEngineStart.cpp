@@ -2,6 +2,7 @@
 #include "LocalizationCore.h"
 #include "LogCapture.h"
 #include "OutsideTool.h"
+#include "RecordingTemplateEngine.h"
 #include "Settings.h"
 #include "SocketController.h"
 #include "TemporaryHome.h"
@@ -9,7 +10,6 @@
 #include "VNAMessageBox.h"
 #include "VNASelectMethod.h"
 #include "VNATemplate.h"
-#include "VNATemplateEngine.h"
 #include "VNAWebView.h"
 #include "XmlFixtures.h"
 
@@ -118,7 +118,7 @@ class tst_VNATemplateEngineStart : public QObject
     TemporaryHome home;
     std::unique_ptr<Tools::LocalizationCore> core;
     std::unique_ptr<Settings> settings;
-    std::unique_ptr<VNATemplateEngine> engine;
+    std::unique_ptr<RecordingTemplateEngine> engine;
 
     QString programFolder() const { return home.path() + "/bin"; }
     QString deviceFolder() const { return programFolder() + "/devices/ZN1103/"; }
@@ -239,7 +239,7 @@ void tst_VNATemplateEngineStart::init()
     settings->setBuildType("release");
     settings->setAppVesrion("2.1.0.7");
     settings->setUserInfo("Ivan Petrov", "Engineer");
-    engine = std::make_unique<VNATemplateEngine>(nullptr, nullptr, settings.get());
+    engine = std::make_unique<RecordingTemplateEngine>(nullptr, nullptr, settings.get());
     engine->setLocalizationCore(core.get());
     engine->setQuitRequest([] {});
 }

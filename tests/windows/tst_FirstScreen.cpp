@@ -514,7 +514,7 @@ void tst_FirstScreen::toolBarDialogs()
 {
     Fixture fixture([](TessaraCore* core) { core->setDebug(true); });
     FirstScreen& screen = *fixture.screen;
-    VNATemplateEngine* engine = fixture.core->getTemplateEngine();
+    RecordingTemplateEngine* engine = fixture.bench.engine();
     screen.slotSearch();
 
     // The version box lists the versions the analyzer's model supports.

@@ -35,7 +35,7 @@ struct Fixture
         }
         bench.addAnalyzer(model, kSerial);
         core = bench.start();
-        engine = core->getTemplateEngine();
+        engine = bench.engine();
         brannock = core->getBrannock();
         copyShippedTable(bench, QStringLiteral("select_waveguide"));
         if (beforeScreen)
@@ -50,7 +50,7 @@ struct Fixture
     ScriptedDialogs dialogs;
     ModalGuard guard;
     TessaraCore* core = nullptr;
-    VNATemplateEngine* engine = nullptr;
+    RecordingTemplateEngine* engine = nullptr;
     Brannock* brannock = nullptr;
     std::unique_ptr<FirstScreen> screen;
 };

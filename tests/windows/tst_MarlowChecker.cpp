@@ -425,7 +425,7 @@ void tst_MarlowChecker::databaseButton()
     // Visible until the first report's pages are loaded.
     QVERIFY(fixture.button("databaseButton")->isVisible());
 
-    fixture.core->getTemplateEngine()->setScriptedResult(QStringLiteral("LoadTemplate"), true);
+    fixture.bench.engine()->setScriptedResult(QStringLiteral("LoadTemplate"), true);
     fixture.core->openScheme();
     QCOMPARE(bar->widgetForAction(bar->actions().at(8)), fixture.button("databaseButton"));
     QCOMPARE(bar->actions().at(8)->isVisible(), shown);

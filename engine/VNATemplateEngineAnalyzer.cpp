@@ -1,0 +1,190 @@
+// The analyzer link as pages use it: commands, queries, state and calibration-kit files, and
+// what happens when the link fails.
+
+#include "VNATemplateEngine.h"
+
+#include "HelpersInterface.h"
+#include "PageCallGuard.h"
+#include "Settings.h"
+#include "SocketController.h"
+#include "VNABrannockThread.h"
+#include "VNATemplate.h"
+
+#include <QDebug>
+#include <QDialogButtonBox>
+#include <QRegularExpression>
+#include <QThread>
+
+bool VNATemplateEngine::checkConnectionSuccessed() const
+{
+    if (modeEngine != EDIT || !socketController)
+        return true;
+    return socketController->isConnectionSuccessed();
+}
+
+void VNATemplateEngine::tuningSocketController(const bool& on)
+{
+    if (!socketController)
+        return;
+    // At most one such connection: connecting removes an earlier one first.
+    disconnect(socketController, &SocketController::signalShowError, this, &VNATemplateEngine::slotShowError);
+    if (on)
+        connect(socketController, &SocketController::signalShowError, this, &VNATemplateEngine::slotShowError,
+                Qt::DirectConnection);
+    else
+        emit socketController->signalResetWait();
+}
+
+void VNATemplateEngine::slotShowError(const char* msg)
+{
+    qCritical().noquote() << QStringLiteral("CRITICAL_ERROR::") + QLatin1String(msg);
+    if (VNATemplate* page = activePage())
+        page->exitTest();
+    setDeviceReady(false);
+    switchTemplate(numActiveTemplate);
+    if (socketController)
+        emit socketController->signalResetWait();
+    emit signalCloseMessage();
+
+    if (socketController && socketController->getFlagDeviceReady()) {
+        const int answer = Helpers::ShowMsg(
+            mainWindow, tr("ATTENTION!"),
+            tr("Network settings error occured.<br/>Please check %1 at %2 TCP/IP Socket network protocol is ON, "
+               "Port is %3")
+                .arg(deviceInfo.applicationName, deviceInfo.address.getIP(), QString::number(deviceInfo.address.getPort())),
+            QDialogButtonBox::Retry | QDialogButtonBox::Cancel);
+        if (answer == 1) {
+            socketController->connectToHost();
+            setDeviceReady(true);
+            switchTemplate(numActiveTemplate);
+        }
+    } else {
+        Helpers::ShowMsg(mainWindow, tr("ATTENTION!"),
+                         tr("Application %1 is not responding.<br>"
+                            "                              "
+                            "Please close the %2 application, turn the device power off and on again.<br>"
+                            "                              "
+                            "Then click \"Search\" button.")
+                             .arg(deviceInfo.getDeviceModel(), deviceInfo.getDeviceModel()),
+                         QDialogButtonBox::Ok);
+    }
+    if (settings && settings->getApplicationMode() == Settings::ModeSingleAction)
+        requestQuit();
+}
+
+int VNATemplateEngine::getPortCount() const
+{
+    return deviceInfo.portCount;
+}
+
+bool VNATemplateEngine::hasSocketController(const char* operation) const
+{
+    if (!socketController)
+        qWarning().noquote() << QStringLiteral("VNATemplateEngine::%1: no analyzer link, nothing sent")
+                                    .arg(QLatin1String(operation));
+    return socketController;
+}
+
+bool VNATemplateEngine::isPlainFileName(const QString& name, const char* operation)
+{
+    // The name ends up in an SCPI line and in a path: a line feed or ";" would add commands,
+    // a separator or ".." would leave the folder.
+    static const QRegularExpression refused(QStringLiteral("[\\x00-\\x1f\\x7f/\\\\;]|\\.\\."));
+    const bool plain = !name.isEmpty() && !refused.match(name).hasMatch();
+    if (!plain)
+        qCritical().noquote() << QStringLiteral("VNATemplateEngine::%1: invalid file name").arg(QLatin1String(operation));
+    return plain;
+}
+
+void VNATemplateEngine::send(QString cmd)
+{
+    guardPageCall("VNATemplateEngine::send", [&] {
+        if (hasSocketController("send"))
+            socketController->send(cmd);
+    });
+}
+
+void VNATemplateEngine::sendWithTimeout(QString cmd, int msec)
+{
+    guardPageCall("VNATemplateEngine::sendWithTimeout", [&] {
+        if (!hasSocketController("sendWithTimeout"))
+            return;
+        socketController->send(cmd);
+        if (msec > 0)
+            QThread::msleep(static_cast<unsigned long>(msec));
+    });
+}
+
+void VNATemplateEngine::sendWithTimeout(QString cmd)
+{
+    sendWithTimeout(cmd, 2000);
+}
+
+QString VNATemplateEngine::sendAndRead(QString cmd, int msec)
+{
+    return guardPageCall("VNATemplateEngine::sendAndRead", QString(), [&] {
+        if (!hasSocketController("sendAndRead"))
+            return QString();
+        if (socketController->getFlagDeviceReady() && !socketController->isConnectionSuccessed()) {
+            // The failure handling reloads the calling page: it must not run inside that page's
+            // own call. It runs once, after the call has returned; later failures join it.
+            if (!socketErrorQueued) {
+                socketErrorQueued = true;
+                QMetaObject::invokeMethod(this, [this] {
+                    slotShowError("sendAndRead socket error");
+                    socketErrorQueued = false;
+                }, Qt::QueuedConnection);
+            }
+            return QString();
+        }
+        return socketController->sendAndRead(cmd, msec).trimmed();
+    });
+}
+
+QString VNATemplateEngine::sendAndRead(QString cmd)
+{
+    return sendAndRead(cmd, 0);
+}
+
+void VNATemplateEngine::loadState(QString state)
+{
+    guardPageCall("VNATemplateEngine::loadState", [&] {
+        if (!isPlainFileName(state, "loadState") || !hasSocketController("loadState"))
+            return;
+        socketController->send(QStringLiteral("MMEMory:LOAD ") + programFolder()
+                               + QStringLiteral("/../Corvex/data/resource/states/") + state + QLatin1Char('\n'));
+    });
+}
+
+void VNATemplateEngine::loadCalKit(ushort calKitNumber, QString calKit)
+{
+    guardPageCall("VNATemplateEngine::loadCalKit", [&] {
+        if (calKitNumber > 63) {
+            qCritical("VNATemplateEngine::loadCalKit: calKit load error, wrong number");
+            return;
+        }
+        if (!isPlainFileName(calKit, "loadCalKit") || !hasSocketController("loadCalKit"))
+            return;
+        const QString number = QString::number(calKitNumber);
+        const QString path = programFolder() + QStringLiteral("/../Corvex/data/resource/cal_kits/") + calKit;
+        socketController->send(QStringLiteral("MMEM:LOAD:CKIT") + number + QLatin1Char(' ') + path + QLatin1Char('\n'));
+        socketController->send(QStringLiteral("SENS1:CORR:COLL:CKIT ") + number + QLatin1Char('\n'));
+    });
+}
+
+void VNATemplateEngine::resetSocketControllerWait()
+{
+    if (socketController)
+        emit socketController->signalResetWait();
+}
+
+bool VNATemplateEngine::CheckBrannockStatus()
+{
+    return visaThread;
+}
+
+bool VNATemplateEngine::CheckSpectrumAnalyzerStatus()
+{
+    return guardPageCall("VNATemplateEngine::CheckSpectrumAnalyzerStatus", false,
+                         [this] { return visaThread && visaThread->getSpectrumAnalyzer(); });
+}
