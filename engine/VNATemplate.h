@@ -35,6 +35,10 @@ class LocalizationCore;
 // The page is bound to the item element it was built from: everything the page reads or
 // writes as "its own item" is that element, whatever other items stand before it. The page
 // index (its position among the pages) numbers the page for navigation and scripts.
+//
+// The sources are split by role: VNATemplate.cpp (construction, set-up), VNATemplatePage.cpp
+// (composing, loading and showing the page's documents, calls into its script) and
+// VNATemplateReport.cpp (the report object of its scripts).
 class VNATemplate : public QObject
 {
     Q_OBJECT
