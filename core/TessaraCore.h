@@ -36,6 +36,9 @@ class LocalizationCore;
 // setProjectName(). The settings store, the localisation core and the detection object are
 // children of the core; the engine and the VISA controller have no parent: the main window
 // stops the controller and deletes both before the core goes.
+//
+// The sources are split by role: TessaraCore.cpp (construction, set-up), TessaraCoreDevices.cpp
+// (analyzers) and TessaraCoreReports.cpp (report names, new and opened reports).
 class TessaraCore : public QObject
 {
     Q_OBJECT

@@ -1,0 +1,402 @@
+// The reports of the application core: report file names, new reports, opening a saved
+// report and the checks it passes first.
+
+#include "TessaraCore.h"
+
+#include "Brannock.h"
+#include "HelpersInterface.h"
+#include "Instruction.h"
+#include "LocalizationCore.h"
+#include "Settings.h"
+#include "VNAMessageBox.h"
+#include "VNAStyleManager.h"
+#include "VNATemplateEngine.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QtDebug>
+
+namespace {
+
+// Engine page mode of a report that can be continued.
+constexpr int EngineModeEdit = 0;
+
+// One part of a report file name. Model and serial number come from the analyzer over the
+// network: nothing in them may name another folder or a device, or be refused by the file system.
+QString reportNamePart(const QString& text)
+{
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString part = text;
+    for (QChar& c : part) {
+        if (forbidden.contains(c) || c.category() == QChar::Other_Control)
+            c = QLatin1Char('-');
+    }
+    for (int i = 0; i < part.size() && part.at(i) == QLatin1Char('.'); ++i)
+        part[i] = QLatin1Char('-');
+    return part;
+}
+
+bool liesDirectlyIn(const QString& file, const QString& folder)
+{
+    const QString parent = QFileInfo(file).absolutePath();
+    const QString canonicalParent = QFileInfo(parent).canonicalFilePath();
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (!canonicalParent.isEmpty() || !canonicalFolder.isEmpty())
+        return canonicalParent == canonicalFolder;
+    // Neither exists yet: the folder is made when the report path is set.
+    return QDir::cleanPath(parent) == QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+QString versionText(const VNADeviceInfo& report)
+{
+    return QStringLiteral("%1 %2").arg(report.version, report.fBeta ? QStringLiteral("beta") : QStringLiteral("release"));
+}
+
+} // namespace
+
+// --- report file names ------------------------------------------------------------------------
+
+void TessaraCore::setCurrentDateSource(std::function<QDate()> today)
+{
+    currentDate = std::move(today);
+}
+
+QString TessaraCore::uniqueReportPath(const QStringList& parts)
+{
+    const QString folder = settings->getDefaultReportPath();
+    QStringList safeParts;
+    for (const QString& part : parts)
+        safeParts.append(reportNamePart(part));
+
+    QString path;
+    for (int n = 0;; ++n) {
+        const QDate today = currentDate ? currentDate() : QDate::currentDate();
+        QStringList name = safeParts;
+        name.append(QLocale::c().toString(today, QStringLiteral("(dd_MM_yyyy)")));
+        if (n > 0)
+            name.append(QString::number(n));
+        path = folder + name.join(QLatin1Char('_')) + QStringLiteral(".orf");
+        if (!QFileInfo::exists(path))
+            break;
+    }
+    if (!liesDirectlyIn(path, folder)) {
+        qCritical().noquote() << QStringLiteral("TessaraCore::uniqueReportPath: the report name %1 leaves the "
+                                                "reports folder %2")
+                                     .arg(path, folder);
+        return QString();
+    }
+    return path;
+}
+
+QFileInfo TessaraCore::getUniqueReportFileInfo(const VNADeviceInfo& device)
+{
+    const QString path = uniqueReportPath({device.model, device.serialNumber});
+    return path.isEmpty() ? QFileInfo() : QFileInfo(path);
+}
+
+QString TessaraCore::getUniqueReportNameForWaveguide(VNADeviceInfo waveguide)
+{
+    const VNADeviceInfo* analyzer = waveguide.connectedDevice;
+    if (!analyzer) {
+        qCritical("TessaraCore::getUniqueReportNameForWaveguide: the waveguide is attached to no analyzer");
+        return QString();
+    }
+    return uniqueReportPath({analyzer->model, analyzer->serialNumber, waveguide.model});
+}
+
+// --- new reports ------------------------------------------------------------------------------
+
+void TessaraCore::openScheme()
+{
+    VNAStyleManager::instance()->prepareCssForTemplates();
+    if (!engine->LoadTemplate(startScreen))
+        return;
+    emit signalHideStartscreen();
+    const bool databaseEnabled =
+        engine->getCurrentConfig().contains(QLatin1String("factory_halvern"), Qt::CaseInsensitive)
+        || settings->isDatabaseEnabled();
+    emit signalDbEnabled(databaseEnabled);
+    emit signalUpdateTestsList();
+}
+
+void TessaraCore::newReport()
+{
+    if (currentDevice.kind == -1) {
+        qCritical("TessaraCore::newReport(): Trying to start with null device object");
+        return;
+    }
+    openScheme();
+}
+
+void TessaraCore::newReportWithWaveguide(VNADeviceInfo deviceInf)
+{
+    if (currentDevice.kind == -1 || !deviceInf.connectedDevice || deviceInf.connectedDevice->kind == -1
+        || deviceInf.kind == -1) {
+        qCritical("TessaraCore::newReportWithWaveguide(): Trying to start with null device object");
+        return;
+    }
+    openSchemeForWaveguide(deviceInf);
+}
+
+void TessaraCore::openSchemeForWaveguide(VNADeviceInfo waveguide)
+{
+    engine->setFullReportPath(getUniqueReportNameForWaveguide(waveguide));
+    engine->LoadConfigForWaveguideDevice(waveguide, VNATemplateEngine::CONNECT);
+    openScheme();
+}
+
+void TessaraCore::openNewReport(QString nameDevice)
+{
+    brannock->detectConnectedDevices();
+    emit signalResetStartInterface();
+    const int count = brannock->getCountAllConnectedDevices();
+    QVector<QPair<int, QString>> rows;
+    for (const auto& row : deviceRows(count)) {
+        if (row.second.contains(nameDevice))
+            rows.append(row);
+    }
+    if (rows.isEmpty()) {
+        noDevicesFound();
+        return;
+    }
+    showDeviceRows(rows);
+    emit signalUpdateWGList(brannock->getWGDevicesInfoList());
+    emit signalSelectDevice(0);
+    openScheme();
+}
+
+void TessaraCore::restartCurrentDeviceConfiguration()
+{
+    if (currentIndex == -1)
+        return;
+    engine->LoadConfig(currentDevice, VNATemplateEngine::RESTART);
+    emit signalUpdateCurrentDevice(currentDevice);
+}
+
+bool TessaraCore::printInstruction(int position)
+{
+    const VNADeviceInfo record = brannock->getActiveSupportedDevicesInfo(position);
+    settings->setInstructionMode(true);
+    engine->LoadConfig(record, VNATemplateEngine::INSTRUCTION);
+    engine->LoadTemplate(this);
+    const bool ok = engine->GetInstructionsForAllTemplates();
+    if (!ok)
+        qCritical("FirstScreen::ShowDevicesForInstr(): Error generating instruction");
+    // Left in instruction mode, the next report would be built as instruction pages.
+    settings->setInstructionMode(false);
+    restartCurrentDeviceConfiguration();
+    return ok;
+}
+
+void TessaraCore::generateGeneralEquipTable()
+{
+    settings->setInstructionMode(true);
+    Instruction instruction(localizationCore, nullptr);
+    instruction.generateGeneralEquipTable(this, startScreen);
+    settings->setInstructionMode(false);
+    restartCurrentDeviceConfiguration();
+}
+
+void TessaraCore::showTemplate(int numTemplate)
+{
+    engine->ShowTemplate(numTemplate);
+}
+
+void TessaraCore::showMessage(const QString& title, const QString& text, QDialogButtonBox::StandardButton buttons)
+{
+    if (engine) {
+        engine->ShowMessage(title, text, int(buttons));
+        return;
+    }
+    // Nobody keeps the box: it goes when closed.
+    auto* box = new VNAMessageBox(mainWindow, nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setMessage(title, text, int(buttons));
+    box->setModal(true);
+    box->show();
+}
+
+void TessaraCore::sendReportWithDbApi(const QVariantMap& credentials)
+{
+    const QString user = credentials.value(QStringLiteral("username")).toString();
+    const QString password = user.isEmpty() ? QString() : credentials.value(QStringLiteral("password")).toString();
+    if (user.isEmpty() || password.isEmpty()) {
+        qCritical().noquote() << QStringLiteral("TessaraCore::sendReportWithDb : Username or password is empty.");
+        showMessage(tr("Attention"), tr("Username or password is empty."), QDialogButtonBox::Ok);
+        return;
+    }
+    qWarning().noquote() << QStringLiteral("TessaraCore::sendReportWithDbApi: no report database client in this build");
+    showMessage(tr("Attention"), tr("The report database cannot be reached from this build of %1.").arg(projectName),
+                QDialogButtonBox::Ok);
+}
+
+// --- opening reports --------------------------------------------------------------------------
+
+void TessaraCore::openReport()
+{
+    openReport(QString());
+}
+
+void TessaraCore::openReport(QString reportPath)
+{
+    VNAStyleManager::instance()->prepareCssForTemplates();
+
+    if (reportPath.isEmpty()) {
+        reportPath = QFileDialog::getOpenFileName(
+            startScreen, tr("Select report"),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Tessara/reports/"),
+            tr("Ostrand Report File(*.orf)"));
+    }
+    if (reportPath.isEmpty())
+        return;
+    if (!QFileInfo(reportPath).isFile()) {
+        qCritical().noquote() << QStringLiteral("TessaraCore::openReport: Received bad filename: ") + reportPath;
+        return;
+    }
+
+    VNADeviceInfo stored;
+    QString message;
+    int code = stored.initFromFile(reportPath, &message);
+    // The report goes on with the analyzer software that runs now.
+    stored.softwareVersion = engine->GetDeviceInfo().softwareVersion;
+    // A report names no folders, but its pages load their scripts and style sheets relative to
+    // the device folder of its analyzer model: take it from that model's description.
+    for (int i = 0; stored.dataFolder.isEmpty() && i < brannock->getCountSupportedDevices(); ++i) {
+        const VNADeviceInfo supported = brannock->getSupportedDevicesInfo(i);
+        if (supported.model == stored.model) {
+            stored.dataFolder = supported.dataFolder;
+            stored.deviceFolder = supported.deviceFolder;
+        }
+    }
+    if (code == 0) {
+        const QPair<int, QString> check =
+            compareCurrentDeviceWithOpened(engine->GetDeviceInfo(), settings->getFileVersion(), stored);
+        code = check.first;
+        message = check.second;
+    }
+
+    if (code == 0 && engine->getModeEngine() == EngineModeEdit) {
+        engine->setFullReportPath(reportPath);
+        engine->LoadConfig(stored, VNATemplateEngine::OPEN_REPORT);
+        openScheme();
+        return;
+    }
+
+    // Another analyzer or none: the report may still be read.
+    QString question;
+    if (code == -4)
+        question = tr("Device type does not match the one stored in the report.<br>Do you want to open the report in "
+                      "read-only mode?");
+    else if (code == -3)
+        question = tr("Device serial number does not match the one stored in the report.<br>Do you want to open the "
+                      "report in read-only mode?");
+    if (code == -7 || !question.isEmpty()) {
+        const bool interactive = settings->getApplicationMode() == Settings::ModeInteractive;
+        if (!question.isEmpty() && interactive
+            && Helpers::ShowMsg(startScreen, tr("Information"), question,
+                                QDialogButtonBox::Ok | QDialogButtonBox::Cancel) == 0)
+            return;
+        engine->setFullReportPath(reportPath);
+        engine->LoadConfig(stored, VNATemplateEngine::OPEN_REPORT_READ);
+        openScheme();
+        return;
+    }
+
+    // Refused: the engine keeps its report path, so nothing is ever saved into this file.
+    QString text;
+    switch (code) {
+    case -1:
+        text = tr("File not found.");
+        break;
+    case -2:
+        text = tr("Incorrect file format. The error is: %1").arg(message);
+        break;
+    case -5:
+        text = tr("File was created by a later version of Tessara, the opening is not possible.<br>Please, update "
+                  "Tessara to version %1.")
+                   .arg(message);
+        break;
+    case -6:
+        text = tr("File was created by version [%1] of Tessara, the opening is not possible.").arg(message);
+        break;
+    default:
+        text = tr("Error code: %1, Error msg: %2").arg(QString::number(code), message);
+        break;
+    }
+    Helpers::ShowMsg(startScreen, tr("Information"), text, QDialogButtonBox::Ok);
+}
+
+// --- report checks ----------------------------------------------------------------------------
+
+QPair<int, QString> compareCurrentDeviceWithOpened(const VNADeviceInfo& current, const QString& fileVersion,
+                                                   const VNADeviceInfo& opened)
+{
+    const QString currentHead = QStringLiteral("compareCurrentDeviceWithOpened: currenDevice: ");
+    const QString currentIndent(currentHead.size(), QLatin1Char(' '));
+    qDebug().noquote() << currentHead + QStringLiteral("serial_number: ") + current.serialNumber + QLatin1Char('\n')
+                              + currentIndent + QStringLiteral("device:        ") + current.deviceName + QLatin1Char('\n')
+                              + currentIndent + QStringLiteral("git_revision:  ") + current.revision;
+    const QString openedHead = QStringLiteral("compareCurrentDeviceWithOpened: openedDevice: ");
+    const QString openedIndent(openedHead.size(), QLatin1Char(' '));
+    qDebug().noquote() << openedHead + QStringLiteral("serial_number: ") + opened.serialNumber + QLatin1Char('\n')
+                              + openedIndent + QStringLiteral("device:        ") + opened.deviceName + QLatin1Char('\n')
+                              + openedIndent + QStringLiteral("svn_version:   ") + opened.revision + QLatin1Char('\n')
+                              + openedIndent + QStringLiteral("version:       ") + opened.version + QLatin1Char('\n')
+                              + openedIndent + QStringLiteral("fBeta:         ")
+                              + (opened.fBeta ? QStringLiteral("true") : QStringLiteral("false"));
+
+    const QString message = versionText(opened);
+    const int versionResult = versionCompare(opened.version, fileVersion, opened.fBeta);
+
+    if (current.deviceName.isEmpty()) {
+        qDebug("compareCurrentDeviceWithOpened: no device connected");
+        return {-7, message};
+    }
+    if (current.serialNumber == opened.serialNumber && current.deviceName == opened.deviceName && versionResult == 0) {
+        qDebug("compareCurrentDeviceWithOpened: no error");
+        return {0, message};
+    }
+    if (current.serialNumber != opened.serialNumber) {
+        qDebug().noquote() << QStringLiteral("compareCurrentDeviceWithOpened: bad serial number:\n\tcurrent dev: ")
+                                  + current.serialNumber + QStringLiteral("\n\topened  dev: ") + opened.serialNumber;
+        return {-3, message};
+    }
+    if (current.deviceName != opened.deviceName) {
+        qDebug("compareCurrentDeviceWithOpened: bad device");
+        return {-4, message};
+    }
+    qDebug("compareCurrentDeviceWithOpened: version error");
+    return {versionResult, message};
+}
+
+int versionCompare(const QString& reportVersion, const QString& appVersion, bool beta)
+{
+    qDebug().noquote() << QStringLiteral("versionCompare: report version: ") + reportVersion;
+    qDebug().noquote() << QStringLiteral("versionCompare: app version:    ") + appVersion;
+
+    const QStringList report = reportVersion.trimmed().split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    const QStringList app = appVersion.trimmed().split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (report.size() != 4 || app.size() != 4) {
+        qCritical("versionCompare: Count of version parameters error!");
+        return -5;
+    }
+    for (int i = 0; i < 4; ++i) {
+        bool reportOk = false;
+        bool appOk = false;
+        const qlonglong r = report.at(i).toLongLong(&reportOk, 10);
+        const qlonglong a = app.at(i).toLongLong(&appOk, 10);
+        if (!reportOk || !appOk) {
+            qCritical().noquote() << QStringLiteral("versionCompare: Error converting version number. Received ")
+                                         + report.at(i) + QStringLiteral(" and ") + app.at(i);
+            return -5;
+        }
+        if (r > a)
+            return beta ? -6 : -5;
+        if (r < a)
+            return beta ? -6 : 0;
+    }
+    return 0;
+}
