@@ -3,6 +3,7 @@
 
 #include "VNATemplate.h"
 
+#include "ElementPath.h"
 #include "Instruction.h"
 #include "LocalizationCore.h"
 #include "Localizator.h"
@@ -14,89 +15,7 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
-
-namespace {
-
-// One step of a report path.
-struct PathStep
-{
-    enum Form { Plain, Position, Identifier, Invalid };
-    Form form = Invalid;
-    QString tag;
-    int position = -1;
-    QString identifier;
-};
-
-// "name", "name[n]" (n decimal digits) or "name[text]"; the tag is what stands before the
-// last bracket group. An empty part, an empty tag or a position beyond an int is invalid.
-PathStep parseStep(const QString& part)
-{
-    PathStep step;
-    QString tag = part;
-    const int open = part.endsWith(QLatin1Char(']')) ? part.lastIndexOf(QLatin1Char('[')) : -1;
-    if (open >= 0) {
-        tag = part.left(open);
-        const QString inside = part.mid(open + 1, part.size() - open - 2);
-        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-        if (digits.match(inside).hasMatch()) {
-            bool ok = false;
-            step.position = inside.toInt(&ok);
-            step.form = ok ? PathStep::Position : PathStep::Invalid;
-        } else {
-            step.form = PathStep::Identifier;
-            step.identifier = inside;
-        }
-    } else {
-        step.form = PathStep::Plain;
-    }
-    step.tag = tag;
-    if (tag.isEmpty())
-        step.form = PathStep::Invalid;
-    return step;
-}
-
-// The child `step` names; for a position past the end, `*count` is the number of children with
-// the step's tag.
-QDomElement findStep(const QDomElement& parent, const PathStep& step, int* count = nullptr)
-{
-    const QString idd = QStringLiteral("idd");
-    switch (step.form) {
-    case PathStep::Plain:
-        return parent.firstChildElement(step.tag);
-    case PathStep::Position: {
-        int seen = 0;
-        for (QDomElement child = parent.firstChildElement(step.tag); !child.isNull();
-             child = child.nextSiblingElement(step.tag)) {
-            if (seen++ == step.position)
-                return child;
-        }
-        if (count)
-            *count = seen;
-        return QDomElement();
-    }
-    case PathStep::Identifier: {
-        // An exact identifier first: "item[Accuracy]" must not land in "AccuracyMeasurement"
-        // when an "Accuracy" item exists.
-        QDomElement contains;
-        for (QDomElement child = parent.firstChildElement(step.tag); !child.isNull();
-             child = child.nextSiblingElement(step.tag)) {
-            const QString value = child.attribute(idd);
-            if (step.identifier.isEmpty() || value.compare(step.identifier, Qt::CaseInsensitive) == 0)
-                return child;
-            if (contains.isNull() && value.contains(step.identifier, Qt::CaseInsensitive))
-                contains = child;
-        }
-        return contains;
-    }
-    case PathStep::Invalid:
-        break;
-    }
-    return QDomElement();
-}
-
-} // namespace
 
 QDomElement VNATemplate::reportRoot() const
 {
@@ -130,34 +49,13 @@ QDomNode VNATemplate::getXmlElement(QString path)
 
 QDomNode VNATemplate::_getXmlElement(QDomElement domNode, QStringList& listNames, bool fCreatePath)
 {
-    // An empty part names no element: nothing is read through it, and nothing is created on
-    // the way to it either.
-    if (domNode.isNull() || listNames.contains(QString()))
-        return QDomElement();
-    while (!listNames.isEmpty()) {
-        const PathStep step = parseStep(listNames.first());
-        if (step.form == PathStep::Invalid)
-            return QDomElement();
-        int count = 0;
-        QDomElement child = findStep(domNode, step, &count);
-        if (child.isNull()) {
-            if (!fCreatePath)
-                return QDomElement();
-            // Appended elements: one for a name or an identifier (it is then the one the step
-            // finds), as many as a position needs, the last of them being the one it names.
-            QDomDocument document = configReport ? *configReport->document() : domNode.ownerDocument();
-            const int missing = step.form == PathStep::Position ? step.position - count + 1 : 1;
-            for (int k = 0; k < missing; ++k) {
-                child = document.createElement(step.tag);
-                if (step.form == PathStep::Identifier)
-                    child.setAttribute(QStringLiteral("idd"), step.identifier);
-                domNode.appendChild(child);
-            }
-        }
-        listNames.removeFirst();
-        domNode = child;
-    }
-    return domNode;
+    // Page paths: positions count same-tag elements, an identifier matches exactly before it
+    // matches contained, and a creating walk appends every missing step or none.
+    QDomDocument document = configReport ? *configReport->document() : domNode.ownerDocument();
+    const ElementPath::Result found =
+        ElementPath::walk(domNode, listNames, ElementPath::pageDialect(), fCreatePath, &document);
+    listNames = listNames.mid(found.stepsTaken);
+    return found.element;
 }
 
 QDomNode VNATemplate::_getXmlElement(QDomElement domNode, QStringList& listNames)
@@ -254,7 +152,6 @@ QVariantMap VNATemplate::GetDataList(QString path)
 
 QDomElement VNATemplate::blockStart(QStringList& parts, bool positionSelectsItem) const
 {
-    static const QRegularExpression itemPosition(QStringLiteral("^item\\[([0-9]+)\\]$"));
     const QDomElement root = reportRoot();
     const QString first = parts.first();
     if (first == QLatin1String("main")) {
@@ -262,12 +159,12 @@ QDomElement VNATemplate::blockStart(QStringList& parts, bool positionSelectsItem
         return root.firstChildElement(QStringLiteral("main"));
     }
     if (positionSelectsItem) {
-        const QRegularExpressionMatch position = itemPosition.match(first);
-        if (position.hasMatch()) {
+        // "item[n]": the n-th item of the report. A position beyond an int parses as no step
+        // and is then walked from the root, where it names nothing.
+        const ElementPath::Step step = ElementPath::parseStep(first, ElementPath::pageDialect());
+        if (step.form == ElementPath::Step::Position && step.name == QLatin1String("item")) {
             parts.removeFirst();
-            bool ok = false;
-            const int index = position.captured(1).toInt(&ok);
-            return ok ? Helpers::firstLevelElements(root, QStringLiteral("item")).value(index) : QDomElement();
+            return Helpers::firstLevelElements(root, QStringLiteral("item")).value(step.position);
         }
         if (first.startsWith(QLatin1String("item[")) && first.endsWith(QLatin1Char(']')))
             return root;
