@@ -3,6 +3,7 @@
 #include "GradeTable.h"
 #include "LogCapture.h"
 #include "NumberLists.h"
+#include "OutsideTool.h"
 
 #include <QJsonDocument>
 #include <QProcess>
@@ -133,7 +134,7 @@ private slots:
     {
         const QString python = findPython();
         if (python.isEmpty())
-            QSKIP("no python3 on this machine");
+            SKIP_WITHOUT_OUTSIDE_TOOL("no python3 on this machine");
         GradeTable table;
         table.setLimits(limitsOf(12, {{1, 4, -30}}));
         QVector<bool> verdicts(12, true);

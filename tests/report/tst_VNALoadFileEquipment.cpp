@@ -1,6 +1,7 @@
 #include "FindPython.h"
 #include "LoadFileTestTools.h"
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "TestFiles.h"
 #include "VNALoadFile.h"
 
@@ -77,7 +78,7 @@ private slots:
         // An outside checker takes the file for well-formed XML.
         const QString xmllint = QStandardPaths::findExecutable("xmllint");
         if (xmllint.isEmpty())
-            QSKIP("xmllint is not installed");
+            SKIP_WITHOUT_OUTSIDE_TOOL("xmllint is not installed");
         QProcess check;
         check.start(xmllint, {"--noout", files.answer});
         QVERIFY(check.waitForFinished(30000));
