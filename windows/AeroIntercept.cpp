@@ -230,6 +230,10 @@ void AeroIntercept::mouseReleaseEvent(QMouseEvent* event, QWidget* window)
         connect(&guard, &QTimer::timeout, &waitLoop, &QEventLoop::quit);
         guard.start(animation->duration() + 50);
         waitLoop.exec();
+        // A busy machine runs the animation late: the window still takes the preview's target,
+        // never a step on the way to it.
+        if (animationRunning && animation->state() == QAbstractAnimation::Running)
+            animation->setCurrentTime(animation->totalDuration());
     }
 
     const QRect area = ScreenLayout::availableGeometry(currentScreen);
