@@ -5,12 +5,15 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 VNAConfig::VNAConfig() = default;
 
 VNAConfig::~VNAConfig()
 {
-    // The saver's last save reads the document, which must still be alive.
+    // The saver's last save reads the document, which must still be alive; it also writes
+    // what a pending saveSoon owes.
+    flushPendingSave();
     m_saver.reset();
 }
 
@@ -37,6 +40,7 @@ QString VNAConfig::getFullPath() const
 void VNAConfig::setFullPath(const QString &path)
 {
     m_fullPath = path;
+    flushPendingSave();
     m_saver.reset();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
@@ -46,6 +50,7 @@ void VNAConfig::setFullPath(const QString &path)
 
 void VNAConfig::clearFullPath()
 {
+    flushPendingSave();
     m_saver.reset();
     m_fullPath.clear();
 }
@@ -56,7 +61,36 @@ void VNAConfig::save()
         qCritical("VNAConfig::save(): Full path not setted to config, xmlSaver are null");
         return;
     }
+    if (m_saveTimer)
+        m_saveTimer->stop(); // this save carries what a pending saveSoon owes
     m_saver->requestToSave();
+}
+
+void VNAConfig::saveSoon()
+{
+    if (!m_saver)
+        return;
+    if (!m_saveTimer) {
+        m_saveTimer = std::make_unique<QTimer>();
+        m_saveTimer->setSingleShot(true);
+        m_saveTimer->setInterval(kSaveDelayMs);
+        QObject::connect(m_saveTimer.get(), &QTimer::timeout, [this] {
+            if (m_saver)
+                m_saver->requestToSave();
+        });
+    }
+    // Not restarted by later writes: a steady stream of writes is saved every kSaveDelayMs.
+    if (!m_saveTimer->isActive())
+        m_saveTimer->start();
+}
+
+void VNAConfig::flushPendingSave()
+{
+    if (m_saveTimer && m_saveTimer->isActive()) {
+        m_saveTimer->stop();
+        if (m_saver)
+            m_saver->requestToSave();
+    }
 }
 
 XmlSaver *VNAConfig::getSaver() const

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QTimer;
 class XmlSaver;
 
 // The report document of an open report: the whole report as one DOM document,
@@ -34,13 +35,22 @@ public:
     void clearFullPath();
     // Asks for a background save and returns at once.
     void save();
+    // Asks for a background save within kSaveDelayMs: measured values reach the file while
+    // the operator is still on the page, and the writes of one burst share one save.
+    // Nothing happens before a path is set.
+    void saveSoon();
+    static constexpr int kSaveDelayMs = 500;
 
     // The saver of the current path (null before a path is set). It is replaced
     // by each setFullPath: connect to its signalSaveFailed again after that.
     XmlSaver *getSaver() const;
 
 private:
+    // Hands a pending saveSoon to the saver now (before the saver is replaced or destroyed).
+    void flushPendingSave();
+
     std::unique_ptr<XmlSaver> m_saver;
+    std::unique_ptr<QTimer> m_saveTimer; // the pending saveSoon
     QDomDocument m_document;
     QString m_fullPath;
 };

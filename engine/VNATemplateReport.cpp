@@ -81,6 +81,12 @@ QVariant VNATemplate::GetData(QString path)
 void VNATemplate::SetData(QString path, QString var, QVariantMap attribs, bool fForceSave)
 {
     guardPageCall("VNATemplate::SetData", [&] {
+        // A refused write leaves the report as it was: not even the path to the value is made.
+        if (mode == READ || mode == PRINT) {
+            qWarning().noquote().nospace() << "VNATemplate::SetData(): Error write, mode not EDIT! "
+                                           << "path: " << path << "var: " << var.left(20);
+            return;
+        }
         QDomElement element = getXmlElement(path, true).toElement();
         if (element.isNull()) {
             qCritical("VNATemplate::SetData: Trying to write data into null node");
@@ -100,18 +106,13 @@ void VNATemplate::SetData(QString path, QString var, QVariantMap attribs, bool f
         for (auto it = attribs.cbegin(); it != attribs.cend(); ++it)
             element.setAttribute(it.key(), it.value().toString());
 
-        switch (mode) {
-        case EDIT:
+        // What a page writes in edit mode is measured data or a verdict: it goes to the file
+        // now, not at the next page switch.
+        if (mode == EDIT && configReport) {
             if (fForceSave)
                 configReport->save();
-            break;
-        case INSTR:
-            break;
-        case READ:
-        case PRINT:
-            qWarning().noquote().nospace() << "VNATemplate::SetData(): Error write, mode not EDIT! "
-                                           << "path: " << path << "var: " << var.left(20);
-            break;
+            else
+                configReport->saveSoon();
         }
     });
 }
@@ -205,6 +206,8 @@ void VNATemplate::Clear(QString path)
                                               parts.join(QLatin1Char('/')), Qt::CaseInsensitive, &notFound, false);
         while (element.hasChildNodes())
             element.removeChild(element.firstChild());
+        if (mode == EDIT && configReport)
+            configReport->saveSoon();
     });
 }
 

@@ -103,8 +103,24 @@ void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
     QVERIFY2(verdict == "pass" || verdict == "fail", qPrintable(verdict));
     const QString measured = measuredDirectivity(page);
 
-    // The report file holds the results.
+    // The results are on disk within two seconds, with no save asked for: a crash or a power
+    // cut now loses nothing of the measurement.
     const QString path = engine->getConfigReport()->getFullPath();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile file(path);
+            QDomDocument onDisk;
+            if (!file.open(QIODevice::ReadOnly) || !onDisk.setContent(&file))
+                return false;
+            const QDomElement init = onDisk.documentElement().elementsByTagName("item").at(1).firstChildElement(
+                "initialization");
+            return onDisk.documentElement().elementsByTagName("ERr1").size() == 1
+                && !init.firstChildElement("resultTable").text().isEmpty()
+                && init.firstChildElement("verdict").text() == verdict;
+        }(),
+        2000);
+
+    // The report file holds the results.
     engine->SaveToFile();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 5000);
     QDomDocument saved;

@@ -638,9 +638,11 @@ void tst_UncorrectedParametersPage::mainTableSummary()
     QCOMPARE(bench.js("summary.getVerdict()").toString(), QString());
     QCOMPARE(bench.js("summary.getTableResult()[0].rows.length").toInt(), 6); // header, 3 rows, 2 gaps
 
-    bench.page->SetData("initialization/resultTable",
-                        "{\"rows\": [{\"key\": \"result_ED0\", \"description\": \"<b>D</b>\", \"cells\": "
-                        "{\"low\": 20, \"res\": 31.25, \"hi\": null, \"ver\": true}}], \"verdict\": \"pass\"}");
+    // The table as a finished test saved it (a read-only page itself writes nothing).
+    QDomElement saved = bench.page->getXmlElement("initialization/resultTable", true).toElement();
+    saved.appendChild(saved.ownerDocument().createTextNode(
+        "{\"rows\": [{\"key\": \"result_ED0\", \"description\": \"<b>D</b>\", \"cells\": "
+        "{\"low\": 20, \"res\": 31.25, \"hi\": null, \"ver\": true}}], \"verdict\": \"pass\"}"));
     bench.js("summary = (new Function(" + VNAWebView::scriptStringLiteral(block) + "))();");
     QCOMPARE(bench.js("summary.getVerdict()").toString(), QStringLiteral("pass"));
     QCOMPARE(bench.js("summary.getTableResult()[0].rows[1].textContent").toString(), QStringLiteral("<b>D</b>20.0 dB31.3 dBpass"));

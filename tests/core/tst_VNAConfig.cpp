@@ -174,6 +174,8 @@ private slots:
     void requestWhileWritingFollowsTheWrite();
     void requestAsSaveEndsIsNotLost();
     void destructionWritesFinalState();
+    void saveSoonGathersABurst();
+    void saveSoonOwedAtDestruction();
     void setPathTwice_data();
     void setPathTwice();
     void failedSavesSignalOnceAndRecover();
@@ -290,6 +292,35 @@ void tst_VNAConfig::destructionWritesFinalState()
     report.config.reset();
 
     QCOMPARE(versionInFile(report.path), QStringLiteral("at destruction"));
+}
+
+// Writes that come in a burst share one save, which still comes without any further request.
+void tst_VNAConfig::saveSoonGathersABurst()
+{
+    SaveGate gate;
+    SavedReport report(QStringLiteral("first"));
+    for (int i = 0; i < 20; ++i) {
+        setVersion(*report.config, QString::number(i));
+        report.config->saveSoon();
+    }
+    QTRY_COMPARE(versionInFile(report.path), QStringLiteral("19"));
+    QVERIFY(report.waitUntilIdle());
+    QCOMPARE(gate.writes(), 1);
+
+    VNAConfig unnamed; // no path yet: nothing to save, nothing to complain about
+    LogCapture log;
+    fillReport(unnamed, QStringLiteral("1"));
+    unnamed.saveSoon();
+    QVERIFY(log.messages(QtCriticalMsg).isEmpty());
+}
+
+void tst_VNAConfig::saveSoonOwedAtDestruction()
+{
+    SavedReport report(QStringLiteral("first"));
+    setVersion(*report.config, QStringLiteral("measured"));
+    report.config->saveSoon();
+    report.config.reset(); // before the delay has run out
+    QCOMPARE(versionInFile(report.path), QStringLiteral("measured"));
 }
 
 void tst_VNAConfig::setPathTwice_data()

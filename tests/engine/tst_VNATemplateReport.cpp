@@ -221,9 +221,10 @@ void tst_VNATemplateReport::setDataByMode_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("force");
     QTest::addColumn<bool>("saved");
-    QTest::addColumn<bool>("warned");
+    QTest::addColumn<bool>("refused");
 
-    QTest::newRow("edit") << int(EDIT) << false << false << false;
+    // Edit mode saves every write, forced at once or within the saver's delay.
+    QTest::newRow("edit") << int(EDIT) << false << true << false;
     QTest::newRow("edit, forced save") << int(EDIT) << true << true << false;
     QTest::newRow("read") << int(READ) << true << false << true;
     QTest::newRow("print") << int(PRINT) << true << false << true;
@@ -235,22 +236,37 @@ void tst_VNATemplateReport::setDataByMode()
     QFETCH(int, mode);
     QFETCH(bool, force);
     QFETCH(bool, saved);
-    QFETCH(bool, warned);
+    QFETCH(bool, refused);
 
     const QString file = home.path() + "/reports/report.orf";
     QFile::remove(file);
     report->setFullPath(file);
     page->setMode(VNATemplateMode(mode));
+    const QString before = report->document()->toString();
     LogCapture log;
     const QString value = "a value longer than twenty characters";
     page->SetData("result/value", value, force);
-    QCOMPARE(page->GetData("result/value"), QVariant(value)); // written in memory in every mode
     QCOMPARE(log.messages(QtWarningMsg),
-             warned ? QStringList{"VNATemplate::SetData(): Error write, mode not EDIT! path: result/valuevar: "
-                                  "a value longer than "}
-                    : QStringList());
-    report->clearFullPath(); // finishes a save that was asked for
+             refused ? QStringList{"VNATemplate::SetData(): Error write, mode not EDIT! path: result/valuevar: "
+                                   "a value longer than "}
+                     : QStringList());
+    if (refused) {
+        // Not even the path to the value is made.
+        QCOMPARE(report->document()->toString(), before);
+    } else {
+        QCOMPARE(page->GetData("result/value"), QVariant(value));
+    }
+    if (saved) {
+        // On disk while the page is still shown: no page switch, no close.
+        QTRY_VERIFY(QFile::exists(file));
+    }
+    report->clearFullPath();
     QCOMPARE(QFile::exists(file), saved);
+    if (saved) {
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains(value.toUtf8()));
+    }
 }
 
 // Attributes are set in key order; the document itself keeps no attribute order, so what can be
