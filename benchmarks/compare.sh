@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in a Release tree (build-release/, or $TESSARA_RELEASE_DIR), runs each
+# Builds the benchmarks in a Release tree (build-rel/, or $TESSARA_RELEASE_DIR), runs each
 # beside its outside peer in alternating rounds ($ROUNDS, default 15) and prints a table of
 # medians and ratios. Timings are those of the machine at the moment: run it when it is quiet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=${TESSARA_RELEASE_DIR:-build-release}
+build=${TESSARA_RELEASE_DIR:-build-rel}
 rounds=${ROUNDS:-15}
 jobs=${TESSARA_JOBS:-4}
 python=/usr/bin/python3

@@ -44,15 +44,6 @@ void blankResult(QVariantMap& marker)
         marker[key] = -1;
 }
 
-QVariantList boxed(const std::vector<double>& values)
-{
-    QVariantList list;
-    list.reserve(int(values.size()));
-    for (double v : values)
-        list.append(v);
-    return list;
-}
-
 std::vector<double> numbers(const QVariantList& list)
 {
     std::vector<double> values(size_t(list.size()));
@@ -65,7 +56,7 @@ QVariantMap numberedMap(const QMap<int, std::vector<double>>& lists)
 {
     QVariantMap result;
     for (auto it = lists.cbegin(); it != lists.cend(); ++it)
-        result.insert(QString::number(it.key()), boxed(it.value()));
+        result.insert(QString::number(it.key()), VNAMath::NumbersToVariantList(it.value()));
     return result;
 }
 
@@ -182,13 +173,13 @@ QVariantMap VNAPlot::Get()
     updated = false;
     QVariantMap result;
     result.insert(QStringLiteral("limits"),
-                  QVariantMap{{QStringLiteral("0"), boxed(limits.value(kHi))},
-                              {QStringLiteral("1"), boxed(limits.value(kRef))},
-                              {QStringLiteral("2"), boxed(limits.value(kLow))}});
+                  QVariantMap{{QStringLiteral("0"), VNAMath::NumbersToVariantList(limits.value(kHi))},
+                              {QStringLiteral("1"), VNAMath::NumbersToVariantList(limits.value(kRef))},
+                              {QStringLiteral("2"), VNAMath::NumbersToVariantList(limits.value(kLow))}});
     result.insert(QStringLiteral("data"), numberedMap(data));
     result.insert(QStringLiteral("data_turn_ph_load"), numberedMap(data_turn_ph_load));
     result.insert(QStringLiteral("data_turn_ph_meas"), numberedMap(data_turn_ph_meas));
-    result.insert(QStringLiteral("freq"), boxed(frequency));
+    result.insert(QStringLiteral("freq"), VNAMath::NumbersToVariantList(frequency));
     result.insert(QStringLiteral("info"), descriptions.toStringList());
     result.insert(QStringLiteral("max_markers"), numberedMap(max_markers));
     result.insert(QStringLiteral("user_markers"), numberedMap(user_markers));

@@ -1,5 +1,7 @@
 #include "VNAViewer.h"
 
+#include "VNAMath.h"
+
 #include <QDebug>
 
 QVariantMap VNAViewer::Get()
@@ -49,32 +51,19 @@ bool VNAViewer::isChanged()
     return updated;
 }
 
-namespace {
-
-QVariantList boxed(const std::vector<double>& values)
-{
-    QVariantList list;
-    list.reserve(int(values.size()));
-    for (double v : values)
-        list.append(v);
-    return list;
-}
-
-} // namespace
-
 void VNAViewer::setFrequencyNumbers(std::vector<double> frequency)
 {
-    setFrequency(boxed(frequency));
+    setFrequency(VNAMath::NumbersToVariantList(frequency));
 }
 
 void VNAViewer::setLimitNumbers(const QString& name, std::vector<double> values)
 {
-    setLimit(name, boxed(values));
+    setLimit(name, VNAMath::NumbersToVariantList(values));
 }
 
 void VNAViewer::setDataNumbers(int index, std::vector<double> values)
 {
-    Set(QStringLiteral("plot"), QVariantMap{{QString::number(index), boxed(values)}});
+    Set(QStringLiteral("plot"), QVariantMap{{QString::number(index), VNAMath::NumbersToVariantList(values)}});
 }
 
 void VNAViewer::setDataTurnPhLoad(int, const QVariantList&)

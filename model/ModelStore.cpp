@@ -1,23 +1,20 @@
 #include "ModelStore.h"
 
+#include "VNAMath.h"
+
 #include <QVariant>
 
 #include <cstring>
 
 namespace {
 
+// Storage worth keeping for spare(): arrays of a sweep, not counts and band rows.
+constexpr size_t kSpareMinimum = 4096;
+constexpr size_t kSpareCount = 4;
+
 bool sameNumbers(const Numbers& a, const Numbers& b)
 {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
-}
-
-QVariantList boxed(const Numbers& values)
-{
-    QVariantList list;
-    list.reserve(int(values.size()));
-    for (double v : values)
-        list.append(v);
-    return list;
 }
 
 } // namespace
@@ -25,11 +22,10 @@ QVariantList boxed(const Numbers& values)
 StoredArray StoredArray::fromVariants(const QVariantList& list)
 {
     StoredArray array;
-    array.values.resize(size_t(list.size()));
+    array.values.reserve(size_t(list.size()));
     bool nested = false;
-    for (int i = 0; i < list.size(); ++i) {
-        const QVariant& v = list.at(i);
-        array.values[size_t(i)] = v.toDouble();
+    for (const QVariant& v : list) {
+        array.values.push_back(v.toDouble());
         nested = nested || v.type() == QVariant::List;
     }
     if (nested) {
@@ -68,14 +64,14 @@ StoredArray StoredArray::fromValues(Numbers values)
 QVariantList StoredArray::toVariants() const
 {
     if (rows.empty())
-        return boxed(values);
+        return VNAMath::NumbersToVariantList(values);
     QVariantList list;
     list.reserve(size());
     for (size_t i = 0; i < values.size(); ++i) {
         if (!isRow[i])
             list.append(values[i]);
         else
-            list.append(QVariant(boxed(rows[i])));
+            list.append(QVariant(VNAMath::NumbersToVariantList(rows[i])));
     }
     return list;
 }
@@ -97,6 +93,30 @@ const StoredArray& ModelStore::array(const QString& name) const
     static const StoredArray empty;
     const auto it = m_arrays.constFind(name);
     return it == m_arrays.cend() ? empty : it.value();
+}
+
+void ModelStore::insert(const QString& name, StoredArray array)
+{
+    StoredArray& slot = m_arrays[name];
+    if (slot.values.capacity() >= kSpareMinimum && m_spare.size() < kSpareCount)
+        m_spare.push_back(std::move(slot.values));
+    slot = std::move(array);
+}
+
+void ModelStore::clear()
+{
+    m_arrays.clear();
+    m_spare.clear();
+}
+
+Numbers ModelStore::spare()
+{
+    if (m_spare.empty())
+        return Numbers();
+    Numbers values = std::move(m_spare.back());
+    m_spare.pop_back();
+    values.clear();
+    return values;
 }
 
 NumberRows ModelStore::table(const QString& name) const

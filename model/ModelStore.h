@@ -54,15 +54,22 @@ public:
     NumberRows table(const QString& name) const;
     bool isEmpty(const QString& name) const { return array(name).isEmpty(); }
 
-    void insert(const QString& name, StoredArray array) { m_arrays.insert(name, std::move(array)); }
+    // Replaces the array of `name`; the storage of the numbers it held is kept for spare().
+    void insert(const QString& name, StoredArray array);
     void insert(const QString& name, Numbers values) { insert(name, StoredArray::fromValues(std::move(values))); }
-    void clear() { m_arrays.clear(); }
+    void clear();
+
+    // An empty vector for a computation to write into, with the storage of an array the
+    // store let go of where there is one: a computation that runs again at the same sweep
+    // size writes into memory already in use instead of fresh pages.
+    Numbers spare();
 
     // Every array as the page would have pushed it.
     QHash<QString, QVariantList> toVariants() const;
 
 private:
     QHash<QString, StoredArray> m_arrays;
+    std::vector<Numbers> m_spare;
 };
 
 #endif // MODELSTORE_H

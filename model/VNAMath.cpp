@@ -426,6 +426,11 @@ QVariantList VectorToVariantList(const QVector<double>& vector)
     return toVariantList(vector);
 }
 
+QVariantList NumbersToVariantList(const Numbers& values)
+{
+    return toVariantList(values);
+}
+
 QVariantList StringListToVariantList(const QStringList& list)
 {
     return toVariantList(list);
@@ -454,24 +459,6 @@ QVariantList ComplexVectorToVariantList(const ComplexVector& vector)
         result.append(z.real());
         result.append(z.imag());
     }
-    return result;
-}
-
-ComplexVector complexFromInterleaved(const Numbers& list)
-{
-    if (list.size() % 2 != 0)
-        throw Exception(QStringLiteral("VariantListToComplexVector: Error length!"));
-    ComplexVector result(int(list.size() / 2));
-    for (int i = 0; i < result.size(); ++i)
-        result[i] = std::complex<double>(list[size_t(2 * i)], list[size_t(2 * i + 1)]);
-    return result;
-}
-
-Numbers complexToDb(const ComplexVector& vector)
-{
-    Numbers result(size_t(vector.size()));
-    for (int i = 0; i < vector.size(); ++i)
-        result[size_t(i)] = 20.0 * std::log10(std::hypot(vector[i].real(), vector[i].imag()));
     return result;
 }
 

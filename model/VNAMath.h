@@ -126,15 +126,13 @@ Numbers applyBandFloor(const Numbers& values, const Numbers& frequencies, const 
 
 QVector<double> VariantListToVector(const QVariantList& list);
 QVariantList VectorToVariantList(const QVector<double>& vector);
+// The one boxing of the store's and the viewers' numbers for a page.
+QVariantList NumbersToVariantList(const Numbers& values);
 QVariantList StringListToVariantList(const QStringList& list);
 QVariantList DoubleListToVariantList(const QList<double>& list);
 // Throws on an odd length.
 ComplexVector VariantListToComplexVector(const QVariantList& list);
 QVariantList ComplexVectorToVariantList(const ComplexVector& vector);
-// An interleaved complex array [re0, im0, ...]; throws on an odd length, as
-// VariantListToComplexVector does.
-ComplexVector complexFromInterleaved(const Numbers& list);
-Numbers complexToDb(const ComplexVector& vector);
 // Pairs re and im up to the shorter of the two.
 ComplexVector ComplexVectorFromReIm(const QVector<double>& re, const QVector<double>& im);
 // 20·log10 of the magnitude (minus infinity for 0).
@@ -267,7 +265,8 @@ double calcUncHighReflection(double mg, double ed, double es, double er, double 
 
 // ---- Complex residual ratios ----------------------------------------------------------
 // Interleaved complex lists in, 20·log10 of the magnitude per point out, over the shortest
-// argument; every argument is converted (and an odd length thrown) before any value.
+// argument; every argument is converted (and an odd length thrown) before any value. The
+// forms on numbers write into `out` and reuse its storage (out must not be an argument).
 
 // (a - b) / c, with 1e-10 added to the real part (equal terms give -200 dB).
 QVariantList residualRatioDb(const QVariantList& a, const QVariantList& b, const QVariantList& c);
@@ -277,10 +276,12 @@ QVariantList ratioDb(const QVariantList& a, const QVariantList& b);
 QVariantList ratioMinusOneDb(const QVariantList& a, const QVariantList& b);
 // a - b, with 1e-10 added to the real part.
 QVariantList differenceDb(const QVariantList& a, const QVariantList& b);
-Numbers residualRatioDb(const Numbers& a, const Numbers& b, const Numbers& c);
-Numbers ratioDb(const Numbers& a, const Numbers& b);
-Numbers ratioMinusOneDb(const Numbers& a, const Numbers& b);
-Numbers differenceDb(const Numbers& a, const Numbers& b);
+void residualRatioDb(const Numbers& a, const Numbers& b, const Numbers& c, Numbers& out);
+void ratioDb(const Numbers& a, const Numbers& b, Numbers& out);
+void ratioMinusOneDb(const Numbers& a, const Numbers& b, Numbers& out);
+void differenceDb(const Numbers& a, const Numbers& b, Numbers& out);
+// |a| per point.
+void magnitudeDb(const Numbers& a, Numbers& out);
 
 // ---- Verdict maps ---------------------------------------------------------------------
 // A verdict map holds the worst point of a trace: "k" (the margin, positive beyond the
@@ -306,14 +307,16 @@ QVariantMap ValidHiLimit(const QVariantList& limits, const QVariantList& frequen
                          const QVector<int>& points);
 QVariantMap ValidHiLowLimit(const QVariantList& hi, const QVariantList& low, const QVariantList& frequency,
                             const QVariantList& data, const QVector<int>& points);
-// The same on the store's arrays ("res", "freq", "hi", "low" as numbers); ValidHiLimitBand
-// reads the limit points at the points' frequencies, in their order.
+// The same on the store's arrays ("res", "freq", "hi", "low" as numbers).
 QVariantMap ValidHiLimit(const Numbers& limits, const Numbers& frequency, const Numbers& data,
                          const QVector<int>& points);
 QVariantMap ValidHiLowLimit(const Numbers& hi, const Numbers& low, const Numbers& frequency, const Numbers& data,
                             const QVector<int>& points);
-QVariantMap ValidHiLimitBand(const NumberRows& limitPoints, const Numbers& frequency, const Numbers& data,
-                             const QVector<int>& points);
+// What ValidHiLimitBand judges against, for ValidHiLimit over the same points of any trace:
+// the limit points read at the points' frequencies in their order, written into `limits`
+// (sized to frequency) at those points; other elements are left as they are.
+void limitsAtPoints(const NumberRows& limitPoints, const Numbers& frequency, const QVector<int>& points,
+                    Numbers& limits);
 // The points from start (excluded when strictStart is not 0) up to stop, judged against the
 // nearer active limit around the reference (0 for an empty limRef); "res", "low" and "hi"
 // relative to the reference. Without a point to judge, "k" stays -9e20 and "ver" is null.

@@ -4,7 +4,10 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -54,36 +57,43 @@ double reflectionBudget(const char* prefix, double mg, double ed, double es, dou
 
 using Complex = std::complex<double>;
 
-// Converts every list first, then applies `value` per point over the shortest list.
-template <typename Value>
-QVariantList perPointDb(std::initializer_list<QVariantList> lists, Value value)
+// Applies `value` per point over the shortest of the interleaved arrays
+// [re0, im0, re1, im1, ...], read in place, and writes 20·log10 of each magnitude into
+// `out`, whose storage is reused. Every length is checked before any value is written.
+template <size_t N, typename Value>
+void perPointDb(const std::array<const Numbers*, N>& arrays, Numbers& out, Value value)
 {
-    QVector<VNAMath::ComplexVector> vectors;
-    int n = -1;
-    for (const QVariantList& list : lists) {
-        vectors.append(VNAMath::VariantListToComplexVector(list));
-        n = n < 0 ? vectors.last().size() : qMin(n, vectors.last().size());
+    size_t n = std::numeric_limits<size_t>::max();
+    for (const Numbers* array : arrays) {
+        if (array->size() % 2 != 0)
+            throw VNAMath::Exception(QStringLiteral("VariantListToComplexVector: Error length!"));
+        n = std::min(n, array->size() / 2);
     }
-    VNAMath::ComplexVector result(qMax(n, 0));
-    for (int i = 0; i < result.size(); ++i)
-        result[i] = value(vectors, i);
-    return VNAMath::complexToDbList(result);
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        Complex v[N];
+        for (size_t k = 0; k < N; ++k)
+            v[k] = Complex((*arrays[k])[2 * i], (*arrays[k])[2 * i + 1]);
+        const Complex z = value(v);
+        out[i] = 20.0 * std::log10(std::hypot(z.real(), z.imag()));
+    }
 }
 
-// The same on interleaved number arrays.
-template <typename Value>
-Numbers perPointDb(std::initializer_list<const Numbers*> lists, Value value)
+// The list forms: the page's lists converted as VariantListToVector does, then the same.
+template <typename Call>
+QVariantList onNumbers(std::initializer_list<QVariantList> lists, Call call)
 {
-    QVector<VNAMath::ComplexVector> vectors;
-    int n = -1;
-    for (const Numbers* list : lists) {
-        vectors.append(VNAMath::complexFromInterleaved(*list));
-        n = n < 0 ? vectors.last().size() : qMin(n, vectors.last().size());
+    std::vector<Numbers> arrays;
+    arrays.reserve(lists.size());
+    for (const QVariantList& list : lists) {
+        Numbers array(size_t(list.size()));
+        for (int i = 0; i < list.size(); ++i)
+            array[size_t(i)] = list.at(i).toDouble();
+        arrays.push_back(std::move(array));
     }
-    VNAMath::ComplexVector result(qMax(n, 0));
-    for (int i = 0; i < result.size(); ++i)
-        result[i] = value(vectors, i);
-    return VNAMath::complexToDb(result);
+    Numbers out;
+    call(arrays, out);
+    return VNAMath::NumbersToVariantList(out);
 }
 
 const Complex kOffset(1e-10, 0.0);
@@ -125,46 +135,49 @@ double calcUncHighReflection(double mg, double ed, double es, double er, double 
 
 QVariantList residualRatioDb(const QVariantList& a, const QVariantList& b, const QVariantList& c)
 {
-    return perPointDb({a, b, c}, [](const QVector<ComplexVector>& v, int i) {
-        return (v[0][i] - v[1][i]) / v[2][i] + kOffset;
+    return onNumbers({a, b, c}, [](const std::vector<Numbers>& v, Numbers& out) {
+        residualRatioDb(v[0], v[1], v[2], out);
     });
 }
 
 QVariantList ratioDb(const QVariantList& a, const QVariantList& b)
 {
-    return perPointDb({a, b}, [](const QVector<ComplexVector>& v, int i) { return v[1][i] / v[0][i]; });
+    return onNumbers({a, b}, [](const std::vector<Numbers>& v, Numbers& out) { ratioDb(v[0], v[1], out); });
 }
 
 QVariantList ratioMinusOneDb(const QVariantList& a, const QVariantList& b)
 {
-    return perPointDb({a, b}, [](const QVector<ComplexVector>& v, int i) { return v[1][i] / v[0][i] - 1.0; });
+    return onNumbers({a, b}, [](const std::vector<Numbers>& v, Numbers& out) { ratioMinusOneDb(v[0], v[1], out); });
 }
 
 QVariantList differenceDb(const QVariantList& a, const QVariantList& b)
 {
-    return perPointDb({a, b}, [](const QVector<ComplexVector>& v, int i) { return v[0][i] - v[1][i] + kOffset; });
+    return onNumbers({a, b}, [](const std::vector<Numbers>& v, Numbers& out) { differenceDb(v[0], v[1], out); });
 }
 
-Numbers residualRatioDb(const Numbers& a, const Numbers& b, const Numbers& c)
+void residualRatioDb(const Numbers& a, const Numbers& b, const Numbers& c, Numbers& out)
 {
-    return perPointDb({&a, &b, &c}, [](const QVector<ComplexVector>& v, int i) {
-        return (v[0][i] - v[1][i]) / v[2][i] + kOffset;
-    });
+    perPointDb<3>({&a, &b, &c}, out, [](const Complex* v) { return (v[0] - v[1]) / v[2] + kOffset; });
 }
 
-Numbers ratioDb(const Numbers& a, const Numbers& b)
+void ratioDb(const Numbers& a, const Numbers& b, Numbers& out)
 {
-    return perPointDb({&a, &b}, [](const QVector<ComplexVector>& v, int i) { return v[1][i] / v[0][i]; });
+    perPointDb<2>({&a, &b}, out, [](const Complex* v) { return v[1] / v[0]; });
 }
 
-Numbers ratioMinusOneDb(const Numbers& a, const Numbers& b)
+void ratioMinusOneDb(const Numbers& a, const Numbers& b, Numbers& out)
 {
-    return perPointDb({&a, &b}, [](const QVector<ComplexVector>& v, int i) { return v[1][i] / v[0][i] - 1.0; });
+    perPointDb<2>({&a, &b}, out, [](const Complex* v) { return v[1] / v[0] - 1.0; });
 }
 
-Numbers differenceDb(const Numbers& a, const Numbers& b)
+void differenceDb(const Numbers& a, const Numbers& b, Numbers& out)
 {
-    return perPointDb({&a, &b}, [](const QVector<ComplexVector>& v, int i) { return v[0][i] - v[1][i] + kOffset; });
+    perPointDb<2>({&a, &b}, out, [](const Complex* v) { return v[0] - v[1] + kOffset; });
+}
+
+void magnitudeDb(const Numbers& a, Numbers& out)
+{
+    perPointDb<1>({&a}, out, [](const Complex* v) { return v[0]; });
 }
 
 } // namespace VNAMath

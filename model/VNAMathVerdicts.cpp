@@ -221,22 +221,20 @@ QVariantMap ValidHiLimit(const Numbers& limits, const Numbers& frequency, const 
     return hiLimitVerdict(limits, frequency, data, SomePoints{points});
 }
 
-QVariantMap ValidHiLimitBand(const NumberRows& limitPoints, const Numbers& frequency, const Numbers& data,
-                             const QVector<int>& points)
+void limitsAtPoints(const NumberRows& limitPoints, const Numbers& frequency, const QVector<int>& points,
+                    Numbers& limits)
 {
-    if (!inside(points, int(qMin(data.size(), frequency.size()))))
+    if (!inside(points, int(frequency.size())))
         throw Exception(QStringLiteral("ValidHiLimitBand: Error length frequency or data."));
-    // The limit read at the points' frequencies in their order, as over the lists of
-    // those points alone.
+    // Read at the points' frequencies in their order, as over the lists of those points alone.
     Numbers bandFrequency;
     bandFrequency.reserve(size_t(points.size()));
     for (int i : points)
         bandFrequency.push_back(frequency[size_t(i)]);
     const Numbers bandLimits = interpolatePointsScaled(limitPoints, bandFrequency, 1.0);
-    Numbers limits(frequency.size());
+    limits.resize(frequency.size());
     for (int k = 0; k < points.size(); ++k)
         limits[size_t(points.at(k))] = bandLimits[size_t(k)];
-    return hiLimitVerdict(limits, frequency, data, SomePoints{points});
 }
 
 QVariantMap ValidHiLowLimit(const Numbers& hi, const Numbers& low, const Numbers& frequency, const Numbers& data,

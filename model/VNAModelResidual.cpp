@@ -152,22 +152,27 @@ void VNAModel::calcResidualParameters()
                     if (base.empty() || compared.empty() || (j == Directivity && tracking.empty()))
                         continue;
                     const QString key = QStringLiteral("e") + term + pair.suffix;
-                    Numbers residual;
+                    Numbers residual = data.spare();
                     if (j == Directivity) {
-                        residual = VNAMath::residualRatioDb(base, compared, tracking);
+                        VNAMath::residualRatioDb(base, compared, tracking, residual);
                     } else if (j <= LoadMatch) {
-                        residual = VNAMath::differenceDb(base, compared);
+                        VNAMath::differenceDb(base, compared, residual);
                     } else {
-                        residual = VNAMath::ratioDb(base, compared);
-                        if (j == ReflectionTracking)
-                            data.insert(key, VNAMath::ratioMinusOneDb(base, compared));
+                        VNAMath::ratioDb(base, compared, residual);
+                        if (j == ReflectionTracking) {
+                            Numbers minusOne = data.spare();
+                            VNAMath::ratioMinusOneDb(base, compared, minusOne);
+                            data.insert(key, std::move(minusOne));
+                        }
                     }
                     setViewerSeriesNumbers(quantities[j].plot(), residual, pair.firstSeries + d);
-                    if (j >= ReflectionTracking)
-                        data.insert(key + QStringLiteral("_abs"), residual);
-                    // The transmission accuracy reads the tracking residual under the plain key.
-                    if (j != ReflectionTracking)
-                        data.insert(key, std::move(residual));
+                    if (j == TransmissionTracking) {
+                        // The transmission accuracy reads the tracking residual under the plain key.
+                        Numbers copy = data.spare();
+                        copy.assign(residual.cbegin(), residual.cend());
+                        data.insert(key, std::move(copy));
+                    }
+                    data.insert(j >= ReflectionTracking ? key + QStringLiteral("_abs") : key, std::move(residual));
                 }
             }
         }

@@ -129,17 +129,20 @@ void VNAModel::calcUncorrectedParameters()
 
     for (int g = 0; g < ports.size(); ++g) {
         const PortName& port = ports.at(g);
-        const Numbers& trackingList = data.values(port.input(QStringLiteral("ER")));
-        const VNAMath::ComplexVector tracking =
-            trackingList.empty() ? VNAMath::ComplexVector() : VNAMath::complexFromInterleaved(trackingList);
+        const Numbers& tracking = data.values(port.input(QStringLiteral("ER")));
+        if (tracking.size() % 2 != 0)
+            throw VNAMath::Exception(QStringLiteral("VariantListToComplexVector: Error length!"));
         for (int j = 0; j < 3; ++j) {
             const Quantity& q = quantities[j];
-            const Numbers& termList = data.values(port.input(q.term));
-            if (termList.empty())
+            const Numbers& term = data.values(port.input(q.term));
+            if (term.empty())
                 continue;
-            const VNAMath::ComplexVector term = VNAMath::complexFromInterleaved(termList);
             // Directivity is referred to the port's reflection tracking.
-            Numbers db = VNAMath::complexToDb(j == 0 ? complexDivide(term, tracking) : term);
+            Numbers db = data.spare();
+            if (j == 0)
+                VNAMath::ratioDb(tracking, term, db);
+            else
+                VNAMath::magnitudeDb(term, db);
             setViewerSeriesNumbers(q.plot, db, g, true);
             data.insert(port.trace(q.term), std::move(db));
         }
@@ -164,6 +167,7 @@ void VNAModel::calcUncorrectedParametersResult()
 
     const QString invalidRange = tr("Invalid range");
     QVector<int> points;
+    Numbers limitAtPoint; // the band's limit at its points, for every port
     for (const Quantity& q : quantities) {
         const NumberRows limits = data.table(q.limit);
         for (int m = 0; m < int(limits.size()) / 2; ++m) {
@@ -176,6 +180,8 @@ void VNAModel::calcUncorrectedParametersResult()
                 if ((f > start || (m == 0 && f == start)) && f <= stop)
                     points.append(i);
             }
+            if (!points.isEmpty())
+                VNAMath::limitsAtPoints(limits, frequency, points, limitAtPoint);
 
             QVariantMap worst;
             double worstMargin = 0.0;
@@ -199,7 +205,7 @@ void VNAModel::calcUncorrectedParametersResult()
                                   {VerdictRow::kLow, invalidRange},
                                   {VerdictRow::kHi, invalidRange},
                                   {VerdictRow::kVer, QVariant()}}
-                    : VNAMath::ValidHiLimitBand(limits, frequency, trace, points);
+                    : VNAMath::ValidHiLimit(limitAtPoint, frequency, trace, points);
                 const double margin = row.value(VerdictRow::kK).toDouble();
                 if (!judged || margin > worstMargin) {
                     worst = row;

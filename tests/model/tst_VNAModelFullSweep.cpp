@@ -329,10 +329,14 @@ QJsonValue goldenForm(const QVariant& value)
     }
 }
 
-QJsonObject published(int type)
+// What the model publishes after `runs` computations of the same inputs: a run after the
+// first computes into the storage the one before let go of.
+QJsonObject published(int type, int runs = 1)
 {
     ModelPage page;
     fill(page, type);
+    for (int run = 1; run < runs; ++run)
+        page.model.Update(true);
     QJsonObject result;
     for (const QString& name : viewers())
         result.insert(name, goldenForm(page.model.GetNewData(name)));
@@ -438,17 +442,20 @@ private slots:
     void resultsAsPublishedBefore_data()
     {
         QTest::addColumn<int>("type");
-        QTest::newRow("accuracy measurement") << int(VNAModel::AccuracyMeasurement);
+        QTest::addColumn<int>("runs");
+        QTest::newRow("accuracy measurement") << int(VNAModel::AccuracyMeasurement) << 1;
         QTest::newRow("accuracy measurement without uncorrected terms")
-            << int(VNAModel::AccuracyMeasurementNoUncorrected);
+            << int(VNAModel::AccuracyMeasurementNoUncorrected) << 1;
+        QTest::newRow("accuracy measurement computed three times") << int(VNAModel::AccuracyMeasurement) << 3;
     }
 
     void resultsAsPublishedBefore()
     {
         QFETCH(int, type);
+        QFETCH(int, runs);
         const QJsonObject expected = golden(kGoldenFile).value(QString::number(type)).toObject();
         QVERIFY2(!expected.isEmpty(), "golden file missing");
-        const QJsonObject actual = published(type);
+        const QJsonObject actual = published(type, runs);
         // The inputs reach every kind of result: series, lines, verdict rows.
         QVERIFY(!actual.value(QStringLiteral("main_result")).toObject().isEmpty());
         const QString d = difference(QString::number(type), actual, expected);
