@@ -182,7 +182,16 @@ void VNATemplateEngine::LoadConfigForWaveguideDevice(VNADeviceInfo waveguide,
         || !parseConfig(pathC, waveguides, false))
         return;
 
-    buildWaveguideConfig(waveguide, config, analyzerConfig, waveguides);
+    // The builder refuses a waveguide the waveguides file gives no band; A is then as read,
+    // not a report of that waveguide.
+    if (buildWaveguideConfig(waveguide, config, analyzerConfig, waveguides).isNull()) {
+        ModalMessageWindow::information(QStringLiteral("Information"), QLatin1String(missingConfigText));
+        qWarning().noquote() << QStringLiteral("VNATemplateEngine::LoadConfig(): The waveguides file gives no band "
+                                               "for the waveguide '%1'!").arg(waveguide.getDeviceModel());
+        requestQuit();
+        failLoad(false);
+        return;
+    }
     configReport.setDocument(config);
     initTemplatesFromConfig();
     localizationCheck();
@@ -190,10 +199,10 @@ void VNATemplateEngine::LoadConfigForWaveguideDevice(VNADeviceInfo waveguide,
     qDebug().noquote().nospace() << "VNATemplateEngine::LoadConfig(): this->modeEngine: " << modeEngine;
 }
 
-void VNATemplateEngine::buildWaveguideConfig(VNADeviceInfo waveguide, QDomDocument config, QDomDocument analyzerConfig,
-                                             QDomDocument waveguides)
+QDomDocument VNATemplateEngine::buildWaveguideConfig(VNADeviceInfo waveguide, QDomDocument config,
+                                                     QDomDocument analyzerConfig, QDomDocument waveguides)
 {
-    createWaveguideConfig(waveguide, config, analyzerConfig, waveguides);
+    return createWaveguideConfig(waveguide, config, analyzerConfig, waveguides);
 }
 
 bool VNATemplateEngine::parseConfig(const QString& path, QDomDocument& document, bool namespaceProcessing)

@@ -256,9 +256,9 @@ protected:
     // Asks the application to quit (queued), after a configuration that cannot be loaded.
     virtual void requestQuit();
     // Completes the waveguide configuration `config` in place from the analyzer's configuration
-    // and the waveguide table (createWaveguideConfig).
-    virtual void buildWaveguideConfig(VNADeviceInfo waveguide, QDomDocument config, QDomDocument analyzerConfig,
-                                      QDomDocument waveguides);
+    // and the waveguide table (createWaveguideConfig); a null document when it cannot.
+    virtual QDomDocument buildWaveguideConfig(VNADeviceInfo waveguide, QDomDocument config,
+                                              QDomDocument analyzerConfig, QDomDocument waveguides);
 
 private:
     // The main window when it is a widget: dialogs are centred on it.

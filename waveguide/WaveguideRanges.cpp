@@ -18,6 +18,11 @@ QVector<WaveguideRange> WaveguideRanges::read(QIODevice& file)
     QDomDocument document;
     if (file.isOpen() || file.open(QIODevice::ReadOnly))
         document.setContent(&file);
+    return read(document);
+}
+
+QVector<WaveguideRange> WaveguideRanges::read(const QDomDocument& document)
+{
     const QDomElement ranges = document.documentElement().firstChildElement(QStringLiteral("WaveguidesRanges"));
     // Edges in whole hertz: 1.001 GHz must equal an analyzer limit of 1001000000 Hz, which the
     // product 1.001 * 1e9 misses by a fraction.

@@ -122,13 +122,12 @@ protected:
         else
             VNATemplateEngine::requestQuit();
     }
-    void buildWaveguideConfig(VNADeviceInfo waveguide, QDomDocument config, QDomDocument analyzerConfig,
-                              QDomDocument waveguides) override
+    QDomDocument buildWaveguideConfig(VNADeviceInfo waveguide, QDomDocument config, QDomDocument analyzerConfig,
+                                      QDomDocument waveguides) override
     {
         if (waveguideBuilder)
-            waveguideBuilder(waveguide, config, analyzerConfig, waveguides);
-        else
-            VNATemplateEngine::buildWaveguideConfig(waveguide, config, analyzerConfig, waveguides);
+            return waveguideBuilder(waveguide, config, analyzerConfig, waveguides);
+        return VNATemplateEngine::buildWaveguideConfig(waveguide, config, analyzerConfig, waveguides);
     }
 
 private:

@@ -148,6 +148,8 @@ private slots:
     void configurationWithoutMainPage();
     void waveguideFileMissingOrMalformed_data();
     void waveguideFileMissingOrMalformed();
+    void waveguideWithoutBandIsRefused_data();
+    void waveguideWithoutBandIsRefused();
     void malformedMaskStillBuildsThePage();
     void failedSaveIsShown();
 };
@@ -383,7 +385,7 @@ void tst_VNATemplateEngine::waveguideConfiguration()
         roots << record.model << layoutOf(a.documentElement()) << layoutOf(b.documentElement())
               << c.documentElement().tagName();
         a.documentElement().appendChild(a.importNode(parseXml(item("Rewritten")).documentElement(), true));
-        return QDomDocument();
+        return a;
     });
     engine->LoadConfigForWaveguideDevice(waveguide, VNATemplateEngine::CONNECT);
 
@@ -615,6 +617,40 @@ void tst_VNATemplateEngine::waveguideFileMissingOrMalformed()
         QCOMPARE(log.messages(QtWarningMsg).filter("XML ERROR").size(), 1);
         QCOMPARE(engine->getCountTemplate(), 0);
     }
+}
+
+void tst_VNATemplateEngine::waveguideWithoutBandIsRefused_data()
+{
+    QTest::addColumn<QString>("entries"); // the WaveguidesRanges list of the waveguides file
+    QTest::newRow("waveguide not in the file") << "<WR62><start>12.4</start><stop>18</stop></WR62>";
+    QTest::newRow("start above stop") << "<WR90><start>12.4</start><stop>8.2</stop></WR90>";
+}
+
+// With the real builder: a waveguide the file gives no band takes the missing-file path, names
+// the waveguide in the log and builds no page.
+void tst_VNATemplateEngine::waveguideWithoutBandIsRefused()
+{
+    QFETCH(QString, entries);
+    const QString config = "<report><main><device_info><model>WR90</model></device_info></main>" + mainItem
+        + "</report>";
+    VNADeviceInfo analyzer = device(config, "analyzer.xml");
+    VNADeviceInfo waveguide = device(config, "waveguide.xml");
+    waveguide.model = "WR90";
+    waveguide.connectedDevice = &analyzer;
+    writeFile(home.path() + "/Corvex/data/resource/waveguides_configuration.xml",
+              ("<waveguides><WaveguidesRanges>" + entries + "</WaveguidesRanges></waveguides>").toUtf8());
+    // No builder set: the engine's own.
+    LogCapture log;
+    engine->LoadConfigForWaveguideDevice(waveguide, VNATemplateEngine::CONNECT);
+    const QList<ModalMessageWindow::Message> shown = ModalMessageWindow::takeRecorded();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text, QStringLiteral("Config.orf is corrupted or miss"));
+    QCOMPARE(log.messages(QtWarningMsg),
+             QStringList{"VNATemplateEngine::LoadConfig(): The waveguides file gives no band for the waveguide "
+                         "'WR90'!"});
+    QCOMPARE(quitRequests, 1);
+    QVERIFY(!engine->isConfigLoaded());
+    QCOMPARE(engine->getCountTemplate(), 0);
 }
 
 void tst_VNATemplateEngine::malformedMaskStillBuildsThePage()

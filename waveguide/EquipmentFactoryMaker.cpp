@@ -1,0 +1,5 @@
+#include "EquipmentFactoryMaker.h"
+
+EquipmentFactoryMaker::~EquipmentFactoryMaker() = default;
+
+void EquipmentFactoryMaker::make(QDomDocument&, QDomDocument&) {}

@@ -1,0 +1,5 @@
+#include "EquipmentMaker.h"
+
+EquipmentMaker::~EquipmentMaker() = default;
+
+void EquipmentMaker::make(QDomDocument&, QDomDocument&) {}
