@@ -23,5 +23,5 @@ QString VNAJsObjectList::nameAt(int index) const
 
 QObject* VNAJsObjectList::objectAt(int index) const
 {
-    return index >= 0 && index < objects.size() ? objects.at(index) : nullptr;
+    return index >= 0 && index < objects.size() ? objects.at(index).data() : nullptr;
 }

@@ -137,8 +137,12 @@ void VNAWebView::slotInvertFlag()
 void VNAWebView::slotJSWinObjCleared()
 {
     QWebFrame* frame = page()->mainFrame();
-    for (int i = 0; i < m_jsObjects.count(); ++i)
-        frame->addToJavaScriptWindowObject(m_jsObjects.nameAt(i), m_jsObjects.objectAt(i), QWebFrame::QtOwnership);
+    // A page deletes its objects at once and its view later: a load that ends in between must
+    // not hand the frame a deleted object.
+    for (int i = 0; i < m_jsObjects.count(); ++i) {
+        if (QObject* object = m_jsObjects.objectAt(i))
+            frame->addToJavaScriptWindowObject(m_jsObjects.nameAt(i), object, QWebFrame::QtOwnership);
+    }
     emit signalJSWinObjCleared(this);
 }
 

@@ -4,12 +4,12 @@
 // the report reopened read-only shows them without a command to the analyzer.
 #include "CoreTestBench.h"
 #include "TessaraMarlowChecker.h"
+#include "TestFiles.h"
 #include "VNAMessageBox.h"
 #include "VNATemplate.h"
 #include "VNAWebView.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QDomDocument>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,19 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-// Copies the folder `from` into `to`, subfolders included.
-void copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::remove(target);
-        QVERIFY(QFile::copy(source, target));
-    }
-}
 
 QVariant js(VNATemplate* page, const QString& script)
 {
@@ -62,8 +49,8 @@ private slots:
 void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
 {
     CoreTestBench bench;
-    copyTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103");
-    copyTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript");
+    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
+    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
     SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
     TessaraCore* core = bench.start();
     TessaraMarlowChecker window(core);

@@ -132,13 +132,15 @@ public:
     }
 
     // A simulated analyzer answering "*IDN?" with `model` and `serial`; it takes part in the
-    // search of the core started next.
-    SimServer* addAnalyzer(const QString& model, const QString& serial)
+    // search of the core started next. `maxFrequency` in Hz: the simulator's default when 0.
+    SimServer* addAnalyzer(const QString& model, const QString& serial, double maxFrequency = 0)
     {
         SimOptions options;
         options.port = 0;
         options.model = model;
         options.serial = serial;
+        if (maxFrequency > 0)
+            options.maxFrequency = maxFrequency;
         auto server = std::make_unique<SimServer>(options);
         QString error;
         if (!server->start(&error))

@@ -14,6 +14,8 @@
 #include <QWebSettings>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // A host object as a page sees it.
@@ -112,6 +114,7 @@ private slots:
     void hostObjectsArriveWithTheFirstExternalScript();
     void everyDocumentRegistersTheFirstList();
     void objectListBounds();
+    void deletedHostObjectIsNotRegistered();
     void waitingLoad();
     void slowLoadReturnsAfterTheWait();
     void updateCallsThePageObject_data();
@@ -194,6 +197,26 @@ void tst_VNAWebView::objectListBounds()
         QCOMPARE(list.nameAt(index), QStringLiteral("ERROR"));
         QCOMPARE(list.objectAt(index), nullptr);
     }
+}
+
+// A page deletes its host objects before its view: a load of the view that ends afterwards
+// registers the objects still alive and no deleted one.
+void tst_VNAWebView::deletedHostObjectIsNotRegistered()
+{
+    VNAWebView view;
+    auto gone = std::make_unique<HostObject>();
+    gone->setObjectName("gone");
+    HostObject kept;
+    kept.setObjectName("kept");
+    VNAJsObjectList objects;
+    objects.addJsObject("GONE", gone.get());
+    objects.addJsObject("KEPT", &kept);
+    view.loadHtml("<script src='lib.js'></script>", base, &objects, true);
+    gone.reset();
+    QCOMPARE(view.jsObjects().objectAt(0), nullptr);
+    view.loadHtml("<script src='lib.js'></script><script>var seen = typeof GONE + ' ' + KEPT.name();</script>",
+                  base, nullptr, true);
+    QCOMPARE(evaluate(view, "seen").toString(), QStringLiteral("undefined kept"));
 }
 
 void tst_VNAWebView::waitingLoad()
