@@ -123,12 +123,14 @@ public:
                                  "%3"
                                  "</device_description>\n")
                       .arg(kind, model, connected));
+        // A waveguide's configuration names its model, by which the waveguides file gives its band.
+        const QString waveguideModel = kind == "waveguide" ? QStringLiteral("<model>%1</model>").arg(model) : QString();
         writeFile(folder + "/periodic.orf",
                   QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<report><main><info><num_cert/></info>"
-                                 "<device_info><device>%1</device></device_info></main>"
+                                 "<device_info><device>%1</device>%2</device_info></main>"
                                  "<item name_template=\"Main Table\" version_template=\"1.0\" idd=\"MainTable\"/>"
                                  "</report>\n")
-                      .arg(model));
+                      .arg(model, waveguideModel));
     }
 
     // A simulated analyzer answering "*IDN?" with `model` and `serial`; it takes part in the

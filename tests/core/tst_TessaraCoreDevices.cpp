@@ -406,7 +406,8 @@ private slots:
         analyzer.configFileName = "periodic.orf";
         QVERIFY(QDir().mkpath(bench->home() + "/Corvex/data/resource"));
         QVERIFY(CoreTestBench::writeFile(bench->home() + "/Corvex/data/resource/waveguides_configuration.xml",
-                                         "<waveguides/>"));
+                                         "<waveguides><WaveguidesRanges><WG15><start>1</start><stop>2</stop></WG15>"
+                                         "</WaveguidesRanges></waveguides>"));
         chooseAnalyzer(analyzer);
         bench->engine()->setScriptedResult("LoadTemplate", true);
         QStringList* events = watchSignals(core);
