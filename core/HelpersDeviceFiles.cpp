@@ -2,6 +2,8 @@
 
 #include "Helpers.h"
 
+#include "XmlLoader.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -27,7 +29,7 @@ bool readXmlFile(const QString &path, QDomDocument &document, const char *operat
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(&file, &message, &line, &column)) {
+    if (!Tools::XmlLoader::setContent(document, file, false, &message, &line, &column)) {
         qWarning().noquote() << QStringLiteral("Helpers::%1: XML ERROR: Line %2, column %3: %4")
                                     .arg(QLatin1String(operation))
                                     .arg(line)

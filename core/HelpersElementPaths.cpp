@@ -3,6 +3,7 @@
 #include "Helpers.h"
 
 #include "ElementPath.h"
+#include "XmlLoader.h"
 
 #include <QDebug>
 #include <QFile>
@@ -88,7 +89,7 @@ QDomDocument Helpers::loadXMLfromFile(const QString &path, bool &ok)
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(&file, true, &message, &line, &column)) {
+    if (!Tools::XmlLoader::setContent(document, file, true, &message, &line, &column)) {
         qWarning().noquote() << QStringLiteral("Helpers::loadXMLfromFile: XML ERROR: Line %1, column %2: %3")
                                     .arg(line)
                                     .arg(column)

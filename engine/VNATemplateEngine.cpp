@@ -13,6 +13,7 @@
 #include "VNAMessageBox.h"
 #include "VNATemplate.h"
 #include "WaveguideConfigBuilder.h"
+#include "XmlLoader.h"
 #include "XmlSaver.h"
 
 #include <QCoreApplication>
@@ -213,7 +214,7 @@ bool VNATemplateEngine::parseConfig(const QString& path, QDomDocument& document,
     int column = 0;
     bool parsed = false;
     if (file.open(QIODevice::ReadOnly))
-        parsed = document.setContent(&file, namespaceProcessing, &message, &line, &column);
+        parsed = Tools::XmlLoader::setContent(document, file, namespaceProcessing, &message, &line, &column);
     else
         message = file.errorString();
     if (parsed)

@@ -8,6 +8,7 @@
 #include "PageCallGuard.h"
 #include "Settings.h"
 #include "VNATemplate.h"
+#include "XmlLoader.h"
 
 #include <QDebug>
 #include <QDialogButtonBox>
@@ -83,7 +84,7 @@ void VNATemplateEngine::loadPeriodicEquipment(QDomElement item)
     QString message;
     int line = 0;
     int column = 0;
-    if (!list.setContent(&file, true, &message, &line, &column)) {
+    if (!Tools::XmlLoader::setContent(list, file, true, &message, &line, &column)) {
         Helpers::ShowMsg(mainWindow, tr("Information"),
                          tr("Load '%1' failed!<br>Line: %2, column: %3, msg: '%4'.")
                              .arg(path, QString::number(line), QString::number(column), message),

@@ -3,6 +3,7 @@
 #include "FileTools.h"
 #include "LocalizationCore.h"
 #include "Settings.h"
+#include "XmlLoader.h"
 
 #include <QDebug>
 #include <QFile>
@@ -65,7 +66,7 @@ void VNATemplateInfo::loadConfigMask(const QString& folder)
     QString message;
     int line = 0;
     int column = 0;
-    if (!configMask.setContent(&file, true, &message, &line, &column)) {
+    if (!Tools::XmlLoader::setContent(configMask, file, true, &message, &line, &column)) {
         configMask = QDomDocument();
         qWarning().noquote() << QStringLiteral("VNATemplate::initTemplateData: Load mask config(%1): XML ERROR: "
                                                "Line %2, column %3: %4")

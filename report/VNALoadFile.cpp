@@ -8,6 +8,7 @@
 #include "VNADeviceInfo.h"
 #include "VNAMath.h"
 #include "VNATemplateEngine.h"
+#include "XmlLoader.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -301,5 +302,5 @@ bool VNALoadFile::writeWhole(const QString& path, const std::function<void(QText
 
 bool VNALoadFile::readXml(QIODevice& device, QDomDocument& document, QString* message, int* line, int* column)
 {
-    return document.setContent(&device, true, message, line, column);
+    return Tools::XmlLoader::setContent(document, device, true, message, line, column);
 }

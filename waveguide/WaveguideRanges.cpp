@@ -1,5 +1,7 @@
 #include "WaveguideRanges.h"
 
+#include "XmlLoader.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QIODevice>
@@ -16,8 +18,9 @@ constexpr double kHertzPerGigahertz = 1e9;
 QVector<WaveguideRange> WaveguideRanges::read(QIODevice& file)
 {
     QDomDocument document;
+    // A file that is not well-formed or nests too deep lists nothing; the loader logs why.
     if (file.isOpen() || file.open(QIODevice::ReadOnly))
-        document.setContent(&file);
+        Tools::XmlLoader::setContent(document, file, false);
     return read(document);
 }
 

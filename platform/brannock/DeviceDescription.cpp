@@ -1,5 +1,7 @@
 #include "DeviceDescription.h"
 
+#include "XmlLoader.h"
+
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -46,7 +48,7 @@ bool DeviceDescription::read(QIODevice& device, const QString& folder, DeviceDes
     QString parseError;
     int line = 0;
     int column = 0;
-    if (!doc.setContent(&device, &parseError, &line, &column))
+    if (!Tools::XmlLoader::setContent(doc, device, false, &parseError, &line, &column))
         return fail(QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(parseError));
 
     const QDomElement root = doc.documentElement();

@@ -306,21 +306,21 @@ void tst_EquipmentFiles::saveFailures_data()
     QTest::newRow("devices: directory at the path") << "saveDevices" << "directory"
                                                     << "Helpers::saveDevices: Error opening devices.";
     QTest::newRow("devices: malformed") << "saveDevices" << "malformed"
-                                        << "Helpers::saveDevices: XML ERROR: Line 1, column 30: tag mismatch";
+                                        << "Helpers::saveDevices: XML ERROR: Line 1, column 30: Opening and ending tag mismatch.";
     QTest::newRow("devices: cannot replace") << "saveDevices" << "unreplaceable"
                                              << "Helpers::saveDevices: Error writing devices to file: %1";
     QTest::newRow("certificate: missing file") << "saveCertificateData" << "missing"
                                                << "Helpers::saveCertificateData: Error opening data.";
     QTest::newRow("certificate: malformed")
         << "saveCertificateData" << "malformed"
-        << "Helpers::saveCertificateData: XML ERROR: Line 1, column 30: tag mismatch";
+        << "Helpers::saveCertificateData: XML ERROR: Line 1, column 30: Opening and ending tag mismatch.";
     QTest::newRow("certificate: cannot replace")
         << "saveCertificateData" << "unreplaceable" << "Helpers::saveCertificateData: Error writing devices to file: %1";
     QTest::newRow("certificate read: missing file") << "getCertificateData" << "missing"
                                                     << "Helpers::getCertificateData: Error opening data.";
     QTest::newRow("certificate read: malformed")
         << "getCertificateData" << "malformed"
-        << "Helpers::getCertificateData: XML ERROR: Line 1, column 30: tag mismatch";
+        << "Helpers::getCertificateData: XML ERROR: Line 1, column 30: Opening and ending tag mismatch.";
 }
 
 void tst_EquipmentFiles::saveFailures()
@@ -351,7 +351,10 @@ void tst_EquipmentFiles::saveFailures()
     else
         QCOMPARE(Helpers::getCertificateData(path, QStringLiteral("type")), QVariant(QString()));
 
-    QCOMPARE(log.messages(QtWarningMsg), QStringList{QString(warning).replace(QLatin1String("%1"), path)});
+    QStringList warnings = log.messages(QtWarningMsg);
+    if (fixture == QLatin1String("malformed"))
+        QCOMPARE(warnings.takeFirst(), "XmlLoader: " + path + " refused: line 1, column 30: Opening and ending tag mismatch.");
+    QCOMPARE(warnings, QStringList{QString(warning).replace(QLatin1String("%1"), path)});
     // The file is as it was, and no temporary file is left beside it.
     const bool hasFile = fixture == QLatin1String("malformed") || fixture == QLatin1String("unreplaceable");
     if (hasFile)

@@ -178,9 +178,12 @@ void tst_Helpers::loadXMLfromFile_data()
     QTest::newRow("well-formed") << QByteArray("<?xml version='1.0'?>\n<r xmlns:t='urn:t'><t:a/></r>") << true
                                  << QString();
     QTest::newRow("tag mismatch") << QByteArray("<r>\n  <a>\n</r>\n") << false
-                                  << "Helpers::loadXMLfromFile: XML ERROR: Line 3, column 4: tag mismatch";
+                                  << "XmlLoader: %1 refused: line 3, column 4: Opening and ending tag mismatch.\n"
+                                     "Helpers::loadXMLfromFile: XML ERROR: Line 3, column 4: Opening and ending tag "
+                                     "mismatch.";
     QTest::newRow("empty file") << QByteArray(" ") << false
-                                << "Helpers::loadXMLfromFile: XML ERROR: Line 1, column 2: unexpected end of file";
+                                << "XmlLoader: %1 refused: line 1, column 0: Premature end of document.\n"
+                                   "Helpers::loadXMLfromFile: XML ERROR: Line 1, column 0: Premature end of document.";
     QTest::newRow("missing file") << QByteArray() << false
                                   << "Helpers::loadXMLfromFile: Error opening devices.Path: %1";
 }
@@ -211,7 +214,7 @@ void tst_Helpers::loadXMLfromFile()
     } else {
         QVERIFY(document.documentElement().isNull());
         QVERIFY(!document.hasChildNodes());
-        QCOMPARE(log.messages(QtWarningMsg), QStringList{warning.contains("%1") ? warning.arg(path) : warning});
+        QCOMPARE(log.messages(QtWarningMsg), (warning.contains("%1") ? warning.arg(path) : warning).split('\n'));
     }
 }
 

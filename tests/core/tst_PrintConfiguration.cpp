@@ -274,7 +274,9 @@ void tst_PrintConfiguration::loadSelectPrint_data()
     QTest::newRow("missing print file") << "<print_file>absent</print_file>" << kOldFormItems << ""
                                         << "Helpers::loadXMLfromFile: Error opening devices.Path: %2/absent.xml";
     QTest::newRow("malformed print file") << "<print_file>broken</print_file>" << kOldFormItems << ""
-                                          << "Helpers::loadXMLfromFile: XML ERROR: Line 1, column 41: tag mismatch";
+                                          << "XmlLoader: %2/broken.xml refused: line 1, column 41: Opening and ending tag "
+                                             "mismatch.\nHelpers::loadXMLfromFile: XML ERROR: Line 1, column 41: Opening "
+                                             "and ending tag mismatch.";
     QTest::newRow("parent folder refused") << "<print_file>../outside</print_file>" << kOldFormItems << ""
                                            << refused.arg("../outside");
     QTest::newRow("absolute path refused") << "<print_file>/etc/passwd</print_file>" << kOldFormItems << ""
@@ -302,7 +304,7 @@ void tst_PrintConfiguration::loadSelectPrint()
     LogCapture log;
     QCOMPARE(describe(Helpers::loadSelectPrint(report.documentElement())), modes);
     const QStringList expectedWarnings =
-        warning.isEmpty() ? QStringList() : QStringList{QString(warning).replace("%2", m_printConfigs)};
+        warning.isEmpty() ? QStringList() : QString(warning).replace("%2", m_printConfigs).split('\n');
     QCOMPARE(log.messages(QtWarningMsg), expectedWarnings);
 }
 

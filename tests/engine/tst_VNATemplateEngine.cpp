@@ -10,6 +10,7 @@
 #include "VNAMessageBox.h"
 #include "VNATemplate.h"
 #include "XmlFixtures.h"
+#include "XmlLoader.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -143,6 +144,7 @@ private slots:
     void methodFilter();
     void printMethodsData();
     void missingConfiguration();
+    void malformedConfigurationLeavesTheReportAlone_data();
     void malformedConfigurationLeavesTheReportAlone();
     void configurationWithoutMainPage_data();
     void configurationWithoutMainPage();
@@ -500,12 +502,19 @@ void tst_VNATemplateEngine::missingConfiguration()
     QCOMPARE(engine->getConfigReport()->getFullPath(), QString());
 }
 
+void tst_VNATemplateEngine::malformedConfigurationLeavesTheReportAlone_data()
+{
+    QTest::addColumn<QByteArray>("broken");
+    QTest::newRow("tag mismatch") << "<report><main/>" + mainItem.toUtf8() + "<item name_template='Sweep'></report>";
+    QTest::newRow("100000 nested elements") << "<report><main/>" + mainItem.toUtf8() + QByteArray("<a>").repeated(100000);
+}
+
 // A report that does not parse builds no page and is never written over: a start attempt
 // afterwards and a save request leave it byte for byte as it was.
 void tst_VNATemplateEngine::malformedConfigurationLeavesTheReportAlone()
 {
+    QFETCH(QByteArray, broken);
     engine->LoadConfig(device("<report><main/>" + mainItem + item("A") + "</report>"), VNATemplateEngine::CONNECT);
-    const QByteArray broken = "<report><main/>" + mainItem.toUtf8() + "<item name_template='Sweep'></report>";
     const QString path = folder() + "report.orf";
     writeFile(path, broken);
     engine->setFullReportPath(path);
@@ -513,15 +522,19 @@ void tst_VNATemplateEngine::malformedConfigurationLeavesTheReportAlone()
     QString error;
     int line = 0;
     int column = 0;
-    QVERIFY(!QDomDocument().setContent(broken, true, &error, &line, &column));
+    QVERIFY(!Tools::XmlLoader::check(broken, true, &error, &line, &column));
 
     MessageCatcher messages;
     LogCapture log;
     engine->LoadConfig(device(QString(), "report.orf"), VNATemplateEngine::OPEN_REPORT);
     QCOMPARE(messages.shown, QStringList{QStringLiteral("Information|Load '%1' failed!<br>Line: %2, column: %3, msg: '%4'.")
                                              .arg(path).arg(line).arg(column).arg(error)});
-    QCOMPARE(log.messages(QtWarningMsg).filter("VNATemplateEngine"), QStringList{QStringLiteral("VNATemplateEngine::LoadConfig(): XML ERROR: Line "
-                                                                    "%1, column %2: %3").arg(line).arg(column).arg(error)});
+    QCOMPARE(log.messages(QtWarningMsg).filter(QRegularExpression("^(XmlLoader|VNATemplateEngine)")),
+             QStringList({QStringLiteral("XmlLoader: %1 refused: line %2, column %3: %4").arg(path).arg(line).arg(column).arg(error),
+                          QStringLiteral("VNATemplateEngine::LoadConfig(): XML ERROR: Line %1, column %2: %3")
+                              .arg(line)
+                              .arg(column)
+                              .arg(error)}));
     QCOMPARE(quitRequests, 1);
     QCOMPARE(engine->getCountTemplate(), 0);
     QVERIFY(engine->getConfigReport()->documentElement().isNull());
@@ -662,7 +675,7 @@ void tst_VNATemplateEngine::malformedMaskStillBuildsThePage()
     QCOMPARE(pageIdds(), QStringList({"MainTable", "B"}));
     QCOMPARE(log.messages(QtWarningMsg).filter("Load mask config"),
              QStringList{"VNATemplate::initTemplateData: Load mask config(Broken): XML ERROR: Line 4, column 9: "
-                         "tag mismatch"});
+                         "Opening and ending tag mismatch."});
 }
 
 // A report that cannot be written is not lost silently: the operator sees why.

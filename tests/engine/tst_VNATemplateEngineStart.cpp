@@ -12,6 +12,7 @@
 #include "VNATemplate.h"
 #include "VNAWebView.h"
 #include "XmlFixtures.h"
+#include "XmlLoader.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -738,7 +739,7 @@ void tst_VNATemplateEngineStart::periodicListFailures()
     QString error;
     int line = 0;
     int column = 0;
-    QDomDocument().setContent(content, true, &error, &line, &column);
+    Tools::XmlLoader::check(content, true, &error, &line, &column);
     DialogDriver driver;
     LogCapture log;
     QVERIFY(engine->LoadDevice());

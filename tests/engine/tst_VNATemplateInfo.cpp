@@ -7,6 +7,7 @@
 #include "VNATemplateInfo.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -201,28 +202,46 @@ void tst_VNATemplateInfo::loadConfigMask_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("root"); // tag of the mask's root element; empty for an empty mask
-    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("error"); // "line L, column C: message" of a refused mask
 
     QTest::newRow("mask") << "Sweep" << "config" << QString();
     QTest::newRow("template without mask") << "Plain" << QString() << QString();
     QTest::newRow("missing template folder") << "Missing" << QString() << QString();
-    QTest::newRow("malformed mask") << "Broken" << QString()
-                                    << "VNATemplate::initTemplateData: Load mask config(Broken): XML ERROR: "
-                                       "Line 4, column 9: tag mismatch";
+    QTest::newRow("malformed mask") << "Broken" << QString() << "line 4, column 9: Opening and ending tag mismatch.";
+    // Written by the test: a mask of 100000 nested elements.
+    QTest::newRow("deeply nested mask") << "Deep" << QString()
+                                        << "line 1, column 2056: elements nested deeper than 256 levels";
 }
 
+// A refused mask leaves the page without one; the log names the file and says why.
 void tst_VNATemplateInfo::loadConfigMask()
 {
     QFETCH(QString, name);
     QFETCH(QString, root);
-    QFETCH(QString, warning);
+    QFETCH(QString, error);
+
+    QTemporaryDir deep;
+    QString folder = templateFolder(name);
+    if (name == QLatin1String("Deep")) {
+        folder = deep.path() + QLatin1Char('/');
+        QFile mask(folder + "config_mask.xml");
+        QVERIFY(mask.open(QIODevice::WriteOnly));
+        mask.write(QByteArray("<config>").repeated(100000));
+    }
 
     LogCapture log;
     VNATemplateInfo info;
     info.name = name;
-    info.loadConfigMask(templateFolder(name));
+    info.loadConfigMask(folder);
     QCOMPARE(info.configMask.documentElement().tagName(), root);
-    QCOMPARE(log.messages(QtWarningMsg), warning.isEmpty() ? QStringList() : QStringList{warning});
+    QStringList warnings;
+    if (!error.isEmpty()) {
+        QString details = error;
+        details[0] = QLatin1Char('L');
+        warnings << "XmlLoader: " + folder + "config_mask.xml refused: " + error
+                 << "VNATemplate::initTemplateData: Load mask config(" + name + "): XML ERROR: " + details;
+    }
+    QCOMPARE(log.messages(QtWarningMsg), warnings);
     if (!root.isEmpty()) {
         const QDomElement points = info.configMask.documentElement().firstChildElement("points");
         QCOMPARE(points.attribute("values"), QStringLiteral("201, 401, 801"));

@@ -48,6 +48,8 @@ private slots:
         QTest::newRow("valid") << QStringList() << "";
         QTest::newRow("extender") << QStringList{"analyzer</kind>", "extender</kind>"} << "";
         QTest::newRow("malformed") << QStringList{"</models>", ""} << ", column";
+        QTest::newRow("100000 nested elements")
+            << QStringList{"<ports", QStringLiteral("<a>").repeated(100000) + "<ports"} << "nested deeper than 256";
         QTest::newRow("wrong root") << QStringList{"device_description", "device"} << "not 'device_description'";
         QTest::newRow("unknown format") << QStringList{R"(format="1")", R"(format="2")"} << "format '2'";
         QTest::newRow("unknown kind") << QStringList{"<kind>analyzer", "<kind>scope"} << "kind 'scope'";

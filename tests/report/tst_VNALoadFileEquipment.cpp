@@ -113,9 +113,10 @@ private slots:
         QTest::addRow("no equipments root") << QByteArray("<devices>") + full + "</devices>" << -3
                                             << "LoadDevFile::Error root element." << QStringList{};
         QTest::addRow("malformed") << QByteArray("<equipments>\n<item>\n</equipments>") << -2
-                                   << "LoadDevFile::Load: XML ERROR: Line 3, column 13: tag mismatch" << QStringList{};
+                                   << "LoadDevFile::Load: XML ERROR: Line 3, column 13: Opening and ending tag mismatch."
+                                   << QStringList{};
         QTest::addRow("not XML") << QByteArray("type;Model\n") << -2
-                                 << "LoadDevFile::Load: XML ERROR: Line 1, column 1: error occurred while parsing element"
+                                 << "LoadDevFile::Load: XML ERROR: Line 1, column 1: Start tag expected."
                                  << QStringList{};
     }
     void reading()
@@ -129,7 +130,12 @@ private slots:
         VNALoadFile loader(nullptr);
         LogCapture log;
         QCOMPARE(loader.Load("dev"), result);
-        QCOMPARE(log.messages(QtWarningMsg), warning.isEmpty() ? QStringList() : QStringList{warning});
+        QStringList warnings = log.messages(QtWarningMsg);
+        // A file that is no XML is also logged, with its name, by the XML loader.
+        if (result == -2)
+            QCOMPARE(warnings.takeFirst(), "XmlLoader: " + files.answer + " refused: "
+                                               + warning.mid(warning.indexOf("Line ")).replace(0, 1, "l"));
+        QCOMPARE(warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
         const QVariantMap all = loader.GetAll(1, 1);
         QCOMPARE(all.size(), rows.size() + 1);
         for (int i = 0; i < rows.size(); ++i)

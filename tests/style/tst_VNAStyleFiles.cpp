@@ -383,7 +383,8 @@ private slots:
         QTest::newRow("empty font name") << emptyName.text() << QStringList{noValue};
         QTest::newRow("not well-formed")
             << "<style><head></style>"
-            << QStringList{"Helpers::loadXMLfromFile: XML ERROR: Line 1, column 21: tag mismatch",
+            << QStringList{"XmlLoader: %1 refused: line 1, column 21: Opening and ending tag mismatch.",
+                           "Helpers::loadXMLfromFile: XML ERROR: Line 1, column 21: Opening and ending tag mismatch.",
                            prefix + "error loading style from \"%1\""};
     }
     void brokenFileFailsWhole()
