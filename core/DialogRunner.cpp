@@ -48,3 +48,9 @@ void DialogRunner::quit()
 {
     QCoreApplication::quit();
 }
+
+void DialogRunner::exit(int returnCode)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [returnCode] { QCoreApplication::exit(returnCode); }, Qt::QueuedConnection);
+}

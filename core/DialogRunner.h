@@ -32,4 +32,7 @@ public:
                                     const QString& filter);
     // Ends the application's event loop.
     virtual void quit();
+    // Ends the application with `returnCode` once its event loop runs, also when called before
+    // the loop has started (a single action runs before it).
+    virtual void exit(int returnCode);
 };

@@ -50,6 +50,9 @@ public:
     };
     Q_ENUM(ApplicationMode)
 
+    // Exit code of a single action whose report was refused: no window is left to close.
+    static constexpr int RefusedReportExitCode = 1;
+
     // The VISA search pattern of the spectrum analyzer.
     static const QString SpectrumAnalyzerResourceMask;
 
@@ -158,7 +161,8 @@ public slots:
     void newReport();
     void newReportWithWaveguide(VNADeviceInfo deviceInf);
     // Opens a saved report, continuing it only on its own analyzer and in a program not older
-    // than the one that wrote it; an empty path asks for the file.
+    // than the one that wrote it; an empty path asks for the file. In single-action mode a
+    // refused report ends the program with RefusedReportExitCode once the operator has read why.
     void openReport(QString reportPath);
     void openReport();
     void showTemplate(int numTemplate);
@@ -197,6 +201,8 @@ private:
     // The first "<parts joined by _>[_<n>].orf" in the reports folder that does not exist;
     // an empty path when the name would leave the folder.
     QString uniqueReportPath(const QStringList& parts);
+    // A single action whose report was refused ends the program (see openReport).
+    void endRefusedSingleAction();
 
     VNATemplateEngine* engine = nullptr;
     VNABrannockThread* visaBrannock = nullptr;

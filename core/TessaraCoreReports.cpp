@@ -4,6 +4,7 @@
 #include "TessaraCore.h"
 
 #include "Brannock.h"
+#include "DialogRunner.h"
 #include "HelpersInterface.h"
 #include "Instruction.h"
 #include "LocalizationCore.h"
@@ -188,6 +189,10 @@ bool TessaraCore::printInstruction(int position)
     // Left in instruction mode, the next report would be built as instruction pages.
     settings->setInstructionMode(false);
     restartCurrentDeviceConfiguration();
+    if (!ok)
+        Helpers::ShowMsg(startScreen, tr("Information"),
+                         tr("The instructions for %1 could not be generated.").arg(record.getDisplayedModel()),
+                         QDialogButtonBox::Ok);
     return ok;
 }
 
@@ -254,6 +259,7 @@ void TessaraCore::openReport(QString reportPath)
         return;
     if (!QFileInfo(reportPath).isFile()) {
         qCritical().noquote() << QStringLiteral("TessaraCore::openReport: Received bad filename: ") + reportPath;
+        endRefusedSingleAction();
         return;
     }
 
@@ -327,6 +333,16 @@ void TessaraCore::openReport(QString reportPath)
         break;
     }
     Helpers::ShowMsg(startScreen, tr("Information"), text, QDialogButtonBox::Ok);
+    endRefusedSingleAction();
+}
+
+void TessaraCore::endRefusedSingleAction()
+{
+    // The start screen stays for the operator's next choice; a single action has nothing left.
+    if (settings->getApplicationMode() != Settings::ModeSingleAction)
+        return;
+    qWarning().noquote() << QStringLiteral("TessaraCore::openReport: the report was refused, the program ends");
+    DialogRunner::current()->exit(RefusedReportExitCode);
 }
 
 // --- report checks ----------------------------------------------------------------------------

@@ -99,7 +99,7 @@ void VNAWebView::setDeveloperExtras(bool enabled)
 void VNAWebView::loadHtml(const QString& html, const QUrl& baseUrl, VNAJsObjectList* objects, bool wait)
 {
     fLoad = false;
-    if (objects && m_jsObjects.isEmpty())
+    if (objects)
         m_jsObjects = *objects;
     loadPending = true;
 

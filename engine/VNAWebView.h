@@ -25,9 +25,10 @@ class VNAWebView : public QWebView
 public:
     explicit VNAWebView(QWidget* parent = nullptr);
 
-    // Loads `html` with `baseUrl` for its relative references. The first non-empty `objects`
-    // list the view is given is kept for the view's life. With `wait` the call returns when the
-    // load has finished or after loadWaitTime() ms.
+    // Loads `html` with `baseUrl` for its relative references. A given `objects` list replaces
+    // the one before and is registered for this document and its reloads; null keeps the list
+    // of the load before. With `wait` the call returns when the load has finished or after
+    // loadWaitTime() ms.
     void loadHtml(const QString& html, const QUrl& baseUrl, VNAJsObjectList* objects, bool wait);
     // The main frame has reported the end of the current load.
     bool isLoaded() const { return fLoad; }

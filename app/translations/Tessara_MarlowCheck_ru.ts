@@ -691,6 +691,10 @@ READ ONLY MODE</source>
             <source>Error code: %1, Error msg: %2</source>
             <translation>Код ошибки: %1, сообщение: %2</translation>
         </message>
+        <message>
+            <source>The instructions for %1 could not be generated.</source>
+            <translation>Не удалось сформировать инструкции для %1.</translation>
+        </message>
     </context>
     <context>
         <name>VNABaseMessageWindow</name>

@@ -1,10 +1,15 @@
 #include "VNADeviceInfo.h"
 
+#include "XmlLoader.h"
+
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
+
+// The root element of every report and report skeleton.
+const QString kReportRoot = QStringLiteral("report");
 
 QString childText(const QDomElement& parent, const QString& name)
 {
@@ -33,14 +38,17 @@ int VNADeviceInfo::initFromFile(const QString& path, QString* errorMessage)
     QString parseError;
     int line = 0;
     int column = 0;
-    if (!doc.setContent(&file, &parseError, &line, &column))
-        return fail(-2, QStringLiteral("Line %1, column %2: %3").arg(line).arg(column).arg(parseError));
+    if (!Tools::XmlLoader::setContent(doc, file, false, &parseError, &line, &column))
+        return fail(-2, QStringLiteral("'%1': line %2, column %3: %4").arg(path).arg(line).arg(column).arg(parseError));
 
-    const QDomElement main = doc.documentElement().firstChildElement(QStringLiteral("main"));
+    const QDomElement root = doc.documentElement();
+    if (root.tagName() != kReportRoot)
+        return fail(-2, QStringLiteral("'%1' is not a report: the root element is '%2', not '%3'")
+                            .arg(path, root.tagName(), kReportRoot));
+    const QDomElement main = root.firstChildElement(QStringLiteral("main"));
     const QDomElement deviceInfo = main.firstChildElement(QStringLiteral("device_info"));
     if (deviceInfo.isNull())
-        return fail(-2, QStringLiteral("Not a report: the root element '%1' has no main/device_info element")
-                            .arg(doc.documentElement().tagName()));
+        return fail(-2, QStringLiteral("'%1' is not a report: it has no main/device_info element").arg(path));
     const QDomElement reportInfo = main.firstChildElement(QStringLiteral("info"));
 
     VNADeviceInfo record;

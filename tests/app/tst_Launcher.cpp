@@ -4,6 +4,8 @@
 
 #include "CoreTestBench.h"
 #include "FirstScreen.h"
+#include "ExitRecorder.h"
+#include "LaunchOptions.h"
 #include "Launcher.h"
 #include "LogCapture.h"
 #include "RussianTranslators.h"
@@ -11,6 +13,7 @@
 #include "TessaraMarlowChecker.h"
 #include "TessaraSplashScreen.h"
 #include "VNABrannockThread.h"
+#include "VNAMessageBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,6 +72,7 @@ class tst_Launcher : public QObject
 private slots:
     void interactiveStartBehindTheSplash();
     void debugStartWithoutSplash();
+    void refusedReportEndsTheSingleAction();
     void aboutWindow_data();
     void aboutWindow();
     void developerToolsAreRefused_data();
@@ -116,6 +120,38 @@ void tst_Launcher::debugStartWithoutSplash()
     QVERIFY(fixture.window->getFirstScreen()->isVisible());
     QVERIFY(splashScreens().isEmpty());
     QCOMPARE(fixture.window->getFirstScreen()->findChild<QListWidget*>(QStringLiteral("listDevs"))->count(), 1);
+}
+
+// The file association's command line on a file that is no report: the operator reads why,
+// then the program ends with an error code instead of running on without a window.
+void tst_Launcher::refusedReportEndsTheSingleAction()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("catalog.orf"));
+    QVERIFY(CoreTestBench::writeFile(path, QStringLiteral("<catalog><main><device_info/></main></catalog>")));
+    const LaunchOptions options = LaunchOptions::fromArguments({"-EN", "-rm", "-open:" + path});
+    QVERIFY(options.singleAction && options.opensReport());
+
+    Fixture fixture([](TessaraCore* core) { core->setApplicationMode(TessaraCore::ModeSingleAction); });
+    QStringList shown;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, [&shown] {
+        if (auto* box = qobject_cast<VNAMessageBox*>(QApplication::activeModalWidget())) {
+            for (QLabel* label : box->findChildren<QLabel*>())
+                shown.append(label->text());
+            box->done(QDialog::Accepted);
+        }
+    });
+    answer.start();
+    ExitRecorder exits;
+    Launcher::startSingleAction(*fixture.window, options);
+
+    QVERIFY2(shown.filter("Incorrect file format. The error is: '" + path + "' is not a report: the root element is "
+                          "'catalog', not 'report'").size() == 1,
+             qPrintable(shown.join('\n')));
+    QCOMPARE(exits.codes, QList<int>{TessaraCore::RefusedReportExitCode});
+    QVERIFY(!fixture.window->isVisible());
 }
 
 void tst_Launcher::aboutWindow_data()

@@ -1,5 +1,6 @@
 #include "CoreTestBench.h"
 
+#include "ExitRecorder.h"
 #include "FindPython.h"
 #include "LogCapture.h"
 #include "OutsideTool.h"
@@ -417,17 +418,67 @@ private slots:
         QCOMPARE(readBytes(report), bytes);
     }
 
+    // Files that are no report are refused with the reason, which names the file. The start
+    // screen stays in interactive mode; a single action has no window left and ends the program
+    // with an error code once the operator has closed the message.
+    void unreadableReport_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("mode");
+
+        QByteArray deep = "<report><main><device_info>";
+        for (int i = 0; i < 100000; ++i)
+            deep += "<a>";
+        const QList<QPair<const char*, QByteArray>> files{
+            {"empty", QByteArray()},
+            {"truncated", "<?xml version=\"1.0\"?>\n<report><main><device_info><dev"},
+            {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+            {"no main", "<report><item idd=\"Main\"/></report>"},
+            {"other root", "<catalog><main><device_info><device>ZN1103</device></device_info></main></catalog>"},
+            {"html", "<html><body/></html>"},
+            {"100000 nested elements", deep},
+        };
+        for (const auto& file : files) {
+            QTest::addRow("%s, interactive", file.first) << file.second << int(TessaraCore::ModeInteractive);
+            QTest::addRow("%s, single action", file.first) << file.second << int(TessaraCore::ModeSingleAction);
+        }
+    }
+
     void unreadableReport()
     {
+        QFETCH(QByteArray, content);
+        QFETCH(int, mode);
         TessaraCore* core = startWithAnalyzer("ZN1103", "21000001", true);
-        QVERIFY(CoreTestBench::writeFile(report, "<html><body/></html>"));
+        core->setApplicationMode(TessaraCore::ApplicationMode(mode));
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
         QString reason;
         QCOMPARE(VNADeviceInfo().initFromFile(report, &reason), -2);
+        QVERIFY2(reason.contains(report), qPrintable(reason));
 
+        ExitRecorder exits;
         ModalResponder responder{QDialogButtonBox::Ok};
         core->openReport(report);
         QCOMPARE(responder.boxes, QStringList{box("Incorrect file format. The error is: " + reason)});
         QCOMPARE(bench->engine()->recordedCalls(), QStringList());
+        QCOMPARE(exits.codes, mode == TessaraCore::ModeSingleAction ? QList<int>{TessaraCore::RefusedReportExitCode}
+                                                                     : QList<int>());
+        QCOMPARE(readBytes(report), content);
+    }
+
+    // A single action whose file is gone ends too, with the critical line and no message.
+    void badFileNameEndsASingleAction()
+    {
+        TessaraCore* core = startWithAnalyzer("ZN1103", "21000001", true);
+        core->setApplicationMode(TessaraCore::ModeSingleAction);
+        const QString path = bench->home() + "/Documents/Tessara/reports/missing.orf";
+        ExitRecorder exits;
+        ModalResponder responder{QDialogButtonBox::Ok};
+        core->openReport(path);
+        QCOMPARE(responder.boxes, QStringList());
+        QCOMPARE(exits.codes, QList<int>{TessaraCore::RefusedReportExitCode});
     }
 
     void badFileName_data()

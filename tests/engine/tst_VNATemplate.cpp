@@ -482,6 +482,10 @@ void tst_VNATemplate::hostObjects()
     test->Show(&printView, engine.get(), method);
     QCOMPARE(printView.jsObjects().names.join(' '), QStringLiteral("CORE REPORT ENGINE MODEL LOAD_FILE POWER_METER SETTINGS"));
     QCOMPARE(printView.jsObjects().objectAt(3), test->getPrintModel());
+    // A print view that shows one page after another hands each page its own objects.
+    main->Show(&printView, engine.get(), method);
+    QCOMPARE(printView.jsObjects().names.join(' '), QStringLiteral("CORE REPORT ENGINE LOAD_FILE POWER_METER SETTINGS"));
+    QCOMPARE(printView.jsObjects().objectAt(1), object(main.get()));
 
     engine->setBrannock(nullptr);
     main.reset();

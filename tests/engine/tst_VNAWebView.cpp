@@ -112,7 +112,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void hostObjectsArriveWithTheFirstExternalScript();
-    void everyDocumentRegistersTheFirstList();
+    void everyDocumentRegistersTheListOfItsLoad();
     void objectListBounds();
     void deletedHostObjectIsNotRegistered();
     void waitingLoad();
@@ -157,7 +157,8 @@ void tst_VNAWebView::hostObjectsArriveWithTheFirstExternalScript()
     QCOMPARE(evaluate(view, "library").toBool(), true);
 }
 
-void tst_VNAWebView::everyDocumentRegistersTheFirstList()
+// Each load registers the objects it was given; a reload without a list keeps them.
+void tst_VNAWebView::everyDocumentRegistersTheListOfItsLoad()
 {
     VNAWebView view;
     QSignalSpy registrations(&view, &VNAWebView::signalJSWinObjCleared);
@@ -173,15 +174,16 @@ void tst_VNAWebView::everyDocumentRegistersTheFirstList()
 
     VNAJsObjectList objects;
     objects.addJsObject("HOST", &first);
-    view.loadHtml("<script src='lib.js'></script>", base, &objects, true);
+    registrations.clear();
+    view.loadHtml("<script src='lib.js'></script><script>var seen = HOST.name();</script>", base, &objects, true);
+    QCOMPARE(evaluate(view, "seen").toString(), QStringLiteral("first"));
     VNAJsObjectList other;
     other.addJsObject("HOST", &second);
-    registrations.clear();
     view.loadHtml("<script src='lib.js'></script><script>var seen = HOST.name();</script>", base, &other, true);
-    QCOMPARE(evaluate(view, "seen").toString(), QStringLiteral("first"));
+    QCOMPARE(evaluate(view, "seen").toString(), QStringLiteral("second"));
     view.loadHtml("<script src='lib.js'></script><script>var again = HOST.name();</script>", base, nullptr, true);
-    QCOMPARE(evaluate(view, "again").toString(), QStringLiteral("first"));
-    QTRY_COMPARE(registrations.size(), 2);
+    QCOMPARE(evaluate(view, "again").toString(), QStringLiteral("second"));
+    QTRY_COMPARE(registrations.size(), 3);
     QCOMPARE(registrations.at(0).at(0).value<VNAWebView*>(), &view);
 }
 

@@ -48,8 +48,8 @@ private slots:
 
         QTest::newRow("missing") << report("no_such_report.orf") << -1 << "File not found";
         QTest::newRow("directory") << report("") << -1 << "File not found";
-        QTest::newRow("malformed XML") << report("malformed.orf") << -2 << "Line 6, column";
-        QTest::newRow("not a report") << report("not_a_report.orf") << -2 << "main/device_info";
+        QTest::newRow("malformed XML") << report("malformed.orf") << -2 << report("malformed.orf") + "': line 6, column";
+        QTest::newRow("not a report") << report("not_a_report.orf") << -2 << "the root element is 'style', not 'report'";
         QTest::newRow("below a file") << report("release.orf/inner.orf") << -1 << "File not found";
     }
 
@@ -65,6 +65,47 @@ private slots:
         QCOMPARE(record.initFromFile(path, &message), code);
         QVERIFY2(message.contains(reason), qPrintable(message));
         QCOMPARE(record.serialNumber, QStringLiteral("kept"));
+        QVERIFY(!record.fOpenReport);
+    }
+
+    // Files that are no report are refused with a reason that names the file, before the
+    // document builder could run out of stack on them.
+    void refusedReports_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+
+        QByteArray deep = "<report><main><device_info>";
+        for (int i = 0; i < 100000; ++i)
+            deep += "<a>";
+        QTest::newRow("empty") << QByteArray() << "line 1";
+        QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\"?>\n<report><main><device_info><dev")
+                                   << "line 2";
+        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0", 12) << "line 1";
+        QTest::newRow("100000 nested elements") << deep << "deeper than";
+        QTest::newRow("no main") << QByteArray("<report><item idd='Main'/></report>") << "no main/device_info";
+        QTest::newRow("other root") << QByteArray("<catalog><main><device_info><device>ZN1103</device>"
+                                                  "</device_info></main></catalog>")
+                                    << "the root element is 'catalog', not 'report'";
+    }
+
+    void refusedReports()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath("refused.orf");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        VNADeviceInfo record;
+        QString message;
+        QCOMPARE(record.initFromFile(path, &message), -2);
+        QVERIFY2(message.contains(path), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
         QVERIFY(!record.fOpenReport);
     }
 

@@ -15,6 +15,7 @@
 #include "HelpWindow.h"
 #include "LogCapture.h"
 #include "VNATemplate.h"
+#include "VNAMessageBox.h"
 #include "VNATemplateEngine.h"
 #include "VNAWebView.h"
 
@@ -140,6 +141,7 @@ private slots:
     void readAndBackToEdit();
     void clearTable();
     void instructionWindow();
+    void instructionFromTheStartScreen();
 };
 
 void tst_MarlowCheckerNavigation::startShowsTheTestList()
@@ -375,4 +377,49 @@ void tst_MarlowCheckerNavigation::instructionWindow()
 }
 
 QTEST_MAIN(tst_MarlowCheckerNavigation)
+// The start screen's instruction, three times over. This build makes no instruction print, so
+// each try says so, and the analyzer's own configuration comes back. The instruction pages go
+// with that reload while their views still have the registration of their host objects queued:
+// the program must stay up.
+void tst_MarlowCheckerNavigation::instructionFromTheStartScreen()
+{
+    ReportFixture fixture;
+    fixture.window->connectDevices();
+    FirstScreen* startScreen = fixture.window->getFirstScreen();
+    startScreen->show();
+    const int pages = fixture.engine->getTemplates().size();
+    QVERIFY(pages > 0);
+
+    QStringList shown;
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, [&shown] {
+        if (auto* box = qobject_cast<VNAMessageBox*>(QApplication::activeModalWidget())) {
+            QStringList texts;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                texts.append(label->text());
+            shown.append(texts.join(QLatin1Char('|')));
+            box->done(QDialog::Accepted);
+        }
+    });
+    answer.start();
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        fixture.dialogs.queueRow(0);
+        toolButton(*startScreen, "instructionButton")->click();
+        // Whatever the reload left queued is delivered now: registrations, deferred deletions.
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(shown.size(), attempt + 1);
+        QVERIFY2(shown.last().contains(QStringLiteral("The instructions for ZN1103 could not be generated.")),
+                 qPrintable(shown.last()));
+        QCOMPARE(fixture.engine->getTemplates().size(), pages);
+    }
+    QVERIFY(startScreen->isVisible());
+    QVERIFY(!fixture.bench.settings()->isInstructionMode());
+    QCOMPARE(fixture.guard.unexpected, QStringList());
+}
+
 #include "tst_MarlowCheckerNavigation.moc"
