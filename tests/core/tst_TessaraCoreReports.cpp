@@ -2,6 +2,7 @@
 
 #include "ExitRecorder.h"
 #include "FindPython.h"
+#include "NotReportFiles.h"
 #include "LogCapture.h"
 #include "OutsideTool.h"
 #include "VNAMessageBox.h"
@@ -426,21 +427,9 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("mode");
 
-        QByteArray deep = "<report><main><device_info>";
-        for (int i = 0; i < 100000; ++i)
-            deep += "<a>";
-        const QList<QPair<const char*, QByteArray>> files{
-            {"empty", QByteArray()},
-            {"truncated", "<?xml version=\"1.0\"?>\n<report><main><device_info><dev"},
-            {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
-            {"no main", "<report><item idd=\"Main\"/></report>"},
-            {"other root", "<catalog><main><device_info><device>ZN1103</device></device_info></main></catalog>"},
-            {"html", "<html><body/></html>"},
-            {"100000 nested elements", deep},
-        };
-        for (const auto& file : files) {
-            QTest::addRow("%s, interactive", file.first) << file.second << int(TessaraCore::ModeInteractive);
-            QTest::addRow("%s, single action", file.first) << file.second << int(TessaraCore::ModeSingleAction);
+        for (const NotReportFile& file : notReportFiles()) {
+            QTest::addRow("%s, interactive", file.name) << file.content << int(TessaraCore::ModeInteractive);
+            QTest::addRow("%s, single action", file.name) << file.content << int(TessaraCore::ModeSingleAction);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "AddressTCPIP.h"
 #include "ComplexList.h"
+#include "NotReportFiles.h"
 #include "VNADeviceInfo.h"
 #include "VNADeviceInfoList.h"
 
@@ -75,18 +76,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
 
-        QByteArray deep = "<report><main><device_info>";
-        for (int i = 0; i < 100000; ++i)
-            deep += "<a>";
-        QTest::newRow("empty") << QByteArray() << "line 1";
-        QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\"?>\n<report><main><device_info><dev")
-                                   << "line 2";
-        QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0", 12) << "line 1";
-        QTest::newRow("100000 nested elements") << deep << "deeper than";
-        QTest::newRow("no main") << QByteArray("<report><item idd='Main'/></report>") << "no main/device_info";
-        QTest::newRow("other root") << QByteArray("<catalog><main><device_info><device>ZN1103</device>"
-                                                  "</device_info></main></catalog>")
-                                    << "the root element is 'catalog', not 'report'";
+        for (const NotReportFile& file : notReportFiles())
+            QTest::newRow(file.name) << file.content << file.reason;
     }
 
     void refusedReports()
