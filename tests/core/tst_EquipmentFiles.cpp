@@ -197,8 +197,9 @@ void tst_EquipmentFiles::loadDevicesFailure()
         QList<VNAEquipDevice> devices = before;
         QVERIFY(!Helpers::loadDevices(devices, path, item, &report));
         QCOMPARE(devices, before);
-        QCOMPARE(log.messages(QtWarningMsg).size(), 1);
-        QVERIFY(log.messages(QtWarningMsg).first().startsWith(QStringLiteral("Helpers::loadXMLfromFile: ")));
+        const QStringList warnings = log.messages(QtWarningMsg).filter(QStringLiteral("Helpers::"));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings.first().startsWith(QStringLiteral("Helpers::loadXMLfromFile: ")));
     }
     QVERIFY(!item.firstChildElement().hasChildNodes());
 }

@@ -477,8 +477,20 @@ private slots:
         bench->engine()->setScriptedResult("GetInstructionsForAllTemplates", generated);
         QStringList* events = watchSignals(core);
 
+        // A failure is shown on the start screen: the box is answered.
+        QStringList shown;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, [&shown] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown.append(box->metaObject()->className());
+                box->done(QDialog::Accepted);
+            }
+        });
+        answer.start();
         LogCapture log;
         QCOMPARE(core->printInstruction(1), generated);
+        QCOMPARE(shown, generated ? QStringList() : QStringList{"VNAMessageBox"});
         QCOMPARE(log.messages(QtCriticalMsg),
                  generated ? QStringList() : QStringList{"FirstScreen::ShowDevicesForInstr(): Error generating instruction"});
         QCOMPARE(bench->engine()->recordedCalls(),

@@ -536,6 +536,9 @@ void tst_FirstScreen::toolBarDialogs()
     QCOMPARE(choice.rows, fixture.core->getListDevices(true, true, true, true));
     QVERIFY(engine->recordedCalls().contains("LoadConfig(TA200, 4)"));
     QVERIFY(engine->recordedCalls().contains("GetInstructionsForAllTemplates"));
+    // This build prints no instruction: the failure is shown (and closed by the guard).
+    QCOMPARE(fixture.guard.unexpected, QStringList{"VNAMessageBox"});
+    fixture.guard.unexpected.clear();
 
     // The debug function, accepted and rejected.
     Instruction::clearRecordedCalls();
