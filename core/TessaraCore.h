@@ -173,6 +173,9 @@ signals:
     void signalUpdateWGList(VNADeviceInfoList devices);
     void signalSelectDevice(int row);
     void signalNoDevices();
+    // After signalNoDevices: the search found addresses that answer, but not as an analyzer
+    // the program supports; one translated line per address.
+    void signalUnusableDevices(QStringList lines);
     void signalHideStartscreen();
     void signalUpdateCurrentDevice(VNADeviceInfo device);
     void signalRecentReportsBlockVisibilityChanged(bool visible);

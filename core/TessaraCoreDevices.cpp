@@ -90,6 +90,23 @@ void TessaraCore::noDevicesFound()
     currentIndex = -1;
     rowPositions.clear();
     emit signalNoDevices();
+
+    // Something answers at these addresses: the socket is set up, the answer is the trouble.
+    QStringList lines;
+    const auto shown = [](const QString& text) {
+        const QString cut = text.size() > 24 ? text.left(24) + QStringLiteral("...") : text;
+        return cut.toHtmlEscaped();
+    };
+    for (int i = 0; i < brannock->getCountUnsupportedDevices(); ++i) {
+        const VNADeviceInfo record = brannock->getUnsupportedDevicesInfo(i);
+        lines << tr("MODEL %1 AT %2<br>IS NOT SUPPORTED").arg(shown(record.model), shown(record.getFullConnectAddress()));
+    }
+    for (int i = 0; i < brannock->getCountUnreadableAnswers(); ++i) {
+        const VNADeviceInfo record = brannock->getUnreadableAnswerInfo(i);
+        lines << tr("THE ANSWER AT %1<br>TO *IDN? CANNOT BE READ").arg(shown(record.getFullConnectAddress()));
+    }
+    if (!lines.isEmpty())
+        emit signalUnusableDevices(lines);
 }
 
 void TessaraCore::findDevices()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnalyzerReply.h"
 #include "Helpers.h"
 #include "TemplateViewItem.h"
 #include "VNAConfig.h"
@@ -222,10 +223,15 @@ public slots:
     // Sends, then sleeps msec (2000) ms without processing events: a settling time.
     void sendWithTimeout(QString cmd, int msec);
     void sendWithTimeout(QString cmd);
-    // The answer, trimmed; "" when the analyzer is marked ready but the link is down (the
-    // failure is then handled once, after the page's call has returned).
+    // The answer, trimmed; "" when none came. A time-out, or a link known to be down, stops
+    // the page's measurement at once (READ mode, message window closed) and is handled once,
+    // after the page's call has returned, as slotShowError("sendAndRead socket error").
     QString sendAndRead(QString cmd, int msec);
     QString sendAndRead(QString cmd);
+    // The answer to `cmd` when it is a list of `count` finite numbers (the points of the sweep,
+    // twice that for complex values); "" otherwise: the page's measurement is stopped (its
+    // message window closes, qt_JSCanceled is set) and the operator is told what failed.
+    QString sendAndReadNumbers(QString cmd, int count);
     // Loads a state file of the data folder's resource/states (a plain file name).
     void loadState(QString state);
     // Loads a calibration-kit file of resource/cal_kits into kit slot calKitNumber (0-63) and
@@ -279,6 +285,19 @@ private:
     QString combinedLocalization() const;
     // Whether the link exists; logs a warning naming `operation` when not.
     bool hasSocketController(const char* operation) const;
+    // Whether a page's query may go out: a link exists, no failure of it is being handled and
+    // a link known to be down is handled as failed.
+    bool canQuery(const char* operation, const QString& cmd);
+    // What the page gets of an answer; a failed or unreadable one stops the page's measurement.
+    QString takeAnswer(const char* operation, const QString& cmd, const AnalyzerReply::Answer& answer,
+                       quint64 linkFailuresShownBefore);
+    // The page's measurement stops: its message window closes and qt_JSCanceled is set.
+    void stopMeasurement();
+    // The analyzer did not answer in time or the link is lost: READ mode at once, then (after
+    // the page's call) the failure handling of slotShowError("sendAndRead socket error").
+    void failLink();
+    // An answer that cannot be used: logged, the measurement stopped, the operator told.
+    void refuseAnswer(const char* operation, const QString& cmd, const QString& problem);
     // A plain file name of the data folder (no path, no second command); logs when not.
     static bool isPlainFileName(const QString& name, const char* operation);
     // The page at numActiveTemplate; null when there is none.
@@ -321,6 +340,7 @@ private:
     // edit mode back only for such a load.
     bool editableLoad = true;
     bool socketErrorQueued = false;
+    quint64 linkFailuresShown = 0; // link failures slotShowError has handled
     VNAMessageBox* messageBox = nullptr;
     bool mainTemplateFound = false;
 };

@@ -3,6 +3,8 @@
 
 #include "VNATemplateEngine.h"
 
+#include "AnalyzerReply.h"
+
 #include "HelpersInterface.h"
 #include "PageCallGuard.h"
 #include "Settings.h"
@@ -38,6 +40,7 @@ void VNATemplateEngine::tuningSocketController(const bool& on)
 void VNATemplateEngine::slotShowError(const char* msg)
 {
     qCritical().noquote() << QStringLiteral("CRITICAL_ERROR::") + QLatin1String(msg);
+    ++linkFailuresShown;
     if (VNATemplate* page = activePage())
         page->exitTest();
     setDeviceReady(false);
@@ -123,22 +126,93 @@ void VNATemplateEngine::sendWithTimeout(QString cmd)
 QString VNATemplateEngine::sendAndRead(QString cmd, int msec)
 {
     return guardPageCall("VNATemplateEngine::sendAndRead", QString(), [&] {
-        if (!hasSocketController("sendAndRead"))
+        if (!canQuery("sendAndRead", cmd))
             return QString();
-        if (socketController->getFlagDeviceReady() && !socketController->isConnectionSuccessed()) {
-            // The failure handling reloads the calling page: it must not run inside that page's
-            // own call. It runs once, after the call has returned; later failures join it.
-            if (!socketErrorQueued) {
-                socketErrorQueued = true;
-                QMetaObject::invokeMethod(this, [this] {
-                    slotShowError("sendAndRead socket error");
-                    socketErrorQueued = false;
-                }, Qt::QueuedConnection);
-            }
-            return QString();
-        }
-        return socketController->sendAndRead(cmd, msec).trimmed();
+        const quint64 shown = linkFailuresShown;
+        return takeAnswer("sendAndRead", cmd, AnalyzerReply::query(*socketController, cmd, msec), shown);
     });
+}
+
+QString VNATemplateEngine::sendAndReadNumbers(QString cmd, int count)
+{
+    return guardPageCall("VNATemplateEngine::sendAndReadNumbers", QString(), [&] {
+        if (!canQuery("sendAndReadNumbers", cmd))
+            return QString();
+        const quint64 shown = linkFailuresShown;
+        return takeAnswer("sendAndReadNumbers", cmd, AnalyzerReply::queryNumbers(*socketController, cmd, count, 0),
+                          shown);
+    });
+}
+
+bool VNATemplateEngine::canQuery(const char* operation, const QString& cmd)
+{
+    if (!hasSocketController(operation))
+        return false;
+    if (socketErrorQueued) {
+        // The page's measurement was stopped; its remaining queries are not asked.
+        qWarning().noquote() << QStringLiteral("VNATemplateEngine::%1: the analyzer link failed, not sent: %2")
+                                    .arg(QLatin1String(operation), cmd.trimmed());
+        return false;
+    }
+    if (socketController->getFlagDeviceReady() && !socketController->isConnectionSuccessed()) {
+        failLink();
+        return false;
+    }
+    return true;
+}
+
+QString VNATemplateEngine::takeAnswer(const char* operation, const QString& cmd, const AnalyzerReply::Answer& answer,
+                                      quint64 linkFailuresShownBefore)
+{
+    switch (answer.outcome) {
+    case AnalyzerReply::Outcome::Read:
+        return answer.text;
+    case AnalyzerReply::Outcome::Unreadable:
+        refuseAnswer(operation, cmd, answer.problem);
+        break;
+    case AnalyzerReply::Outcome::LinkFailed:
+        // A dropped connection may have been handled already, through the link's own signal.
+        if (linkFailuresShown == linkFailuresShownBefore)
+            failLink();
+        break;
+    case AnalyzerReply::Outcome::Cancelled:
+    case AnalyzerReply::Outcome::NotSent:
+        break;
+    }
+    return QString();
+}
+
+void VNATemplateEngine::stopMeasurement()
+{
+    // The waiting message closes and the page's script sees its cancel flag.
+    JSCanceled();
+    emit signalCloseMessage();
+}
+
+void VNATemplateEngine::failLink()
+{
+    // From here nothing of the page's measurement may reach the report: the pages go to READ
+    // at once. The failure handling reloads the calling page, so it must not run inside that
+    // page's own call: it runs once, after the call has returned; later failures join it.
+    setDeviceReady(false);
+    stopMeasurement();
+    if (socketErrorQueued)
+        return;
+    socketErrorQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        slotShowError("sendAndRead socket error");
+        socketErrorQueued = false;
+    }, Qt::QueuedConnection);
+}
+
+void VNATemplateEngine::refuseAnswer(const char* operation, const QString& cmd, const QString& problem)
+{
+    qWarning().noquote() << QStringLiteral("VNATemplateEngine::%1: the answer to '%2' cannot be read: %3")
+                                .arg(QLatin1String(operation), cmd.trimmed(), problem);
+    stopMeasurement();
+    // Shown before the page goes on: anything the page does next (another query's wait)
+    // would run it inside the page's call anyway.
+    Helpers::ShowMsg(mainWindow, tr("ATTENTION!"), AnalyzerReply::unreadableText(cmd, problem), QDialogButtonBox::Ok);
 }
 
 QString VNATemplateEngine::sendAndRead(QString cmd)

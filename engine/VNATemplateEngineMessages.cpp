@@ -74,6 +74,10 @@ void VNATemplateEngine::SetMessageContent(QString text)
 bool VNATemplateEngine::sleepJs(int msec, bool quitWaitWhenShowMessageReject)
 {
     return guardPageCall("VNATemplateEngine::sleepJs", true, [&] {
+        // The page's measurement was stopped by a link failure, whose handling must not run
+        // inside the page's call: no wait.
+        if (socketErrorQueued)
+            return false;
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);

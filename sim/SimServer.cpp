@@ -38,9 +38,9 @@ public:
     void markControl() { m_control = true; }
     void markSystem() { m_system = true; }
 
-    void queueReply(const SimInstrument::Reply &reply, bool never)
+    void queueReply(const SimInstrument::Reply &reply, bool never, bool raw = false, bool closeAfter = false)
     {
-        m_replies.enqueue({reply, never});
+        m_replies.enqueue({reply, never, raw, closeAfter});
     }
 
     // Reads and runs whatever complete lines there are, as far as waiting replies allow.
@@ -81,7 +81,13 @@ private:
                     m_timer.start(int(std::min<qint64>(wait, 1 << 30)));
                     return false;
                 }
-                m_socket->write(p.reply.text + '\n');
+                m_socket->write(p.raw ? p.reply.text : p.reply.text + '\n');
+                if (p.closeAfter) {
+                    m_replies.clear();
+                    m_socket->flush();
+                    close();
+                    return false;
+                }
             }
             m_replies.dequeue();
         }
@@ -129,6 +135,8 @@ private:
     struct Pending {
         SimInstrument::Reply reply;
         bool never = false;
+        bool raw = false;        // written without a line end
+        bool closeAfter = false; // the connection closes once it is written
     };
 
     SimServer *m_server;
@@ -259,6 +267,15 @@ bool SimServer::handleLine(SimConnection *connection, const QByteArray &received
 
     for (SimInstrument::Reply reply : outcome.replies) {
         bool never = false;
+        if (system && !m_replyHeader.isEmpty() && line.startsWith(m_replyHeader)) {
+            m_replyHeader.clear();
+            const bool raw = !m_replyBytes.isNull();
+            if (raw)
+                reply.text = m_replyBytes;
+            reply.readyAtMs = std::max(reply.readyAtMs, m_instrument.nowMs()) + std::max(m_replyDelayMs, 0);
+            connection->queueReply(reply, m_replyDelayMs < 0, raw, m_replyClose);
+            continue;
+        }
         if (system && m_stallMs != 0) {
             never = m_stallMs < 0;
             reply.readyAtMs = std::max(reply.readyAtMs, m_instrument.nowMs()) + std::max(m_stallMs, 0);
@@ -285,6 +302,14 @@ void SimServer::armDrop(int afterCommands)
 void SimServer::armStall(int ms)
 {
     m_stallMs = ms;
+}
+
+void SimServer::armReply(const QByteArray &header, const QByteArray &bytes, int delayMs, bool close)
+{
+    m_replyHeader = header;
+    m_replyBytes = bytes;
+    m_replyDelayMs = delayMs;
+    m_replyClose = close;
 }
 
 void SimServer::armGarbage()
@@ -314,6 +339,7 @@ void SimServer::clearFaults()
     m_dropAfter = -1;
     m_stallMs = 0;
     m_garbage = false;
+    m_replyHeader.clear();
     setRefusing(false);
     m_singleClient = false;
     m_instrument.clearFaults();

@@ -41,6 +41,10 @@ public:
     bool setRefusing(bool refuse);       // stop or resume accepting connections
     void setSingleClient(bool single);   // close a second system connection
     void clearFaults();                  // all of the above and the instrument's faults off
+    // The next system query whose line starts with `header` is answered with `bytes` as they
+    // are (no line end added), `delayMs` late (< 0: never), and with `close` the connection
+    // closes right after them. A null `bytes` keeps the instrument's own reply.
+    void armReply(const QByteArray &header, const QByteArray &bytes, int delayMs = 0, bool close = false);
 
 signals:
     void connectionClosed(int id);
@@ -68,4 +72,8 @@ private:
     bool m_garbage = false;
     bool m_refusing = false;
     bool m_singleClient = false;
+    QByteArray m_replyHeader;            // armReply
+    QByteArray m_replyBytes;
+    int m_replyDelayMs = 0;
+    bool m_replyClose = false;
 };

@@ -90,6 +90,7 @@ void FirstScreen::setCore(TessaraCore* tessaraCore)
     connect(core, &TessaraCore::signalResetStartInterface, this, &FirstScreen::resetInterface);
     connect(core, &TessaraCore::signalSelectDevice, this, &FirstScreen::selectDevicesRow);
     connect(core, &TessaraCore::signalNoDevices, this, &FirstScreen::setNoDevices);
+    connect(core, &TessaraCore::signalUnusableDevices, this, &FirstScreen::setUnusableDevices);
     connect(core, &TessaraCore::signalUpdateAvailableDevices, this, &FirstScreen::updateAvailableDevices);
     connect(core, &TessaraCore::signalHideStartscreen, this, &QWidget::hide);
     connect(core, &TessaraCore::signalUpdateCurrentDevice, this, &FirstScreen::detectResult);
@@ -284,6 +285,14 @@ void FirstScreen::setNoDevices()
     setStatus(CSS_STATUS_READ_ONLY,
               tr("<span style=\"color:white\">READ ONLY MODE</span><br>")
                   + tr("ENABLE SOCKET AND SET VACANT PORT<br>NUMBER (5025 BY DEFAULT)<br>IN VNA SOFTWARE"));
+}
+
+void FirstScreen::setUnusableDevices(QStringList lines)
+{
+    // Room for two addresses; the log names them all.
+    if (lines.size() > 2)
+        lines = lines.mid(0, 2) << QStringLiteral("...");
+    setStatus(CSS_STATUS_READ_ONLY, tr("<span style=\"color:white\">READ ONLY MODE</span><br>") + lines.join(QStringLiteral("<br>")));
 }
 
 void FirstScreen::updateAvailableDevices(QStringList devices)

@@ -69,6 +69,8 @@ public slots:
     void resetInterface();
     // The read-only notice; no current device.
     void setNoDevices();
+    // In place of the read-only notice's socket advice: addresses that answer unusably.
+    void setUnusableDevices(QStringList lines);
     void updateAvailableDevices(QStringList devices);
     void showInformationBlock();
     void hideInformationBlock();

@@ -52,6 +52,41 @@
         </message>
     </context>
     <context>
+        <name>AnalyzerReply</name>
+        <message>
+            <source>The analyzer&apos;s answer to %1 could not be read: %2.</source>
+            <translation>Ответ анализатора на %1 не удалось прочитать: %2.</translation>
+        </message>
+        <message>
+            <source>no list of %1 numbers can be asked for</source>
+            <translation>список из %1 чисел не может быть запрошен</translation>
+        </message>
+        <message>
+            <source>longer than %1 characters</source>
+            <translation>длиннее %1 символов</translation>
+        </message>
+        <message>
+            <source>longer than %1 bytes</source>
+            <translation>длиннее %1 байт</translation>
+        </message>
+        <message>
+            <source>the answer is empty</source>
+            <translation>ответ пуст</translation>
+        </message>
+        <message>
+            <source>more than %1 numbers</source>
+            <translation>больше %1 чисел</translation>
+        </message>
+        <message>
+            <source>item %1 (&quot;%2&quot;) is not a finite number</source>
+            <translation>элемент %1 («%2») не является конечным числом</translation>
+        </message>
+        <message>
+            <source>%1 numbers instead of %2</source>
+            <translation>%1 чисел вместо %2</translation>
+        </message>
+    </context>
+    <context>
         <name>FirstScreen</name>
         <message>
             <source>No active devices.
@@ -639,6 +674,14 @@ READ ONLY MODE</source>
     </context>
     <context>
         <name>TessaraCore</name>
+        <message>
+            <source>MODEL %1 AT %2&lt;br&gt;IS NOT SUPPORTED</source>
+            <translation>МОДЕЛЬ %1 ПО АДРЕСУ %2&lt;br&gt;НЕ ПОДДЕРЖИВАЕТСЯ</translation>
+        </message>
+        <message>
+            <source>THE ANSWER AT %1&lt;br&gt;TO *IDN? CANNOT BE READ</source>
+            <translation>ОТВЕТ ПО АДРЕСУ %1&lt;br&gt;НА *IDN? НЕ УДАЁТСЯ ПРОЧИТАТЬ</translation>
+        </message>
         <message>
             <source>Attention</source>
             <translation>Внимание</translation>

@@ -209,9 +209,17 @@ var Analyzer = {
         ENGINE.send('CALCulate1:PARameter1:SELect\n');
     },
 
-    // The frequency list of the sweep, in Hz.
-    frequencies: function () {
-        return convertAnalyzerDataToNumArray(ENGINE.sendAndRead('SENSe1:FREQuency:DATA?\n'));
+    // The `count` numbers the analyzer answers to `query`, or null when there are none to
+    // use: the engine checks the answer as it arrives, and when it could not be read or the
+    // link failed it has told the operator, closed the message window and cancelled the page.
+    numbers: function (query, count) {
+        var text = ENGINE.sendAndReadNumbers(query, count);
+        return text ? convertAnalyzerDataToNumArray(text) : null;
+    },
+
+    // The frequency list of a sweep of `points` points, in Hz; null as for numbers.
+    frequencies: function (points) {
+        return Analyzer.numbers('SENSe1:FREQuency:DATA?\n', points);
     },
 
     // Waits for the operator to finish a calibration on the analyzer: polls until the
@@ -225,6 +233,8 @@ var Analyzer = {
             if (isCanceled())
                 return false;
             var on = ENGINE.sendAndRead('SENSe1:CORRection:STATe?\n') === '1';
+            if (isCanceled())
+                return false;
             if (on) {
                 var kind = ENGINE.sendAndRead('SENSe1:CORRection:TYPE1?\n').split(',')[0];
                 if (kind.indexOf(type) >= 0)
@@ -237,19 +247,25 @@ var Analyzer = {
         }
     },
 
-    // The complex error term `term` of the port pair as re,im pairs.
-    term: function (term, a, b) {
-        return convertAnalyzerDataToNumArray(
-            ENGINE.sendAndRead('SENSe1:CORRection:COEFficient:DATA? ' + term + ',' + a + ',' + b + '\n'));
+    // The complex error term `term` of the port pair over `points` points as re,im pairs;
+    // null as for numbers.
+    term: function (term, a, b, points) {
+        return Analyzer.numbers('SENSe1:CORRection:COEFficient:DATA? ' + term + ',' + a + ',' + b + '\n', 2 * points);
     },
 
-    // Reads terms = [[term, a, b, name], ...] into result[name]; true when any complex value
-    // read has a magnitude below 1e-18.
-    readTerms: function (result, terms) {
-        var arrays = terms.map(function (t) {
-            result[t[3]] = Analyzer.term(t[0], t[1], t[2]);
-            return result[t[3]];
-        });
+    // Reads terms = [[term, a, b, name], ...] over `points` points into result[name]; true
+    // when any complex value read has a magnitude below 1e-18, null when a term could not be
+    // read (no further term is asked for then).
+    readTerms: function (result, terms, points) {
+        var arrays = [];
+        for (var i = 0; i < terms.length; ++i) {
+            var t = terms[i];
+            var values = Analyzer.term(t[0], t[1], t[2], points);
+            if (values === null)
+                return null;
+            result[t[3]] = values;
+            arrays.push(values);
+        }
         return Analyzer.hasZeros(arrays);
     },
 
@@ -272,10 +288,11 @@ var Analyzer = {
         return ENGINE.sendAndRead('*OPC?\n') === '1';
     },
 
-    // The formatted data of trace `trace` as number pairs.
-    traceData: function (trace) {
+    // The formatted data of trace `trace` over `points` points as number pairs; null as for
+    // numbers.
+    traceData: function (trace, points) {
         ENGINE.send('CALCulate1:PARameter' + trace + ':SELect\n');
-        return convertAnalyzerDataToNumArray(ENGINE.sendAndRead('CALCulate1:SELected:DATA:FDATa?\n'));
+        return Analyzer.numbers('CALCulate1:SELected:DATA:FDATa?\n', 2 * points);
     }
 };
 

@@ -66,11 +66,29 @@ var UncorrectedParameters = {
             ENGINE.send('SENSe1:CORRection:COLLect:METHod:SOLT2 ' + p2 + ',' + p1 + '\n');
             if (!Analyzer.waitCalibration('SOLT2'))
                 return { cancel: true };
-            var result = { frequency: Analyzer.frequencies() };
-            if (Analyzer.readTerms(result, [['ED', p1, p1, 'EDf' + group], ['ED', p2, p2, 'EDr' + group],
-                                            ['ES', p1, p1, 'ESf' + group], ['ES', p2, p2, 'ESr' + group],
-                                            ['EL', p2, p1, 'ELf' + group], ['EL', p1, p2, 'ELr' + group],
-                                            ['ER', p1, p1, 'ERf' + group], ['ER', p2, p2, 'ERr' + group]]))
+            return UncorrectedParameters.analyzer.readTerms([['ED', p1, p1, 'EDf' + group], ['ED', p2, p2, 'EDr' + group],
+                                                             ['ES', p1, p1, 'ESf' + group], ['ES', p2, p2, 'ESr' + group],
+                                                             ['EL', p2, p1, 'ELf' + group], ['EL', p1, p2, 'ELr' + group],
+                                                             ['ER', p1, p1, 'ERf' + group], ['ER', p2, p2, 'ERr' + group]]);
+        },
+
+        // The points of the configured sweep.
+        points: function () {
+            return UncorrectedParameters.config.segments.points;
+        },
+
+        // The frequencies and the terms [[term, a, b, name], ...] of a finished calibration:
+        // `cancel` when an answer could not be read (the engine told the operator), `error`
+        // when a term holds zeros.
+        readTerms: function (terms) {
+            var points = UncorrectedParameters.analyzer.points();
+            var result = { frequency: Analyzer.frequencies(points) };
+            if (result.frequency === null)
+                return { cancel: true };
+            var zeros = Analyzer.readTerms(result, terms, points);
+            if (zeros === null)
+                return { cancel: true };
+            if (zeros)
                 result.error = true;
             return result;
         },
@@ -84,10 +102,7 @@ var UncorrectedParameters = {
                 return { cancel: true };
             if (!terms)
                 return {};
-            var result = { frequency: Analyzer.frequencies() };
-            if (Analyzer.readTerms(result, terms.map(function (t) { return [t[0], port, port, t[1]]; })))
-                result.error = true;
-            return result;
+            return UncorrectedParameters.analyzer.readTerms(terms.map(function (t) { return [t[0], port, port, t[1]]; }));
         },
 
         // One bus-triggered sweep of traces [[parameter, format, name], ...], each read as
@@ -96,8 +111,13 @@ var UncorrectedParameters = {
             Analyzer.defineTraces(traces.map(function (t) { return [t[0], t[1]]; }));
             if (!Analyzer.singleSweep())
                 return { cancel: true };
+            var points = UncorrectedParameters.analyzer.points();
             var result = {};
-            traces.forEach(function (t, i) { result[t[2]] = Analyzer.traceData(i + 1); });
+            for (var i = 0; i < traces.length; ++i) {
+                result[traces[i][2]] = Analyzer.traceData(i + 1, points);
+                if (result[traces[i][2]] === null)
+                    return { cancel: true };
+            }
             return result;
         }
     },
@@ -366,6 +386,8 @@ var UncorrectedParameters = {
     // The analyzer's frequency list, in MHz, to the model and the report.
     readFrequency: function () {
         var frequency = up_GetFreqList().frequency;
+        if (frequency === null)
+            return;
         MODEL.SetReCalcForced(false);
         SavedData.push('frequency', Convert.ArrayHzToMHz(frequency));
         MODEL.SetReCalcForced(true);

@@ -147,6 +147,7 @@ void Brannock::detectConnectedDevices()
 {
     m_connected.clear();
     m_unsupported.clear();
+    m_unreadable.clear();
 
     if (m_socketController->isConnectionSuccessed() || m_socketController->getFlagDeviceReady()) {
         // A server that takes one client at a time must be free for the search.
@@ -196,17 +197,24 @@ void Brannock::detectConnectedDevices()
 
     for (const auto& probe : probes) {
         const QString where = probe->getAddress().toString();
-        if (!probe->isFinished() || probe->getAnswer().isEmpty()) {
+        if (!probe->isFinished() || !probe->hasAnswered()) {
             qDebug().noquote() << QStringLiteral("Brannock::detectConnectedDevices: %1: no analyzer: %2")
                                       .arg(where, probe->isFinished() ? probe->getError()
                                                                       : QStringLiteral("the search ran out of time"));
             continue;
         }
         IdnAnswer answer;
-        QString reason;
-        if (!IdnAnswer::parse(probe->getAnswer(), &answer, &reason)) {
-            qDebug().noquote() << QStringLiteral("Brannock::detectConnectedDevices: %1: no analyzer: %2")
-                                      .arg(where, reason);
+        QString reason = probe->getError();
+        if (!reason.isEmpty() || !IdnAnswer::parse(probe->getAnswer(), &answer, &reason)) {
+            // Something answers there: the operator is told that, not to check the socket.
+            VNADeviceInfo record;
+            record.address = probe->getAddress();
+            record.status = StatusNotResponding;
+            record.description = reason;
+            qWarning().noquote() << QStringLiteral("Brannock::detectConnectedDevices: %1: the answer to '%2' cannot "
+                                                   "be read: %3")
+                                        .arg(where, IdnAnswer::Query.trimmed(), reason);
+            m_unreadable.append(record);
             continue;
         }
 
@@ -267,6 +275,16 @@ int Brannock::getCountUnsupportedDevices() const
 VNADeviceInfo Brannock::getUnsupportedDevicesInfo(int index) const
 {
     return index >= 0 && index < m_unsupported.size() ? m_unsupported.at(index) : VNADeviceInfo();
+}
+
+int Brannock::getCountUnreadableAnswers() const
+{
+    return m_unreadable.size();
+}
+
+VNADeviceInfo Brannock::getUnreadableAnswerInfo(int index) const
+{
+    return index >= 0 && index < m_unreadable.size() ? m_unreadable.at(index) : VNADeviceInfo();
 }
 
 VNADeviceInfo Brannock::connectDevice(const VNADeviceInfo& record)

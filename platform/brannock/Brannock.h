@@ -77,8 +77,14 @@ public:
     int getCountAllConnectedDevices() const;
     // In detection order; any index out of range (-1 included) gives a default record.
     VNADeviceInfo getAllConnectedDevicesInfo(int index) const;
+    // Analyzers of the last search that answered with a model no description supports
+    // (status StatusWrongModel, model and address set).
     int getCountUnsupportedDevices() const;
     VNADeviceInfo getUnsupportedDevicesInfo(int index) const;
+    // Addresses of the last search that answered "*IDN?" with something that is no usable
+    // answer (status StatusNotResponding, address set, the reason in the description).
+    int getCountUnreadableAnswers() const;
+    VNADeviceInfo getUnreadableAnswerInfo(int index) const;
 
     // Connects the socket controller to the record's address, asks "*IDN?"
     // and returns the record with its status. Marks the device ready (and
@@ -123,6 +129,7 @@ private:
     QList<DeviceDescription> m_descriptions;
     QList<VNADeviceInfo> m_connected;
     QList<VNADeviceInfo> m_unsupported;
+    QList<VNADeviceInfo> m_unreadable;
     // Records that composite records point to; kept for the object's life
     // because copies of those records may be held anywhere.
     std::list<VNADeviceInfo> m_companions;

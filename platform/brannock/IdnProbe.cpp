@@ -13,8 +13,11 @@ IdnProbe::IdnProbe(const AddressTCPIP& address, int connectTimeoutMs, int replyT
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        finish(m_connected ? QStringLiteral("no answer within %1 ms").arg(m_replyTimeoutMs)
-                           : QStringLiteral("no connection within %1 ms").arg(m_connectTimeoutMs));
+        if (m_answered)
+            finish(QStringLiteral("no line end within %1 ms").arg(m_replyTimeoutMs));
+        else
+            finish(m_connected ? QStringLiteral("no answer within %1 ms").arg(m_replyTimeoutMs)
+                               : QStringLiteral("no connection within %1 ms").arg(m_connectTimeoutMs));
     });
     connect(m_socket, &QTcpSocket::connected, this, [this] {
         m_connected = true;
@@ -23,10 +26,17 @@ IdnProbe::IdnProbe(const AddressTCPIP& address, int connectTimeoutMs, int replyT
         m_timer.start(m_replyTimeoutMs);
     });
     connect(m_socket, &QTcpSocket::readyRead, this, [this] {
-        m_buffer += m_socket->readAll();
-        const int end = m_buffer.indexOf('\n');
-        if (end < 0)
+        const QByteArray data = m_socket->readAll();
+        if (data.isEmpty())
             return;
+        m_answered = true;
+        m_buffer += data.left(MaxAnswerBytes + 2);
+        const int end = m_buffer.indexOf('\n');
+        if (end < 0 || end > MaxAnswerBytes) {
+            if (m_buffer.size() > MaxAnswerBytes)
+                finish(QStringLiteral("answer longer than %1 bytes").arg(MaxAnswerBytes));
+            return;
+        }
         QByteArray line = m_buffer.left(end);
         if (line.endsWith('\r'))
             line.chop(1);
@@ -34,8 +44,11 @@ IdnProbe::IdnProbe(const AddressTCPIP& address, int connectTimeoutMs, int replyT
         finish(QString());
     });
     connect(m_socket, &QAbstractSocket::errorOccurred, this, [this] {
-        finish(m_connected ? QStringLiteral("connection closed without an answer: %1").arg(m_socket->errorString())
-                           : m_socket->errorString());
+        if (m_answered)
+            finish(QStringLiteral("connection closed in the middle of the answer: %1").arg(m_socket->errorString()));
+        else
+            finish(m_connected ? QStringLiteral("connection closed without an answer: %1").arg(m_socket->errorString())
+                               : m_socket->errorString());
     });
 }
 

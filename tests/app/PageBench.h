@@ -5,6 +5,7 @@
 // text as the bundle carries it; ENGINE is PageEngine below, which serves the page the way
 // the engine does (SCPI through the analyzer link, the operator message window, waits).
 
+#include "AnalyzerReply.h"
 #include "LocalizationCore.h"
 #include "Settings.h"
 #include "SimServer.h"
@@ -46,6 +47,8 @@ public:
     QStringList messages; // "title|text|buttons"
     QStringList log;
     int commandsSent = 0;
+    int linkFailures = 0;
+    int replyTimeoutMs = 5000;
 
 public slots:
     void send(QString cmd)
@@ -58,7 +61,25 @@ public slots:
     QString sendAndRead(QString cmd, int msec)
     {
         ++commandsSent;
-        return socket ? socket->sendAndRead(cmd, msec > 0 ? msec : 5000).trimmed() : QString();
+        return socket ? socket->sendAndRead(cmd, msec > 0 ? msec : replyTimeoutMs).trimmed() : QString();
+    }
+    // As the engine: an answer that is no list of `count` numbers, or a failed link, closes the
+    // message window (the page is cancelled); the unreadable answer is shown, the link
+    // failure counted.
+    QString sendAndReadNumbers(QString cmd, int count)
+    {
+        ++commandsSent;
+        if (!socket)
+            return QString();
+        const AnalyzerReply::Answer answer = AnalyzerReply::queryNumbers(*socket, cmd, count, replyTimeoutMs);
+        if (answer.outcome == AnalyzerReply::Outcome::Read)
+            return answer.text;
+        emit signalCloseMessage();
+        if (answer.outcome == AnalyzerReply::Outcome::Unreadable)
+            messages << QStringLiteral("ATTENTION!|%1|1024").arg(AnalyzerReply::unreadableText(cmd, answer.problem));
+        else if (answer.outcome == AnalyzerReply::Outcome::LinkFailed)
+            ++linkFailures;
+        return QString();
     }
     void ShowMessage(QString title, QString text) { ShowMessage(title, text, 0x00400000); }
     void ShowMessage(QString title, QString text, int buttons)

@@ -301,38 +301,87 @@ void tst_UncorrectedParametersPage::undeterminedRowLeavesTheVerdictEmpty()
 void tst_UncorrectedParametersPage::failuresLeaveTheModelUnchanged_data()
 {
     QTest::addColumn<QByteArray>("fault");
+    QTest::addColumn<QByteArray>("reply"); // to the term EDr1 (21 points: 42 numbers), as sent
+    QTest::addColumn<int>("replyDelayMs");  // < 0: never
+    QTest::addColumn<bool>("close");
     QTest::addColumn<int>("completeAfterMs");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("linkFailures");
 
-    QTest::newRow("operator cancels") << QByteArray() << -1 << QString();
-    QTest::newRow("zero terms") << QByteArray("SIM:FAULt:ZTERms 1") << 500
-                                << "ATTENTION!|Measurement data has zeros|1024";
-    QTest::newRow("point count") << QByteArray("SIM:FAULt:FSHort 1") << 500
-                                 << "ATTENTION!|Number of frequency points does not match. Retry the calibration.|1024";
+    auto numbers = [](int count) {
+        QByteArrayList items;
+        for (int i = 0; i < count; ++i)
+            items << "1.5E-01";
+        return items.join(',') + "\n";
+    };
+    const QString term = "ATTENTION!|The analyzer's answer to SENSe1:CORRection:COEFficient:DATA? ED,2,2 could not "
+                         "be read: %1.|1024";
+    const QByteArray none;
+    QTest::newRow("operator cancels") << none << none << 0 << false << -1 << QString() << 0;
+    QTest::newRow("zero terms") << QByteArray("SIM:FAULt:ZTERms 1") << none << 0 << false << 500
+                                << "ATTENTION!|Measurement data has zeros|1024" << 0;
+    QTest::newRow("frequency list one short")
+        << QByteArray("SIM:FAULt:FSHort 1") << none << 0 << false << 500
+        << "ATTENTION!|The analyzer's answer to SENSe1:FREQuency:DATA? could not be read: 20 numbers instead of 21.|1024"
+        << 0;
+    QTest::newRow("empty reply") << none << QByteArray("\n") << 0 << false << 500 << term.arg("the answer is empty") << 0;
+    QTest::newRow("one point short") << none << numbers(40) << 0 << false << 500 << term.arg("40 numbers instead of 42")
+                                     << 0;
+    QTest::newRow("one point long") << none << numbers(44) << 0 << false << 500 << term.arg("more than 42 numbers") << 0;
+    QTest::newRow("not a number") << none << QByteArray("1,abc,") + numbers(40) << 0 << false << 500
+                                  << term.arg("item 2 (&quot;abc&quot;) is not a finite number") << 0;
+    QTest::newRow("zero that is none") << none << QByteArray("0,--5,") + numbers(40) << 0 << false << 500
+                                       << term.arg("item 2 (&quot;--5&quot;) is not a finite number") << 0;
+    QTest::newRow("16 MiB") << none << QByteArray(16 * 1024 * 1024, '1') + "\n" << 0 << false << 500
+                            << term.arg("longer than 8388608 bytes") << 0;
+    QTest::newRow("closed in the middle") << none << QByteArray("1.5E-01,1.5E-01,") << 0 << true << 500 << QString()
+                                          << 1;
+    QTest::newRow("no reply") << none << QByteArray() << -1 << false << 500 << QString() << 1;
+    QTest::newRow("late reply") << none << QByteArray() << 1300 << false << 500 << QString() << 1;
 }
 
+// A failed step leaves the model and the report as they were, closes the message window and
+// says what failed; only data that are truly zero are called so.
 void tst_UncorrectedParametersPage::failuresLeaveTheModelUnchanged()
 {
     QFETCH(QByteArray, fault);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, replyDelayMs);
+    QFETCH(bool, close);
     QFETCH(int, completeAfterMs);
     QFETCH(QString, message);
+    QFETCH(int, linkFailures);
 
     PageBench bench;
+    bench.engine.replyTimeoutMs = 1000;
     bench.open(item(2, baseConfig(2)));
     bench.js("initialization()");
     const QString before = bench.js("JSON.stringify(MODEL.GetNewData('directivity'))").toString();
     const QString report = bench.report.document()->toString();
     if (!fault.isEmpty())
         bench.control(fault);
+    if (!reply.isEmpty() || replyDelayMs != 0)
+        bench.sim->armReply("SENSe1:CORRection:COEFficient:DATA? ED,2,2", reply, replyDelayMs, close);
     if (completeAfterMs < 0)
         QTimer::singleShot(500, &bench.engine, &PageEngine::reject);
+    if (replyDelayMs > 0)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^SocketController: late answer dropped \\(\\d+ bytes\\)"));
 
     QVERIFY(!calibrate(bench, "calibration_button.onclick()", completeAfterMs));
+    // A late answer is dropped when it comes: the link is in step again without a query.
+    if (replyDelayMs > 0)
+        QTRY_VERIFY(bench.socket.isInStep());
     QCOMPARE(bench.js("JSON.stringify(MODEL.GetNewData('directivity'))").toString(), before);
     QCOMPARE(bench.report.document()->toString(), report);
     QCOMPARE(bench.engine.messages.size(), message.isEmpty() ? 1 : 2);
     QCOMPARE(bench.engine.messages.size() > 1 ? bench.engine.messages.last() : QString(), message);
+    QCOMPARE(bench.engine.linkFailures, linkFailures);
+    // The message window is closed, unless the page itself shows its zeros message in it.
+    QCOMPARE(bench.engine.shown, message.contains("has zeros"));
     QCOMPARE(bench.js("qt_JSCanceled").toBool(), false);
+    // Nothing was asked after the failed answer.
+    if (!reply.isEmpty() || replyDelayMs != 0)
+        QCOMPARE(bench.commands().last(), QStringLiteral("SENSe1:CORRection:COEFficient:DATA? ED,2,2"));
 }
 
 void tst_UncorrectedParametersPage::configurationErrorsSendNothing_data()

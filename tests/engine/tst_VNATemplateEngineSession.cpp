@@ -55,10 +55,12 @@ public slots:
 class MessageAnswer
 {
 public:
-    MessageAnswer(QStringList* log, QDialogButtonBox::StandardButton answer = QDialogButtonBox::NoButton)
+    // A window showing `leave` (a page's own message window) is left open.
+    MessageAnswer(QStringList* log, QDialogButtonBox::StandardButton answer = QDialogButtonBox::NoButton,
+                  const QString& leave = QString())
     {
         timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [log, answer] {
+        QObject::connect(&timer, &QTimer::timeout, [log, answer, leave] {
             auto* box = qobject_cast<VNAMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
@@ -67,6 +69,8 @@ public:
                 if (!label->text().isEmpty())
                     texts.append(label->text());
             }
+            if (!leave.isEmpty() && texts.contains(leave))
+                return;
             auto* buttons = box->findChild<QDialogButtonBox*>();
             texts.append(QString::number(int(buttons->standardButtons()), 16));
             log->append("message:" + texts.join('|'));
@@ -207,6 +211,8 @@ private slots:
     void commands_data();
     void commands();
     void sendAndReadOnALostLink();
+    void numberListAnswers_data();
+    void numberListAnswers();
     void sendWithTimeoutSleeps();
     void resetEndsAStalledQuery();
     void commandBytesOnTheWire();
@@ -573,6 +579,96 @@ void tst_VNATemplateEngineSession::sendAndReadOnALostLink()
     QCOMPARE(engine->sendAndRead("*IDN?\n"), QString("Simulated VNA,ZN1103,21000001,23.1.0"));
 }
 
+// Rows: what the analyzer answers to a page's number-list query while the page measures, and
+// the message the operator then sees. Whatever the answer, the page gets a whole list or
+// nothing, its message window closes and the report is untouched.
+void tst_VNATemplateEngineSession::numberListAnswers_data()
+{
+    QTest::addColumn<QByteArray>("reply"); // null: the simulator's own frequency list
+    QTest::addColumn<int>("delayMs");      // < 0: never
+    QTest::addColumn<QString>("message");  // "": none; "network": the link-lost question
+
+    const QString unreadable =
+        "message:ATTENTION!|The analyzer's answer to SENSe1:FREQuency:DATA? could not be read: %1.|400";
+    const QByteArray own;
+    QTest::newRow("a whole list") << own << 0 << "";
+    QTest::newRow("empty reply") << QByteArray("\n") << 0 << unreadable.arg("the answer is empty");
+    QTest::newRow("one point short") << QByteArray("short") << 0 << unreadable.arg("{n-1} numbers instead of {n}");
+    QTest::newRow("one point long") << QByteArray("long") << 0 << unreadable.arg("more than {n} numbers");
+    QTest::newRow("not a number") << QByteArray("1e6,abc\n") << 0
+                                  << unreadable.arg("item 2 (&quot;abc&quot;) is not a finite number");
+    QTest::newRow("16 MiB") << QByteArray(16 * 1024 * 1024, '5') + "\n" << 0
+                            << unreadable.arg("longer than 8388608 bytes");
+    QTest::newRow("no reply") << own << -1 << "network";
+    // The answer comes 0.3 s after the time-out: it is dropped, never taken for another.
+    QTest::newRow("late reply") << own << 700 << "network";
+}
+
+void tst_VNATemplateEngineSession::numberListAnswers()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, delayMs);
+    QFETCH(QString, message);
+
+    start();
+    socket->setFlagDeviceReady(true);
+    // A short time-out where the answer is late or missing; a long answer takes its time.
+    socket->setReplyTimeout(delayMs != 0 ? 400 : 20000);
+    socket->setResyncTimeout(20000);
+    const QString query = "SENSe1:FREQuency:DATA?";
+    const QByteArray list = analyzer->instrument().execute(query.toUtf8()).replies.value(0).text;
+    const int points = list.split(',').size();
+    QVERIFY(points > 2);
+    message.replace("{n-1}", QString::number(points - 1)).replace("{n}", QString::number(points));
+    if (reply == "short" || reply == "long") {
+        QByteArrayList items = list.split(',');
+        if (reply == "short")
+            items.removeLast();
+        else
+            items << items.last();
+        reply = items.join(',') + "\n";
+    }
+    if (!reply.isNull() || delayMs != 0)
+        analyzer->armReply(query.toUtf8(), reply, delayMs);
+    received();
+    QTRY_VERIFY(!engine->getConfigReport()->getSaver()->isBusy());
+    const QString report = engine->getConfigReport()->document()->toString();
+
+    LogCapture log;
+    QStringList messages;
+    MessageAnswer answer(&messages, QDialogButtonBox::Cancel, "Measuring");
+    VNAWebView* view = engine->getTemplates().at(0)->getWebView();
+    const QVariant value = view->page()->mainFrame()->evaluateJavaScript(
+        QString("qt_JSCanceled = false; ENGINE.ShowMessage('Information', 'Measuring');"
+                "var text = ENGINE.sendAndReadNumbers('%1\\n', %2);"
+                "if (text) REPORT.SetData('measured', text);"
+                "var more = ENGINE.sendAndRead('*OPC?\\n');"
+                "JSON.stringify([text.length, qt_JSCanceled, ENGINE.getCancelState(), more])")
+            .arg(query)
+            .arg(points));
+    if (message.isEmpty()) {
+        QCOMPARE(value.toString(), QString("[%1,false,false,\"1\"]").arg(list.size()));
+        QCOMPARE(engine->getTemplates().at(0)->GetData("measured").toString(), QString::fromUtf8(list));
+        return;
+    }
+    // Nothing kept, the message window closed, the page cancelled and asking nothing more of
+    // a failed link.
+    QCOMPARE(value.toString(), QString(message == "network" ? "[0,true,true,\"\"]" : "[0,true,true,\"1\"]"));
+    QCOMPARE(engine->getConfigReport()->document()->toString(), report);
+    QTRY_COMPARE(messages.size(), 1);
+    if (message == "network") {
+        QVERIFY2(messages.first().startsWith("message:ATTENTION!|Network settings error occured."), qPrintable(messages.first()));
+        QCOMPARE(log.count(QtCriticalMsg, "CRITICAL_ERROR::sendAndRead socket error"), 1);
+        QCOMPARE(engine->getModeEngine(), int(READ));
+        QCOMPARE(received(), QStringList{query});
+    } else {
+        QCOMPARE(messages.first(), message);
+        QCOMPARE(engine->getModeEngine(), int(EDIT));
+    }
+    if (delayMs > 0)
+        QTRY_VERIFY(!log.messages(QtWarningMsg).filter(QRegularExpression("^SocketController: late answer dropped")).isEmpty());
+}
+
 void tst_VNATemplateEngineSession::sendWithTimeoutSleeps()
 {
     received();
@@ -681,11 +777,11 @@ void tst_VNATemplateEngineSession::displayedModel_data()
     QTest::addColumn<QString>("waveguide");
     QTest::addColumn<QString>("model");
 
-    QTest::newRow("single device") << 0 << false << "" << "ZN 1103";
+    QTest::newRow("single device") << 0 << "" << "ZN 1103";
     QTest::newRow("composite with its connected device") << 2 << true << "" << "ZN1103 & ACM 2";
     QTest::newRow("composite without the record") << 2 << false << "" << "ZN1103 & ACM2";
     QTest::newRow("composite with a waveguide") << 2 << true << "WR-90" << "ZN1103 & ACM 2 & WR-90";
-    QTest::newRow("single device with a waveguide") << 0 << false << "WR-90" << "ZN 1103";
+    QTest::newRow("single device with a waveguide") << 0 << "WR-90" << "ZN 1103";
 }
 
 void tst_VNATemplateEngineSession::displayedModel()

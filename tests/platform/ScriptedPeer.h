@@ -2,8 +2,11 @@
 
 // A loopback stand-in for the analyzer software's SCPI server, for tests:
 // listens on a free port and answers each line it receives by a script.
+// Replies leave in the order of their queries, as an SCPI server sends them:
+// a delayed reply holds back the replies of later queries.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -11,11 +14,14 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <functional>
+
 class ScriptedPeer
 {
 public:
     ScriptedPeer()
     {
+        m_clock.start();
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
             while (QTcpSocket* client = m_server.nextPendingConnection()) {
                 ++m_connections;
@@ -36,7 +42,11 @@ public:
 
     // reply is written as it is (give it its "\n"); a line with no reply is left unanswered.
     void setReply(const QByteArray& line, const QByteArray& reply) { m_replies.insert(line, reply); }
+    // Every reply leaves msec after its query; for `line` alone, with the second form.
     void setReplyDelay(int msec) { m_replyDelayMs = msec; }
+    void setReplyDelay(const QByteArray& line, int msec) { m_lineDelaysMs.insert(line, msec); }
+    // The connection is closed right after the reply to `line` was written.
+    void setCloseAfterReply(const QByteArray& line) { m_closeAfter = line; }
     void setCloseOnConnect(bool close) { m_closeOnConnect = close; }
 
     // Everything received, over all connections.
@@ -65,23 +75,63 @@ private:
             buffer.remove(0, end + 1);
             if (!m_replies.contains(line))
                 continue;
-            const QByteArray reply = m_replies.value(line);
+            const int delay = m_lineDelaysMs.value(line, m_replyDelayMs);
+            // Not before the reply of an earlier query.
+            qint64& due = m_lastDueMs[client];
+            due = qMax(due, m_clock.elapsed() + delay);
+            const bool close = !m_closeAfter.isEmpty() && line == m_closeAfter;
             QPointer<QTcpSocket> target(client);
-            if (m_replyDelayMs > 0) {
-                QTimer::singleShot(m_replyDelayMs, client, [target, reply] {
-                    if (target)
-                        target->write(reply);
-                });
-            } else {
-                client->write(reply);
-            }
+            auto write = [target, reply = m_replies.value(line), close] {
+                if (!target)
+                    return;
+                target->write(reply);
+                if (close) {
+                    target->flush();
+                    target->close();
+                }
+            };
+            const qint64 wait = due - m_clock.elapsed();
+            if (wait > 0 || !m_pending.value(client).isEmpty())
+                queue(client, due, write);
+            else
+                write();
         }
+    }
+
+    // Replies wait in a list per client and leave in order.
+    void queue(QTcpSocket* client, qint64 due, const std::function<void()>& write)
+    {
+        m_pending[client].append({due, write});
+        if (m_pending[client].size() == 1)
+            schedule(client);
+    }
+    void schedule(QTcpSocket* client)
+    {
+        const qint64 wait = qMax<qint64>(0, m_pending[client].first().first - m_clock.elapsed());
+        QPointer<QTcpSocket> target(client);
+        QTimer::singleShot(int(wait), Qt::PreciseTimer, client, [this, target, client] {
+            if (!target)
+                return;
+            auto& list = m_pending[client];
+            while (!list.isEmpty() && list.first().first <= m_clock.elapsed()) {
+                list.takeFirst().second();
+                if (!target)
+                    return;
+            }
+            if (!list.isEmpty())
+                schedule(client);
+        });
     }
 
     QTcpServer m_server;
     QList<QPointer<QTcpSocket>> m_clients;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QHash<QByteArray, QByteArray> m_replies;
+    QHash<QByteArray, int> m_lineDelaysMs;
+    QHash<QTcpSocket*, qint64> m_lastDueMs;
+    QHash<QTcpSocket*, QList<QPair<qint64, std::function<void()>>>> m_pending;
+    QByteArray m_closeAfter;
+    QElapsedTimer m_clock;
     QByteArray m_received;
     int m_replyDelayMs = 0;
     int m_connections = 0;

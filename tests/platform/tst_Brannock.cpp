@@ -170,23 +170,34 @@ private slots:
     {
         QTest::addColumn<QByteArray>("reply"); // to "*IDN?"; "close" closes at once
         QTest::addColumn<int>("unsupported");
+        QTest::addColumn<int>("unreadable");
         QTest::addColumn<QString>("reason");
 
-        QTest::newRow("unknown model") << QByteArray("Other,XY9000,77,1.0\n") << 1 << "not supported";
-        QTest::newRow("waveguide name") << QByteArray("Other,WR-90,77,1.0\n") << 1 << "not supported";
-        QTest::newRow("garbage") << QByteArray("hello there\n") << 0 << "no analyzer";
-        QTest::newRow("too few fields") << QByteArray("Test Maker,TA100,1001\n") << 0 << "no analyzer";
-        QTest::newRow("empty serial") << QByteArray("Test Maker,TA100,,4.1.0\n") << 0 << "no analyzer";
-        QTest::newRow("binary") << QByteArray("Test\x01Maker,TA100,1001,4.1.0\n", 28) << 0 << "no analyzer";
-        QTest::newRow("no answer") << QByteArray() << 0 << "no answer within";
-        QTest::newRow("no line end") << QByteArray("Test Maker,TA100,1001,4.1.0") << 0 << "no answer within";
-        QTest::newRow("closes") << QByteArray("close") << 0 << "no analyzer";
+        const QString unreadable = QStringLiteral("the answer to '*IDN?' cannot be read: ");
+        QTest::newRow("unknown model") << QByteArray("Other,XY9000,77,1.0\n") << 1 << 0 << "not supported";
+        QTest::newRow("waveguide name") << QByteArray("Other,WR-90,77,1.0\n") << 1 << 0 << "not supported";
+        QTest::newRow("garbage") << QByteArray("hello there\n") << 0 << 1 << unreadable + "1 field(s)";
+        QTest::newRow("too few fields") << QByteArray("Test Maker,TA100,1001\n") << 0 << 1 << unreadable + "3 field(s)";
+        QTest::newRow("empty serial") << QByteArray("Test Maker,TA100,,4.1.0\n") << 0 << 1
+                                      << unreadable + "empty model";
+        QTest::newRow("empty line") << QByteArray("\r\n") << 0 << 1 << unreadable + "no answer";
+        QTest::newRow("binary") << QByteArray("Test\x01Maker,TA100,1001,4.1.0\n", 28) << 0 << 1
+                                << unreadable + "unprintable answer";
+        QTest::newRow("4 KiB of text") << QByteArray(4096, 'x') + "\n" << 0 << 1
+                                       << unreadable + "answer longer than 1024 bytes";
+        QTest::newRow("16 MiB line") << QByteArray(16 * 1024 * 1024, ',') + "\n" << 0 << 1
+                                     << unreadable + "answer longer than 1024 bytes";
+        QTest::newRow("no line end") << QByteArray("Test Maker,TA100,1001,4.1.0") << 0 << 1
+                                     << unreadable + "no line end within";
+        QTest::newRow("no answer") << QByteArray() << 0 << 0 << "no answer within";
+        QTest::newRow("closes") << QByteArray("close") << 0 << 0 << "no analyzer";
     }
 
     void detectionWithoutAnalyzer()
     {
         QFETCH(QByteArray, reply);
         QFETCH(int, unsupported);
+        QFETCH(int, unreadable);
         QFETCH(QString, reason);
 
         ScriptedPeer peer;
@@ -203,12 +214,20 @@ private slots:
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(b.getCountAllConnectedDevices(), 0);
         QCOMPARE(b.getCountUnsupportedDevices(), unsupported);
+        QCOMPARE(b.getCountUnreadableAnswers(), unreadable);
         QVERIFY2(logged(peer.address(), reason), qPrintable(g_messages.join('\n')));
         if (unsupported) {
             const VNADeviceInfo other = b.getUnsupportedDevicesInfo(0);
             QCOMPARE(other.status, int(Brannock::StatusWrongModel));
             QCOMPARE(other.serialNumber, QStringLiteral("77"));
             QCOMPARE(other.getFullConnectAddress(), peer.address());
+        }
+        if (unreadable) {
+            const VNADeviceInfo other = b.getUnreadableAnswerInfo(0);
+            QCOMPARE(other.status, int(Brannock::StatusNotResponding));
+            QCOMPARE(other.getFullConnectAddress(), peer.address());
+            const QString why = reason.mid(reason.indexOf(": ") + 2);
+            QVERIFY2(other.description.startsWith(why), qPrintable(other.description));
         }
     }
 

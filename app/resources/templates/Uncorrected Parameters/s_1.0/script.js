@@ -17,7 +17,7 @@ function up_Initialization(segments) {
 }
 
 function up_GetFreqList() {
-    return { frequency: Analyzer.frequencies() };
+    return { frequency: Analyzer.frequencies(UncorrectedParameters.analyzer.points()) };
 }
 
 // Full two-port calibration of port set k: ports 2k-1 and 2k, group k.

@@ -17,7 +17,7 @@ function up_Initialization(segments) {
 }
 
 function up_GetFreqList() {
-    return { frequency: Analyzer.frequencies() };
+    return { frequency: Analyzer.frequencies(UncorrectedParameters.analyzer.points()) };
 }
 
 // Full two-port calibration of ports p1 and p2 as group `group`.
