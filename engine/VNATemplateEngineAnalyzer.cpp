@@ -3,8 +3,6 @@
 
 #include "VNATemplateEngine.h"
 
-#include "AnalyzerReply.h"
-
 #include "HelpersInterface.h"
 #include "PageCallGuard.h"
 #include "Settings.h"

@@ -82,6 +82,8 @@ class tst_FirstScreenDevices : public QObject
 
 private slots:
     void runAgainstSimulator();
+    void unusableAnswers_data();
+    void unusableAnswers();
     void detectionStatus_data();
     void detectionStatus();
     void singleActionMessages_data();
@@ -141,6 +143,50 @@ void tst_FirstScreenDevices::runAgainstSimulator()
                                           .arg(port)));
     QCOMPARE(fixture.dialogs.quits, 0);
     QVERIFY(fixture.guard.unexpected.isEmpty());
+}
+
+void tst_FirstScreenDevices::unusableAnswers_data()
+{
+    QTest::addColumn<QString>("model"); // the simulator's; "" for no simulator at the address
+    QTest::addColumn<bool>("junk");     // "*IDN?" answered with a line of junk
+    QTest::addColumn<QString>("status");
+
+    const QString readOnly = QStringLiteral("<span style=\"color:white\">READ ONLY MODE</span><br>");
+    QTest::newRow("model not supported") << "XY9000" << false << readOnly + "MODEL XY9000 AT %1<br>IS NOT SUPPORTED";
+    QTest::newRow("answer not readable") << kModel << true << readOnly + "THE ANSWER AT %1<br>TO *IDN? CANNOT BE READ";
+    QTest::newRow("nothing answers")
+        << "" << false
+        << readOnly + "ENABLE SOCKET AND SET VACANT PORT<br>NUMBER (5025 BY DEFAULT)<br>IN VNA SOFTWARE";
+}
+
+// The socket advice is for addresses where nothing answers; an answer that cannot be used is
+// shown as such, with its address.
+void tst_FirstScreenDevices::unusableAnswers()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, junk);
+    QFETCH(QString, status);
+
+    Fixture fixture;
+    FirstScreen& screen = *fixture.screen;
+    std::unique_ptr<SimServer> analyzer;
+    QString address = CoreTestBench::refusedAddress();
+    if (!model.isEmpty()) {
+        SimOptions options;
+        options.port = 0;
+        options.model = model;
+        analyzer = std::make_unique<SimServer>(options);
+        QString error;
+        QVERIFY2(analyzer->start(&error), qPrintable(error));
+        if (junk)
+            analyzer->armGarbage();
+        address = QStringLiteral("127.0.0.1:%1").arg(analyzer->port());
+    }
+    fixture.core->getSettings()->setAddressList({address});
+    screen.show();
+    screen.slotSearch();
+    QCOMPARE(statusLabel(screen)->text(), status.arg(address));
+    QVERIFY(fixture.dialogs.dialogs.isEmpty());
 }
 
 void tst_FirstScreenDevices::detectionStatus_data()
