@@ -777,11 +777,11 @@ void tst_VNATemplateEngineSession::displayedModel_data()
     QTest::addColumn<QString>("waveguide");
     QTest::addColumn<QString>("model");
 
-    QTest::newRow("single device") << 0 << "" << "ZN 1103";
+    QTest::newRow("single device") << 0 << false << "" << "ZN 1103";
     QTest::newRow("composite with its connected device") << 2 << true << "" << "ZN1103 & ACM 2";
     QTest::newRow("composite without the record") << 2 << false << "" << "ZN1103 & ACM2";
     QTest::newRow("composite with a waveguide") << 2 << true << "WR-90" << "ZN1103 & ACM 2 & WR-90";
-    QTest::newRow("single device with a waveguide") << 0 << "WR-90" << "ZN 1103";
+    QTest::newRow("single device with a waveguide") << 0 << false << "WR-90" << "ZN 1103";
 }
 
 void tst_VNATemplateEngineSession::displayedModel()
