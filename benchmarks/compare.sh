@@ -25,7 +25,7 @@ export TESSARA_BENCH_REPORT=$work/report.orf
 # One C++ measurement: the milliseconds per iteration QBENCHMARK reports for program:function:row.
 cxx() { # program selector iterations
   "$bench/$1" "$2" -iterations "$3" 2>/dev/null |
-    awk '/msecs per iteration/ { print $1; exit }'
+    awk '/msecs per iteration/ { gsub(",", "", $1); print $1; exit }'
 }
 # One peer measurement: the first line the peer prints (the first, cold run in its process).
 peer() {
@@ -64,7 +64,9 @@ for ((r = 1; r <= rounds; ++r)); do
   echo "round $r of $rounds done" >&2
 done
 
-printf '%s\n' "${rows[@]}" | "$python" - "$work" "$rounds" <<'PY'
+# The rows go through a file: the table script itself comes on standard input.
+printf '%s\n' "${rows[@]}" >"$work/rows"
+"$python" - "$work" "$rounds" <<'PY'
 import statistics, sys
 work, rounds = sys.argv[1], sys.argv[2]
 def read(path):
@@ -74,7 +76,7 @@ def read(path):
         return []
 print("| what | ours: median (min-max) ms | peer: median ms | ratio | goal |")
 print("|---|---|---|---|---|")
-for line in sys.stdin.read().splitlines():
+for line in open(f"{work}/rows").read().splitlines():
     key, what, _, _, _, _, goal = line.split("|")
     ours, peer = read(f"{work}/{key}.cxx"), read(f"{work}/{key}.peer")
     o = f"{statistics.median(ours):.1f} ({min(ours):.1f}-{max(ours):.1f})" if ours else "n/a"
