@@ -76,7 +76,7 @@ void LowReflection::setLoadAttenuator(const AttenuatorReference& r)
     calcMagnitude();
     for (int port : {0, 2}) {
         if (!measurements.value(port).r_ph.isEmpty())
-            publishPhase(port);
+            publishPhase(port, "LowReflection::setLoadAttenuator()");
     }
 }
 
@@ -84,10 +84,10 @@ void LowReflection::setAttenuator(int port, const AttenuatorMeasurement& m)
 {
     measurements.insert(port, m);
     mgData->setData(port, m.r_mg);
-    publishPhase(port);
+    publishPhase(port, "LowReflection::setAttenuator()");
 }
 
-void LowReflection::publishPhase(int port)
+void LowReflection::publishPhase(int port, const char* operation)
 {
     const QVector<double>& turn = referencePhase(port);
     if (turn.isEmpty())
@@ -96,7 +96,7 @@ void LowReflection::publishPhase(int port)
     QVector<double> u = VNAMath::unwrapPhaseDeg(m.r_ph);
     PhaseTurns::alignByTurns(u, turn.first());
     QVector<double> d;
-    if (!PhaseTurns::difference("LowReflection", port, u, turn, d))
+    if (!PhaseTurns::difference(operation, port, u, turn, d))
         return;
     PhaseTurns::foldByTurns(d);
     phData->setTurnPhMeas(port, m.r_ph);

@@ -63,8 +63,9 @@ private:
     bool hasReference() const;
     const QVector<double>& referencePhase(int port) const;
     // Aligns, subtracts and folds the stored phase of the port and publishes it; nothing
-    // without a reference phase or with a phase of another length.
-    void publishPhase(int port);
+    // without a reference phase or with a phase of another length (a warning names
+    // `operation`).
+    void publishPhase(int port, const char* operation);
     void emptyMeasurements();
 };
 

@@ -87,11 +87,11 @@ void Transmission::calc()
         setDirectionLimits(TwoDirections::kReverse, reference.s12Mg, reference.s22Mg, reference.s11Mg);
     for (int port : kTraces) {
         if (!measurements[port].t_ph.isEmpty())
-            drawPhase(port);
+            drawPhase(port, "Transmission::calc()");
     }
 }
 
-void Transmission::drawPhase(int port)
+void Transmission::drawPhase(int port, const char* operation)
 {
     const AttenuatorMeasurement m = measurements.value(port);
     const QVector<double>& turn =
@@ -100,7 +100,7 @@ void Transmission::drawPhase(int port)
     QVector<double> d;
     if (!turn.isEmpty())
         PhaseTurns::shiftOnce(ph, turn.first());
-    if (!PhaseTurns::difference("Transmission", port, ph, turn, d))
+    if (!PhaseTurns::difference(operation, port, ph, turn, d))
         return;
     phData->setTurnPhMeas(port, m.t_ph);
     phData->setMagnitudeData(port, m.t_mg);
@@ -120,7 +120,7 @@ void Transmission::setAttenuator(int port, const AttenuatorMeasurement& m)
     measurements.insert(port, m);
     mgData->setData(port, m.t_mg);
     if (hasReference() && !m.t_ph.isEmpty())
-        drawPhase(port);
+        drawPhase(port, "Transmission::setAttenuator()");
 }
 
 void Transmission::updateBaseInfo(const BaseInfo& info)

@@ -77,7 +77,8 @@ private:
     bool hasReference() const;
     void setDirectionLimits(int key, const QVector<double>& magnitude, const QVector<double>& sourceMatch,
                             const QVector<double>& loadMatch);
-    void drawPhase(int port);
+    // A warning names `operation` when the port's phase cannot be compared.
+    void drawPhase(int port, const char* operation);
 };
 
 // "attenuation_transmission_atten_<n>_S<sParameter>_mg" (or "_ph"): the plots of block n.

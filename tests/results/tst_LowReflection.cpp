@@ -1,6 +1,7 @@
 #include "AttenuatorUncertainty.h"
 #include "BlockFixtures.h"
 #include "DeviceLimit.h"
+#include "LogCapture.h"
 #include "LowReflection.h"
 #include "PlotDataThreeLimit.h"
 #include "PlotDataTwoLimit.h"
@@ -213,6 +214,20 @@ private slots:
         QVERIFY(f.block->phData->data.value(2).isEmpty());
         QVERIFY(filledSeries(f.phPlot).isEmpty());
         QVERIFY(filledSeries(f.mgPlot).isEmpty());
+    }
+
+    void phaseOfAnotherLengthIsSkipped()
+    {
+        Fixture f;
+        QVector<double> phase = f.s11Phase;
+        phase.removeLast();
+        f.block->setAttenuator(0, f.measurement(phase));
+        LogCapture log;
+        f.block->setLoadAttenuator(f.reference());
+        f.block->setAttenuator(2, f.measurement(phase));
+        QCOMPARE(log.messages(QtWarningMsg).size(), 2);
+        QVERIFY(filledSeries(f.phPlot).isEmpty());
+        QCOMPARE(filledSeries(f.mgPlot), QList<int>({0, 2}));
     }
 
     void removePortPair()
