@@ -287,7 +287,9 @@ void magnitudeDb(const Numbers& a, Numbers& out);
 // A verdict map holds the worst point of a trace: "k" (the margin, positive beyond the
 // limit), "res", "freq", "low", "ref" (ValidHiRefLowLimit only), "hi" and "ver" (true:
 // pass). The worst point is the first with the strictly greatest margin. Empty data give
-// the function's keys, each null.
+// the function's keys, each null. A point whose margin is not a number (a NaN value or
+// limit) cannot be judged: it never becomes the worst point, and it turns a pass into a
+// null "ver" (a fail stays a fail); with no point judged, "k" is NaN and "ver" null.
 
 // "port", "res", "freq", "low", "ref", "hi", "ver", each null.
 QVariantMap emptyVerdictMap();
@@ -323,6 +325,12 @@ void limitsAtPoints(const NumberRows& limitPoints, const Numbers& frequency, con
 QVariantMap ValidHiRefLowLimit(double start, double stop, int strictStart, const QVariantList& limLow,
                                const QVariantList& limRef, const QVariantList& limHi, const QVariantList& frequency,
                                const QVariantList& data);
+
+// The worst of the verdict maps of several ports or paths of one band: the first with the
+// strictly greatest "k" among those with a number there (the first map when none has). A
+// map that could not be judged ("ver" null) leaves the band without a verdict unless the
+// worst map fails. An empty list gives an empty map.
+QVariantMap worstVerdict(const QList<QVariantMap>& maps);
 
 } // namespace VNAMath
 

@@ -99,21 +99,34 @@ bool inside(const QVector<int>& points, int n)
     return true;
 }
 
-// The list index of the first point with the strictly greatest margin, starting from the
-// first point.
+// The list index of the first point with the strictly greatest margin. A point whose
+// margin is not a number cannot be judged: it is passed over and `unjudged` is set. With
+// no point judged at all, the first point is shown and `worst` is NaN.
 template <typename Points, typename Margin>
-int worstPoint(const Points& points, Margin margin, double& worst)
+int worstPoint(const Points& points, Margin margin, double& worst, bool& unjudged)
 {
-    int index = points(0);
-    worst = margin(index);
-    for (int k = 1; k < points.size(); ++k) {
+    int index = -1;
+    worst = std::numeric_limits<double>::quiet_NaN();
+    unjudged = false;
+    for (int k = 0; k < points.size(); ++k) {
         const double m = margin(points(k));
-        if (m > worst) {
+        if (std::isnan(m)) {
+            unjudged = true;
+        } else if (index < 0 || m > worst) {
             worst = m;
             index = points(k);
         }
     }
-    return index;
+    return index < 0 ? points(0) : index;
+}
+
+// The verdict of a band: a fail stays a fail; a pass with a point that could not be judged
+// is no verdict at all.
+QVariant bandVerdict(bool passed, bool unjudged)
+{
+    if (!passed)
+        return false;
+    return unjudged ? QVariant() : QVariant(true);
 }
 
 // ValidHiLimit once the lists are known to hold every point.
@@ -123,14 +136,15 @@ QVariantMap hiLimitVerdict(const List& limits, const List& frequency, const List
     if (points.size() == 0)
         return nullMap({kK, kRes, kFreq, kLow, kHi, kVer});
     double k = 0.0;
+    bool unjudged = false;
     const int w = worstPoint(
-        points, [&](int i) { return number(data, i) - number(limits, i); }, k);
+        points, [&](int i) { return number(data, i) - number(limits, i); }, k, unjudged);
     return {{kK, k},
             {kRes, shown(data, w)},
             {kFreq, shown(frequency, w)},
             {kLow, QVariant()},
             {kHi, shown(limits, w)},
-            {kVer, number(limits, w) >= number(data, w)}};
+            {kVer, std::isnan(k) ? QVariant() : bandVerdict(number(limits, w) >= number(data, w), unjudged)}};
 }
 
 // ValidHiLowLimit once data and frequency are known to hold every point; hi and low read
@@ -142,20 +156,21 @@ QVariantMap hiLowLimitVerdict(const List& hi, const List& low, const List& frequ
     if (points.size() == 0)
         return nullMap({kK, kRes, kFreq, kLow, kHi, kVer});
     double k = 0.0;
+    bool unjudged = false;
     const int w = worstPoint(
         points,
         [&](int i) {
             const double value = number(data, i);
             return value >= 0 ? value - numberAt(hi, i) : numberAt(low, i) - value;
         },
-        k);
+        k, unjudged);
     const double res = number(data, w);
     return {{kK, k},
             {kFreq, shown(frequency, w)},
             {kRes, shown(data, w)},
             {kHi, shownOrNaN(hi, w)},
             {kLow, shownOrNaN(low, w)},
-            {kVer, numberAt(hi, w) >= res && numberAt(low, w) <= res}};
+            {kVer, std::isnan(k) ? QVariant() : bandVerdict(numberAt(hi, w) >= res && numberAt(low, w) <= res, unjudged)}};
 }
 
 } // namespace
@@ -265,6 +280,7 @@ QVariantMap ValidHiRefLowLimit(double start, double stop, int strictStart, const
     double worst = -9e20;
     int w = 0;
     bool judged = false;
+    bool unjudged = false;
     for (int i = 0; i < frequency.size(); ++i) {
         const double f = frequency.at(i).toDouble();
         if (f < start || (f == start && strictStart != 0))
@@ -279,7 +295,9 @@ QVariantMap ValidHiRefLowLimit(double start, double stop, int strictStart, const
             margin = p <= hi ? -std::abs(hi - p) : std::abs(p - hi);
         else
             margin = p >= low ? -std::abs(low - p) : std::abs(p - low);
-        if (margin > worst) {
+        if (std::isnan(margin)) {
+            unjudged = true;
+        } else if (margin > worst) {
             worst = margin;
             w = i;
             judged = true;
@@ -294,8 +312,34 @@ QVariantMap ValidHiRefLowLimit(double start, double stop, int strictStart, const
                     {kHi, std::abs(ref - limHi.at(w).toDouble())},
                     {kK, worst}};
     // Without a point to judge there is no verdict: a pass would claim what was not measured.
-    map.insert(kVer, judged ? QVariant(worst <= 0) : QVariant());
+    map.insert(kVer, judged ? bandVerdict(worst <= 0, unjudged) : QVariant());
     return map;
+}
+
+QVariantMap worstVerdict(const QList<QVariantMap>& maps)
+{
+    int w = -1;
+    double worst = 0.0;
+    bool unjudged = false;
+    for (int i = 0; i < maps.size(); ++i) {
+        const QVariantMap& map = maps.at(i);
+        if (!map.value(kVer).isValid())
+            unjudged = true;
+        const QVariant k = map.value(kK);
+        const double margin = k.isValid() ? k.toDouble() : std::numeric_limits<double>::quiet_NaN();
+        if (std::isnan(margin))
+            continue;
+        if (w < 0 || margin > worst) {
+            worst = margin;
+            w = i;
+        }
+    }
+    if (maps.isEmpty())
+        return QVariantMap();
+    QVariantMap result = maps.at(w < 0 ? 0 : w);
+    if (unjudged && result.value(kVer).toBool())
+        result.insert(kVer, QVariant());
+    return result;
 }
 
 } // namespace VNAMath

@@ -87,6 +87,10 @@ void VNAModel::UpdateAllVieversForced()
 void VNAModel::UpdateAllVievers()
 {
     Lock lock(mutex, this);
+    if (heldBack) {
+        heldBack->push_back([this] { announceChangedViewers(false); });
+        return;
+    }
     announceChangedViewers(false);
 }
 
@@ -124,6 +128,10 @@ void VNAModel::emitNotifications(const QList<QPair<QString, QStringList>>& notif
 void VNAModel::notifyViewer(const QString& name)
 {
     Lock lock(mutex, this);
+    if (heldBack) {
+        heldBack->push_back([this, name] { notifyViewer(name); });
+        return;
+    }
     const VNAViewer* viewer = observers.value(name);
     if (!autoUpdate || !viewer)
         return;
@@ -135,44 +143,72 @@ void VNAModel::Update(bool fUpdate)
     Lock lock(mutex, this);
     if (!fUpdate && !autoUpdate)
         return;
-    try {
-        runComputations();
-    } catch (const VNAMath::Exception& e) {
-        qDebug().noquote() << QStringLiteral("VNAModel::Update(): ") + e.message();
-        handOverRelease(this);
-        emit signalError(e.message());
-    }
+    runComputations();
     handOverRelease(this);
     emit signalFinishUpdate();
 }
 
+bool VNAModel::runStep(const std::function<bool()>& computation)
+{
+    std::vector<std::function<void()>> held;
+    std::vector<std::function<void()>>* const outer = heldBack;
+    bool result = false;
+    try {
+        heldBack = &held;
+        result = computation();
+        heldBack = outer;
+        // A viewer may still refuse what it is given (lines that do not fit its axis).
+        for (std::function<void()>& change : held)
+            change();
+    } catch (const VNAMath::Exception& e) {
+        heldBack = outer;
+        qDebug().noquote() << QStringLiteral("VNAModel::Update(): ") + e.message();
+        handOverRelease(this);
+        emit signalError(e.message());
+        return false;
+    }
+    return result;
+}
+
 void VNAModel::runComputations()
 {
+    auto step = [this](void (VNAModel::*computation)()) {
+        return runStep([this, computation] {
+            (this->*computation)();
+            return true;
+        });
+    };
     if (testComputation) {
-        testComputation(*this, data.toVariants());
+        runStep([this] {
+            testComputation(*this, data.toVariants());
+            return true;
+        });
         return;
     }
+    // A computation that fails ends itself and those that read what it writes into the
+    // store (they would judge what it left there from an earlier update); the others go on.
     switch (type_test) {
     case UncorrectedParameters:
-        calcUncorrectedParameters();
-        calcUncorrectedParametersResult();
+        if (step(&VNAModel::calcUncorrectedParameters))
+            step(&VNAModel::calcUncorrectedParametersResult);
         break;
     case TCMaPAT:
-        if (calcTCMaPAT())
-            calcTCMaPATResult();
+        if (runStep([this] { return calcTCMaPAT(); }))
+            step(&VNAModel::calcTCMaPATResult);
         break;
     case Example:
-        calcExample();
+        step(&VNAModel::calcExample);
         break;
     case AccuracyMeasurement:
-        calcUncorrectedParameters();
-        checkReference();
+        if (step(&VNAModel::calcUncorrectedParameters))
+            step(&VNAModel::checkReference);
         Q_FALLTHROUGH();
     case AccuracyMeasurementNoUncorrected:
-        calcResidualParameters();
-        calcResidualParametersResult();
-        calcReflectionAccuracy();
-        calcTransmissionAccuracy();
+        if (step(&VNAModel::calcResidualParameters)) {
+            step(&VNAModel::calcResidualParametersResult);
+            step(&VNAModel::calcReflectionAccuracy);
+            step(&VNAModel::calcTransmissionAccuracy);
+        }
         break;
     default:
         qDebug().noquote() << QStringLiteral("Model: SetData: type_test: %1").arg(type_test);
@@ -279,49 +315,68 @@ template <typename Change>
 void VNAModel::publish(const QString& name, bool nothingToPublish, bool quiet, Change change)
 {
     Lock lock(mutex, this);
-    VNAViewer* viewer = observers.value(name);
-    if (!viewer || nothingToPublish)
+    if (nothingToPublish || !observers.contains(name))
         return;
-    change(viewer);
-    if (!quiet && viewer->isUpdated())
-        notifyViewer(name);
+    auto apply = [this, name, quiet, change = std::move(change)]() mutable {
+        VNAViewer* viewer = observers.value(name);
+        if (!viewer)
+            return;
+        change(viewer);
+        if (!quiet && viewer->isUpdated())
+            notifyViewer(name);
+    };
+    if (heldBack)
+        heldBack->push_back(std::move(apply));
+    else
+        apply();
 }
 
+// Each change owns its values: it may run after the computation's lists are gone.
 void VNAModel::setViewerFrequency(const QString& name, const QVariantList& values, bool quiet)
 {
-    publish(name, values.isEmpty(), quiet, [&](VNAViewer* viewer) { viewer->setFrequency(values); });
+    publish(name, values.isEmpty(), quiet, [values](VNAViewer* viewer) { viewer->setFrequency(values); });
 }
 
 void VNAModel::setViewerLimit(const QString& name, const QVariantList& values, const QString& limit, bool quiet)
 {
-    publish(name, values.isEmpty(), quiet, [&](VNAViewer* viewer) { viewer->setLimit(limit, values); });
+    publish(name, values.isEmpty(), quiet,
+            [values, limit](VNAViewer* viewer) { viewer->setLimit(limit, values); });
 }
 
 void VNAModel::setViewerSeries(const QString& name, const QVariantList& values, int index, bool quiet)
 {
-    publish(name, values.isEmpty(), quiet, [&](VNAViewer* viewer) {
+    publish(name, values.isEmpty(), quiet, [values, index](VNAViewer* viewer) {
         viewer->Set(QStringLiteral("plot"), QVariantMap{{QString::number(index), values}});
     });
 }
 
 void VNAModel::setViewerFrequencyNumbers(const QString& name, const Numbers& values, bool quiet)
 {
-    publish(name, values.empty(), quiet, [&](VNAViewer* viewer) { viewer->setFrequencyNumbers(values); });
+    if (values.empty())
+        return;
+    publish(name, false, quiet,
+            [values](VNAViewer* viewer) mutable { viewer->setFrequencyNumbers(std::move(values)); });
 }
 
 void VNAModel::setViewerLimitNumbers(const QString& name, const Numbers& values, const QString& limit, bool quiet)
 {
-    publish(name, values.empty(), quiet, [&](VNAViewer* viewer) { viewer->setLimitNumbers(limit, values); });
+    if (values.empty())
+        return;
+    publish(name, false, quiet,
+            [values, limit](VNAViewer* viewer) mutable { viewer->setLimitNumbers(limit, std::move(values)); });
 }
 
 void VNAModel::setViewerSeriesNumbers(const QString& name, const Numbers& values, int index, bool quiet)
 {
-    publish(name, values.empty(), quiet, [&](VNAViewer* viewer) { viewer->setDataNumbers(index, values); });
+    if (values.empty())
+        return;
+    publish(name, false, quiet,
+            [values, index](VNAViewer* viewer) mutable { viewer->setDataNumbers(index, std::move(values)); });
 }
 
 void VNAModel::setViewerMap(const QString& name, const QString& key, const QVariantMap& map, bool quiet)
 {
-    publish(name, map.isEmpty(), quiet, [&](VNAViewer* viewer) { viewer->Set(key, map); });
+    publish(name, map.isEmpty(), quiet, [key, map](VNAViewer* viewer) { viewer->Set(key, map); });
 }
 
 // ---- Computations of the test types ---------------------------------------------------

@@ -41,8 +41,10 @@ class VNAViewer;
 // handler may call back into the model on the same thread.
 //
 // To add a computation: a member function reading the store and publishing through the
-// setViewer* operations, called from runComputations() for its test type; it throws
-// VNAMath::Exception when its inputs cannot be computed.
+// setViewer* operations, called from runComputations() for its test type through
+// runStep(); it throws VNAMath::Exception when its inputs cannot be computed. What a
+// computation publishes reaches the viewers only when it ends without an exception; a
+// failed computation is reported through signalError and the update goes on with the next.
 class VNAModel : public QObject
 {
     Q_OBJECT
@@ -119,9 +121,14 @@ signals:
 
 private:
     // One publishing operation: change the viewer under name, then announce it unless quiet.
+    // During a computation the change (which owns its values) waits for the computation's end.
     template <typename Change>
     void publish(const QString& name, bool nothingToPublish, bool quiet, Change change);
     void runComputations();
+    // Runs one computation with its publishing held back; true when it ended without an
+    // exception, after which what it published reaches the viewers in its order. A failed
+    // computation publishes nothing and is reported through signalError.
+    bool runStep(const std::function<bool()>& computation);
     // Announces every viewer whose flag is set; with `forced` whatever autoUpdate says.
     void announceChangedViewers(bool forced);
     void emitNotifications(const QList<QPair<QString, QStringList>>& notifications);
@@ -147,6 +154,8 @@ private:
     bool reCalc = true;
     bool autoUpdate = true;
     Computation testComputation;
+    // The publishing of the running computation, held back until it ends; null outside one.
+    std::vector<std::function<void()>>* heldBack = nullptr;
 };
 
 #endif // VNAMODEL_H

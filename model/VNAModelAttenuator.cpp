@@ -218,12 +218,8 @@ void VNAModel::calcTCMaPATResult()
             auto publishWorst = [&](const QList<QVariantMap>& rows, const QString& prefix) {
                 if (rows.isEmpty())
                     return;
-                int worst = 0;
-                for (int r = 1; r < rows.size(); ++r) {
-                    if (rows.at(r).value(VerdictRow::kK).toDouble() > rows.at(worst).value(VerdictRow::kK).toDouble())
-                        worst = r;
-                }
-                setViewerMap(kMainResult, prefix + a + QStringLiteral("_") + QString::number(m), rows.at(worst));
+                setViewerMap(kMainResult, prefix + a + QStringLiteral("_") + QString::number(m),
+                             VNAMath::worstVerdict(rows));
             };
             publishWorst(magnitudeRows, QStringLiteral("resultMg"));
             publishWorst(phaseRows, QStringLiteral("resultPh"));

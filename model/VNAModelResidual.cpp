@@ -62,16 +62,6 @@ bool inBand(double f, double start, double stop, int b)
     return (f > start || (f == start && b == 0)) && f <= stop;
 }
 
-QVariantMap worstOf(const QList<QVariantMap>& maps)
-{
-    int worst = 0;
-    for (int p = 1; p < maps.size(); ++p) {
-        if (maps.at(p).value(VerdictRow::kK).toDouble() > maps.at(worst).value(VerdictRow::kK).toDouble())
-            worst = p;
-    }
-    return maps.at(worst);
-}
-
 // Directivity and match rows are shown as positive figures: the residual and the upper
 // limit negated. A row without a judged point stays as it is.
 QVariantMap displayForm(QVariantMap map)
@@ -253,7 +243,7 @@ void VNAModel::calcResidualParametersResult()
         }
         if (n < 1 || maps.size() != n)
             return;
-        const QVariantMap worst = worstOf(maps);
+        const QVariantMap worst = VNAMath::worstVerdict(maps);
         setViewerMap(kMainResult, key, quantity >= ReflectionTracking ? worst : displayForm(worst), true);
     };
 

@@ -183,9 +183,7 @@ void VNAModel::calcUncorrectedParametersResult()
             if (!points.isEmpty())
                 VNAMath::limitsAtPoints(limits, frequency, points, limitAtPoint);
 
-            QVariantMap worst;
-            double worstMargin = 0.0;
-            bool judged = false;
+            QList<QVariantMap> rows;
             bool allPorts = true;
             for (int p = 0; p < ports.size(); ++p) {
                 const Numbers& trace = data.values(ports.at(p).trace(q.term));
@@ -199,23 +197,17 @@ void VNAModel::calcUncorrectedParametersResult()
                         QStringLiteral("calcUncorrectedParametersResult: Error length frequency or data."));
 
                 // No measured point in the band: nothing to judge, so no verdict either.
-                const QVariantMap row = points.isEmpty()
-                    ? QVariantMap{{VerdictRow::kRes, 0.0},
-                                  {VerdictRow::kFreq, 0.0},
-                                  {VerdictRow::kLow, invalidRange},
-                                  {VerdictRow::kHi, invalidRange},
-                                  {VerdictRow::kVer, QVariant()}}
-                    : VNAMath::ValidHiLimit(limitAtPoint, frequency, trace, points);
-                const double margin = row.value(VerdictRow::kK).toDouble();
-                if (!judged || margin > worstMargin) {
-                    worst = row;
-                    worstMargin = margin;
-                    judged = true;
-                }
+                rows.append(points.isEmpty() ? QVariantMap{{VerdictRow::kRes, 0.0},
+                                                           {VerdictRow::kFreq, 0.0},
+                                                           {VerdictRow::kLow, invalidRange},
+                                                           {VerdictRow::kHi, invalidRange},
+                                                           {VerdictRow::kVer, QVariant()}}
+                                             : VNAMath::ValidHiLimit(limitAtPoint, frequency, trace, points));
             }
-            if (!allPorts || !judged)
+            if (!allPorts || rows.isEmpty())
                 continue;
 
+            QVariantMap worst = VNAMath::worstVerdict(rows);
             if (worst.contains(VerdictRow::kK)) {
                 // Shown as positive figures: the value and the limit negated.
                 worst.insert(VerdictRow::kRes, -worst.value(VerdictRow::kRes).toDouble());

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 
 using namespace VNAMath;
@@ -66,9 +67,33 @@ private slots:
         QTest::newRow("hi low: 0 is judged against hi")
             << Verdict([=] { return ValidHiLowLimit(list({-1}), list({-5}), list({1}), list({0})); })
             << "{freq: 1d, hi: -1d, k: 1d, low: -5d, res: 0d, ver: false}";
-        QTest::newRow("hi low: a short limit list reads NaN")
+        // A point that cannot be judged (a NaN value or limit) never makes the worst point; it
+        // turns a pass into no verdict, while a fail stays a fail.
+        const double nan = std::nan("");
+        QTest::newRow("hi low: past a short limit list a point cannot be judged")
             << Verdict([=] { return ValidHiLowLimit(list({1}), list({-1}), f2, list({0.5, 0.2})); })
-            << "{freq: 1d, hi: 1d, k: -0.5d, low: -1d, res: 0.5d, ver: true}";
+            << "{freq: 1d, hi: 1d, k: -0.5d, low: -1d, res: 0.5d, ver: null}";
+        QTest::newRow("hi: a pass, then NaN")
+            << Verdict([=] { return ValidHiLimit(list({10, 10}), f2, list({9, nan})); })
+            << "{freq: 1d, hi: 10d, k: -1d, low: null, res: 9d, ver: null}";
+        QTest::newRow("hi: NaN, then a pass")
+            << Verdict([=] { return ValidHiLimit(list({10, 10}), f2, list({nan, 9})); })
+            << "{freq: 2d, hi: 10d, k: -1d, low: null, res: 9d, ver: null}";
+        QTest::newRow("hi: NaN, then a fail")
+            << Verdict([=] { return ValidHiLimit(list({10, 10}), f2, list({nan, 11})); })
+            << "{freq: 2d, hi: 10d, k: 1d, low: null, res: 11d, ver: false}";
+        QTest::newRow("hi: only NaN")
+            << Verdict([=] { return ValidHiLimit(list({10, 10}), f2, list({nan, nan})); })
+            << "{freq: 1d, hi: 10d, k: nand, low: null, res: nand, ver: null}";
+        QTest::newRow("hi low: NaN, then a pass")
+            << Verdict([=] { return ValidHiLowLimit(list({1, 1}), list({-1, -1}), f2, list({nan, -0.5})); })
+            << "{freq: 2d, hi: 1d, k: -0.5d, low: -1d, res: -0.5d, ver: null}";
+        QTest::newRow("ref: a pass, then NaN")
+            << Verdict([=] { return ValidHiRefLowLimit(0, 10, 0, list({-2, -2}), {}, list({3, 3}), f2, list({2, nan})); })
+            << "{freq: 1d, hi: 3d, k: -1d, low: -2d, ref: 0d, res: 2d, ver: null}";
+        QTest::newRow("ref: NaN, then a fail")
+            << Verdict([=] { return ValidHiRefLowLimit(0, 10, 0, list({-2, -2}), {}, list({3, 3}), f2, list({nan, -3})); })
+            << "{freq: 2d, hi: 3d, k: 1d, low: -2d, ref: 0d, res: -3d, ver: false}";
         QTest::newRow("ref: value 2 inside, -3 beyond low")
             << Verdict([=] {
                    return ValidHiRefLowLimit(0, 10, 0, list({-2, -2}), list({0, 0}), list({3, 3}), f2, list({2, -3}));
@@ -117,6 +142,34 @@ private slots:
         QFETCH(Verdict, verdict);
         QFETCH(QString, expected);
         QCOMPARE(variantText(verdict()), expected);
+    }
+
+    // The worst of several ports' maps of one band.
+    void worstOfSeveral_data()
+    {
+        QTest::addColumn<QList<QVariantMap>>("maps");
+        QTest::addColumn<QString>("expected");
+
+        const QVariantMap pass{{"k", -1.0}, {"ver", true}};
+        const QVariantMap worsePass{{"k", -0.5}, {"ver", true}};
+        const QVariantMap fail{{"k", 2.0}, {"ver", false}};
+        const QVariantMap open{{"k", -3.0}, {"ver", QVariant()}};
+        const QVariantMap nothing{{"k", std::nan("")}, {"ver", QVariant()}};
+        QTest::newRow("the strictly worse wins, ties keep the first")
+            << QList<QVariantMap>{pass, worsePass, QVariantMap{{"k", -0.5}, {"ver", false}}}
+            << "{k: -0.5d, ver: true}";
+        QTest::newRow("a pass beside an open port is open") << QList<QVariantMap>{pass, open} << "{k: -1d, ver: null}";
+        QTest::newRow("an open port before a pass") << QList<QVariantMap>{nothing, pass} << "{k: -1d, ver: null}";
+        QTest::newRow("a fail stays a fail") << QList<QVariantMap>{nothing, fail, open} << "{k: 2d, ver: false}";
+        QTest::newRow("nothing judged") << QList<QVariantMap>{nothing, nothing} << "{k: nand, ver: null}";
+        QTest::newRow("no maps") << QList<QVariantMap>() << "{}";
+    }
+
+    void worstOfSeveral()
+    {
+        QFETCH(QList<QVariantMap>, maps);
+        QFETCH(QString, expected);
+        QCOMPARE(variantText(worstVerdict(maps)), expected);
     }
 
     void lengthErrorsInOrder_data()

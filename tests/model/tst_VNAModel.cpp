@@ -287,20 +287,22 @@ private slots:
         QCOMPARE(recorder.take(), QStringList{"error " + message});
     }
 
-    void computationErrorIsReportedAndEarlierContentStays()
+    void failedComputationPublishesNothing()
     {
         VNAModel model(QStringLiteral("M5065"));
         model.RegObserver(VNAModel::PLOT, "plots.a", "p");
         model.setTestComputation([](VNAModel& m, const QHash<QString, QVariantList>& store) {
             m.setViewerFrequency("p", store.value("f"));
-            throw VNAMath::Exception(QStringLiteral("FindPointsInBand: Error length frequency or data."));
+            if (store.value("f").size() > 2)
+                throw VNAMath::Exception(QStringLiteral("FindPointsInBand: Error length frequency or data."));
         });
         Recorder recorder(model);
+        model.SetData("f", list({1, 2}));
+        QCOMPARE(recorder.take(), (QStringList{"update p plots.a", "finish"}));
 
         QTest::ignoreMessage(QtDebugMsg, "VNAModel::Update(): FindPointsInBand: Error length frequency or data.");
-        model.SetData("f", list({1, 2}));
-        QCOMPARE(recorder.take(), (QStringList{"update p plots.a", "error FindPointsInBand: Error length frequency or data.",
-                                               "finish"}));
+        model.SetData("f", list({1, 2, 3}));
+        QCOMPARE(recorder.take(), (QStringList{"error FindPointsInBand: Error length frequency or data.", "finish"}));
         QCOMPARE(model.GetNewData("p").value("freq").toList(), list({1, 2}));
     }
 

@@ -197,6 +197,18 @@ private slots:
         QTest::newRow("a phase path without deviation adds no row")
             << 4 << Arrays{{"measS21ph20_diff", {}}} << s21
             << "{freq: 100, hi: 1, k: -0.7, low: -1, ref: 0, res: 0.3, ver: true}";
+        // A path whose band holds NaN cannot be judged: no pass for the band, a fail stays.
+        const double nan = std::nan("");
+        const QString open = "{freq: 100, hi: 1, k: -0.5, low: -1, ref: -20, res: -0.5, ver: null}";
+        const QString phase = "{freq: 100, hi: 1, k: -0.5, low: -1, ref: 0, res: 0.5, ver: true}";
+        QTest::newRow("a pass beside a NaN path is open") << 4 << Arrays{{"measS12mg20", list({-20, nan, -20})}} << open
+                                                         << phase;
+        QTest::newRow("a NaN path before a pass is open")
+            << 4 << Arrays{{"measS21mg20", list({-20, nan, -20})}, {"measS12mg20", list({-20.5, -20.5, -19.2})}}
+            << open << phase;
+        QTest::newRow("a fail beside a NaN path fails")
+            << 4 << Arrays{{"measS12mg20", list({-21.5, nan, -20})}}
+            << "{freq: 100, hi: 1, k: 0.5, low: -1, ref: -20, res: -1.5, ver: false}" << phase;
         QTest::newRow("a path without measurement: no rows") << 4 << Arrays{{"measS12mg20", {}}} << "{}" << "{}";
     }
 

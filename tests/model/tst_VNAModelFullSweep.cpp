@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -163,7 +164,10 @@ QStringList resultRows()
     return rows;
 }
 
-void fill(ModelPage& page, int type)
+// The page's arrays, each passed through `change` before it is pushed.
+using Change = std::function<void(const QString& key, QVariantList& values)>;
+
+void fill(ModelPage& page, int type, const Change& change = {})
 {
     SplitMix random(20261217u + type);
     VNAModel& model = page.model;
@@ -243,6 +247,10 @@ void fill(ModelPage& page, int type)
         arrays << qMakePair(band + "k_transmission_Ex", QVariantList{-110 + b});
         for (const char* s : {"S21", "S12", "S43", "S34"})
             arrays << qMakePair(band + "k_transmission_Ex_" + QLatin1String(s) + "_meas", QVariantList{-115 + b});
+    }
+    if (change) {
+        for (auto& a : arrays)
+            change(a.first, a.second);
     }
     page.push(arrays);
 }
@@ -331,10 +339,10 @@ QJsonValue goldenForm(const QVariant& value)
 
 // What the model publishes after `runs` computations of the same inputs: a run after the
 // first computes into the storage the one before let go of.
-QJsonObject published(int type, int runs = 1)
+QJsonObject published(int type, int runs = 1, const Change& change = {})
 {
     ModelPage page;
-    fill(page, type);
+    fill(page, type, change);
     for (int run = 1; run < runs; ++run)
         page.model.Update(true);
     QJsonObject result;
@@ -460,6 +468,44 @@ private slots:
         QVERIFY(!actual.value(QStringLiteral("main_result")).toObject().isEmpty());
         const QString d = difference(QString::number(type), actual, expected);
         QVERIFY2(d.isEmpty(), qPrintable(d));
+    }
+
+    // One uncorrected term a point short fails its own computation and the verdicts that
+    // read it; the residual and accuracy results of the same update are those of the
+    // update with the term whole.
+    void oneShortTraceSpoilsOnlyItsOwnResults()
+    {
+        const QJsonObject whole = published(VNAModel::AccuracyMeasurement);
+        const QJsonObject spoilt
+            = published(VNAModel::AccuracyMeasurement, 1, [](const QString& key, QVariantList& values) {
+                  if (key == QLatin1String("EDf1"))
+                      values = values.mid(0, values.size() - 2);
+              });
+
+        const QJsonArray errors = spoilt.value(QStringLiteral("errors")).toArray();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.at(0).toString().contains(QLatin1String("Error length")), qPrintable(errors.at(0).toString()));
+        QVERIFY(whole.value(QStringLiteral("errors")).toArray().isEmpty());
+
+        for (const QString& name : viewers()) {
+            if (name == QLatin1String("main_result") || kPlots.indexOf(name) < 3)
+                continue;
+            const QString d = difference(name, spoilt.value(name), whole.value(name));
+            QVERIFY2(d.isEmpty(), qPrintable(d));
+        }
+        const QJsonObject rows = spoilt.value(QStringLiteral("main_result")).toObject();
+        const QJsonObject wholeRows = whole.value(QStringLiteral("main_result")).toObject();
+        int compared = 0;
+        for (const QString& key : wholeRows.keys()) {
+            if (!key.startsWith(QLatin1String("result_RP_")))
+                continue;
+            ++compared;
+            const QString d = difference(key, rows.value(key), wholeRows.value(key));
+            QVERIFY2(d.isEmpty(), qPrintable(d));
+        }
+        QVERIFY(compared > 0);
+        // The uncorrected terms and their verdicts show nothing of the spoilt update.
+        QVERIFY(spoilt.value(QStringLiteral("directivity")) != whole.value(QStringLiteral("directivity")));
     }
 };
 

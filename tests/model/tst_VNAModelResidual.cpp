@@ -291,6 +291,40 @@ private slots:
         QCOMPARE(lines.filter(QRegularExpression("^ED_result: ")).size(), 4); // two ports, two bands
     }
 
+    // A port whose band holds NaN cannot be judged: no pass for the band, a fail stays.
+    void nanPortLeavesTheBandOpen_data()
+    {
+        QTest::addColumn<QVariantList>("port1");
+        QTest::addColumn<QVariantList>("port2");
+        QTest::addColumn<QString>("band0");
+
+        const double nan = std::nan("");
+        auto db = [](double x) { return std::pow(10, x / 20.0); };
+        const QVariantList pass = constant(5, db(-45));
+        const QVariantList withNan = reals({db(-46), nan, db(-46), db(-46), db(-46)});
+        const QString open = "{freq: 100, hi: null, k: -5, low: 40, res: 45, ver: null}";
+        QTest::newRow("a pass, then a NaN port") << pass << withNan << open;
+        QTest::newRow("a NaN port, then a pass") << withNan << pass << open;
+        QTest::newRow("a fail beside a NaN port")
+            << reals({db(-46), db(-38), db(-46), db(-46), db(-46)}) << withNan
+            << "{freq: 150, hi: null, k: 2, low: 40, res: 38, ver: false}";
+    }
+
+    void nanPortLeavesTheBandOpen()
+    {
+        QFETCH(QVariantList, port1);
+        QFETCH(QVariantList, port2);
+        QFETCH(QString, band0);
+
+        Page page;
+        Arrays arrays = limits() + calibration("1", 5, 0, 0.05, 0.04, 1, 1) + calibration("2", 5, 0, 0.05, 0.04, 1, 1);
+        arrays << qMakePair(QString("EDF2"), port1) << qMakePair(QString("EDR2"), port2);
+        page.push(arrays);
+        QCOMPARE(page.row("result_RP_ED0"), band0);
+        // The band without NaN is judged as ever.
+        QVERIFY(page.row("result_RP_ED1").endsWith("ver: true}"));
+    }
+
     void rowsThatAreAbsent_data()
     {
         QTest::addColumn<int>("ports");

@@ -259,6 +259,20 @@ private slots:
         QTest::newRow("a port without its trace keeps the limit rows")
             << 2 << termForDb({-50, -50, -50, -50, -50}) << QVariantList() << "{hi: null, low: 40}"
             << "{hi: null, low: 35}";
+        // A port whose band holds NaN cannot be judged: no pass for the band, a fail stays.
+        const double nan = std::nan("");
+        QTest::newRow("a pass beside a NaN port is open")
+            << 2 << termForDb({-45, -50, -50, -50, -50}) << termForDb({-50, nan, -50, -50, -50})
+            << "{freq: 100, hi: null, k: -5, low: 40, res: 45, ver: null}"
+            << "{freq: 250, hi: null, k: -15, low: 35, res: 50, ver: true}";
+        QTest::newRow("a NaN port before a pass is open")
+            << 2 << termForDb({-50, nan, -50, -50, -50}) << termForDb({-45, -50, -50, -50, -50})
+            << "{freq: 100, hi: null, k: -5, low: 40, res: 45, ver: null}"
+            << "{freq: 250, hi: null, k: -15, low: 35, res: 50, ver: true}";
+        QTest::newRow("a fail beside a NaN port fails")
+            << 2 << termForDb({nan, -50, -50, -50, -50}) << termForDb({-50, -39.5, -50, -50, -50})
+            << "{freq: 150, hi: null, k: 0.5, low: 40, res: 39.5, ver: false}"
+            << "{freq: 250, hi: null, k: -15, low: 35, res: 50, ver: true}";
         QTest::newRow("a value on the limit passes")
             << 1 << termForDb({-40, -50, -50, -35, -50}) << QVariantList()
             << "{freq: 100, hi: null, k: 0, low: 40, res: 40, ver: true}"
@@ -346,10 +360,15 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariantList>("value");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("row");
 
+        // The terms are published, the failed verdicts are not.
         QTest::newRow("trace shorter than frequency")
-            << "frequency" << list({150, 160, 170}) << "calcUncorrectedParametersResult: Error length frequency or data.";
-        QTest::newRow("odd complex list") << "ESf1" << list({0.1, 0.1, 0.2}) << "VariantListToComplexVector: Error length!";
+            << "frequency" << list({150, 160, 170}) << "calcUncorrectedParametersResult: Error length frequency or data."
+            << "{hi: null, low: 40}";
+        // The failed terms publish nothing, and the verdicts that read them keep their rows.
+        QTest::newRow("odd complex list") << "ESf1" << list({0.1, 0.1, 0.2}) << "VariantListToComplexVector: Error length!"
+                                          << "{freq: 150, hi: null, k: -10, low: 40, res: 50, ver: true}";
     }
 
     void inconsistentInputsReachTheOperator()
@@ -357,6 +376,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QVariantList, value);
         QFETCH(QString, message);
+        QFETCH(QString, row);
 
         Page page;
         page.push({{"count_params", {1}},
@@ -371,10 +391,8 @@ private slots:
 
         QTest::ignoreMessage(QtDebugMsg, qPrintable("VNAModel::Update(): " + message));
         page.model.SetData(key, value);
-        QVERIFY(page.recorder.take().contains("error " + message));
-        // what the update published before the failure stays: the band limits and the
-        // directivity trace
-        QCOMPARE(rowText(page.row("result_ED0")), QStringLiteral("{hi: null, low: 40}"));
+        QCOMPARE(page.recorder.take().filter("error ").size(), 1);
+        QCOMPARE(rowText(page.row("result_ED0")), row);
         QCOMPARE(page.series("directivity", 0).size(), 2);
     }
 
