@@ -217,6 +217,25 @@ public:
     {
         QTimer::singleShot(ms, sim.get(), [this, line] { sim->instrument().execute(line); });
     }
+    // Runs a control line once the page has sent `command` (looked for from now on), however
+    // long the page takes to get there.
+    void controlWhenSent(const QString& command, const QByteArray& line)
+    {
+        auto* watch = new QTimer(sim.get());
+        const int from = sim->transcript().commands().size();
+        QObject::connect(watch, &QTimer::timeout, sim.get(), [this, watch, command, line, from] {
+            const auto sent = sim->transcript().commands();
+            for (int i = from; i < sent.size(); ++i) {
+                if (QString::fromUtf8(sent.at(i)) == command) {
+                    watch->stop();
+                    watch->deleteLater();
+                    sim->instrument().execute(line);
+                    return;
+                }
+            }
+        });
+        watch->start(10);
+    }
 
     Tools::LocalizationCore localization;
     std::unique_ptr<Settings> settings;

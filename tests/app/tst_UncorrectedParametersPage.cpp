@@ -473,8 +473,10 @@ void tst_UncorrectedParametersPage::kxWizard()
 
     // Step I: a two-port calibration finished first is switched off; the one-port one is read.
     bench.clearCommands();
+    // The one-port calibration completes only once the page has switched the two-port one off.
     bench.controlLater(200, "SIM:CAL:COMP SOLT2,1,2");
-    QVERIFY(calibrate(bench, "UncorrectedParameters.wizard.runStep()", 900, "SIM:CAL:COMP SOLT1,1"));
+    bench.controlWhenSent("SENSe1:CORRection:STATe 0", "SIM:CAL:COMP SOLT1,1");
+    QVERIFY(calibrate(bench, "UncorrectedParameters.wizard.runStep()", -1));
     QStringList sent = bench.commands();
     QCOMPARE(sent.value(0), QStringLiteral("SENSe1:CORRection:COLLect:METHod SOLT1"));
     QVERIFY(sent.contains("SENSe1:CORRection:STATe 0"));
