@@ -284,6 +284,25 @@ QString VNALoadFile::commentLine(const QVariant& comment)
     return QStringLiteral("! ") + text + QLatin1Char('\n');
 }
 
+bool VNALoadFile::rowsHaveWidth(const QVariantList& rows, int width)
+{
+    for (const QVariant& row : rows) {
+        if (row.toList().size() != width)
+            return false;
+    }
+    return true;
+}
+
+void VNALoadFile::writeRows(QTextStream& out, const QVariantList& rows)
+{
+    for (const QVariant& row : rows) {
+        QStringList cells;
+        for (const QVariant& value : row.toList())
+            cells.append(cellText(value));
+        out << cells.join(QLatin1Char(' ')) << '\n';
+    }
+}
+
 bool VNALoadFile::writeWhole(const QString& path, const std::function<void(QTextStream&)>& write)
 {
     QSaveFile file(path);

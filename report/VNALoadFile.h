@@ -120,6 +120,10 @@ private:
     static QString cellText(const QVariant& value);
     // A comment as one "! " line: line breaks inside it become blanks.
     static QString commentLine(const QVariant& comment);
+    // True when every row of a page's table holds `width` cells.
+    static bool rowsHaveWidth(const QVariantList& rows, int width);
+    // A page's table as file rows: the cells of a row separated by blanks.
+    static void writeRows(QTextStream& out, const QVariantList& rows);
     // Writes `path` whole or not at all (UTF-8 text through `write`); false when the file
     // cannot be opened or written, and an existing file is then left as it was.
     static bool writeWhole(const QString& path, const std::function<void(QTextStream&)>& write);

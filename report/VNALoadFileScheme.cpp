@@ -206,10 +206,8 @@ int VNALoadFile::SaveFileDOSF(const QString& default_name, const QVariantList& c
             || type_freq < FREQ_SF || type_freq > FREQ_P || format < DB || format > RI)
             return -5;
         const int width = schemeNames(type_freq).size() + schemeNames(type_ODSF).size();
-        for (const QVariant& row : _data) {
-            if (row.toList().size() != width)
-                return -3;
-        }
+        if (!rowsHaveWidth(_data, width))
+            return -3;
 
         const bool written = writeWhole(path, [&](QTextStream& out) {
             for (const QVariant& text : comment)
@@ -217,12 +215,7 @@ int VNALoadFile::SaveFileDOSF(const QString& default_name, const QVariantList& c
             out << QStringLiteral("# ") << layoutAndKindWords().at(type_ODSF) << ' ' << unitWords().at(freq_units)
                 << ' ' << layoutAndKindWords().at(type_freq) << ' ' << formatWords().at(format) << '\n';
             out << columnTitles(type_ODSF, type_freq);
-            for (const QVariant& row : _data) {
-                QStringList cells;
-                for (const QVariant& value : row.toList())
-                    cells.append(cellText(value));
-                out << cells.join(QLatin1Char(' ')) << '\n';
-            }
+            writeRows(out, _data);
         });
         return written ? 0 : -1;
     });

@@ -239,20 +239,13 @@ int VNALoadFile::SaveFile(const QString& type_file, const QVariantList& comment,
         const int width = _data.first().toList().size();
         if (width == 0)
             return -3;
-        for (const QVariant& row : _data) {
-            if (row.toList().size() != width)
-                return -4;
-        }
+        if (!rowsHaveWidth(_data, width))
+            return -4;
 
         const bool written = writeWhole(path, [&](QTextStream& out) {
             for (const QVariant& text : comment)
                 out << commentLine(text);
-            for (const QVariant& row : _data) {
-                QStringList cells;
-                for (const QVariant& value : row.toList())
-                    cells.append(cellText(value));
-                out << cells.join(QLatin1Char(' ')) << '\n';
-            }
+            writeRows(out, _data);
         });
         return written ? 0 : -1;
     });

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "DialogRunner.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVector>
 
@@ -62,3 +64,21 @@ inline QByteArray fileBytes(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
+
+// A folder of test files that lives as long as the test object.
+class TestFolder
+{
+public:
+    bool isValid() const { return dir.isValid(); }
+    QString path() const { return dir.path(); }
+    // Writes data under name in the folder; the file's path.
+    QString write(const QString& name, const QByteArray& data)
+    {
+        const QString file = dir.path() + QLatin1Char('/') + name;
+        writeTestFile(file, data);
+        return file;
+    }
+
+private:
+    QTemporaryDir dir;
+};

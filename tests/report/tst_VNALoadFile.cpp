@@ -1,4 +1,5 @@
 #include "LoadFileTestTools.h"
+#include "NumberLists.h"
 #include "LogCapture.h"
 #include "Settings.h"
 #include "TemporaryHome.h"
@@ -14,14 +15,6 @@
 #include <memory>
 
 namespace {
-
-QVariantList numbers(std::initializer_list<double> values)
-{
-    QVariantList list;
-    for (double v : values)
-        list.append(v);
-    return list;
-}
 
 // Each value within 1e-12 of the expected one.
 bool near(const QVariantList& actual, std::initializer_list<double> expected)
@@ -45,14 +38,7 @@ class tst_VNALoadFile : public QObject
     Q_OBJECT
 
     TemporaryHome home;
-    QTemporaryDir dir;
-
-    QString write(const QString& name, const QByteArray& data)
-    {
-        const QString path = dir.path() + QLatin1Char('/') + name;
-        writeTestFile(path, data);
-        return path;
-    }
+    TestFolder dir;
 
 private slots:
     void initTestCase()
@@ -108,13 +94,13 @@ private slots:
 
         // An equipment list starts in and moves the equipment folder; everything else the data folder.
         ScriptedFiles files;
-        files.answer = write("lists/a.dev", "<equipments/>");
+        files.answer = dir.write("lists/a.dev", "<equipments/>");
         QCOMPARE(demo.Load("dev;s2p"), 0);
         QCOMPARE(files.calls.last().folder, dir.path() + "/devices/VR40/equipment");
         QCOMPARE(demo.getEquipmentFolder(), dir.path() + "/lists");
         QCOMPARE(demo.getDataFolder(), settings.getExecPath() + "/../Corvex/data/resource/demo");
 
-        files.answer = write("traces/a.txt", "1 2\n");
+        files.answer = dir.write("traces/a.txt", "1 2\n");
         QCOMPARE(demo.Load("s2p"), 1);
         QCOMPARE(files.calls.last().folder, settings.getExecPath() + "/../Corvex/data/resource/demo");
         QCOMPARE(demo.getDataFolder(), dir.path() + "/traces");
@@ -152,7 +138,7 @@ private slots:
         QFETCH(int, fileType);
         QFETCH(int, result);
         ScriptedFiles files;
-        files.answer = write(name, data);
+        files.answer = dir.write(name, data);
         VNALoadFile loader(nullptr);
         QCOMPARE(loader.Load("s1p;s2p;odsf;dev;citi"), result);
         QCOMPARE(loader.getFileType(), fileType);
@@ -176,7 +162,7 @@ private slots:
         QFETCH(QStringList, keys);
         ScriptedFiles files;
         VNALoadFile loader(nullptr);
-        files.answer = write(name, data);
+        files.answer = dir.write(name, data);
         QVERIFY(loader.Load("s1p", 1, 3) > 0);
         const int type = loader.getFileType();
         files.answer.clear();
@@ -194,7 +180,7 @@ private slots:
     void pathsFromPagesAreRefused()
     {
         ScriptedFiles files;
-        const QString trace = write("named.s1p", "1 2 3\n");
+        const QString trace = dir.write("named.s1p", "1 2 3\n");
         VNALoadFile loader(nullptr);
         LogCapture log;
         QCOMPARE(loader.Load("s1p", 1, 2, trace), -1);
@@ -251,22 +237,22 @@ private slots:
     {
         ScriptedFiles files;
         VNALoadFile loader(nullptr);
-        files.answer = write("one.s1p", "# GHz S RI R 50\n1 0 1\n2 -1 0\n");
+        files.answer = dir.write("one.s1p", "# GHz S RI R 50\n1 0 1\n2 -1 0\n");
         QCOMPARE(loader.Load("s1p"), 2);
         QVariantMap all = loader.GetAll(3, 1);
         QCOMPARE(all.keys(), QStringList({"S11amp", "S11ph", "frequency", "type_file"}));
-        QCOMPARE(all.value("frequency").toList(), numbers({1000, 2000}));
+        QCOMPARE(all.value("frequency").toList(), list({1000, 2000}));
         QVERIFY(near(all.value("S11amp").toList(), {1, 1}));
         QVERIFY(near(all.value("S11ph").toList(), {90, 180}));
 
-        files.answer = write("two.s2p", "# MHz S DB R 50\n1 -20 10 0 20 -40 30 -6 40\n");
+        files.answer = dir.write("two.s2p", "# MHz S DB R 50\n1 -20 10 0 20 -40 30 -6 40\n");
         QCOMPARE(loader.Load("s2p"), 1);
         all = loader.GetAll(1, 0);
         QCOMPARE(all.size(), 10);
-        QCOMPARE(all.value("frequency").toList(), numbers({1e6}));
-        QCOMPARE(all.value("S21amp").toList(), numbers({0}));
-        QCOMPARE(all.value("S12ph").toList(), numbers({30}));
-        QCOMPARE(all.value("S22amp").toList(), numbers({-6}));
+        QCOMPARE(all.value("frequency").toList(), list({1e6}));
+        QCOMPARE(all.value("S21amp").toList(), list({0}));
+        QCOMPARE(all.value("S12ph").toList(), list({30}));
+        QCOMPARE(all.value("S22amp").toList(), list({-6}));
         // A unit or format code the page got wrong gives no lists at all.
         QCOMPARE(loader.GetAll(0, 0).keys(), QStringList({"S11amp", "S11ph", "S12amp", "S12ph", "S21amp", "S21ph",
                                                          "S22amp", "S22ph", "type_file"}));
@@ -294,7 +280,7 @@ private slots:
         QFETCH(int, questions);
         QFETCH(bool, valid);
         ScriptedFiles files;
-        files.answer = write("grid.s1p", data);
+        files.answer = dir.write("grid.s1p", data);
         QWidget owner;
         VNALoadFile loader(nullptr, &owner);
         QCOMPARE(loader.Load("s1p"), data.count('\n') - 1);
@@ -310,17 +296,17 @@ private slots:
     void gridBeforeLoadIsForgotten()
     {
         ScriptedFiles files;
-        files.answer = write("late.s1p", "# MHz S MA R 50\n1001 1 0\n2000 1 0\n");
+        files.answer = dir.write("late.s1p", "# MHz S MA R 50\n1001 1 0\n2000 1 0\n");
         VNALoadFile loader(nullptr);
-        loader.SetSourceFreq(numbers({1000, 2000}));
+        loader.SetSourceFreq(list({1000, 2000}));
         QCOMPARE(loader.Load("s1p"), 2);
         QVERIFY(!loader.GetAll(3, 1).contains("fValidFreq"));
 
         // Text columns hand the grid back with the other columns.
-        files.answer = write("late.txt", "1 2\n");
+        files.answer = dir.write("late.txt", "1 2\n");
         QCOMPARE(loader.Load("txt"), 1);
         loader.SetSourceFreq(QVariantList{5, "x"});
-        QCOMPARE(loader.GetAll(1, 1).value("src_freq").toList(), numbers({5, 0}));
+        QCOMPARE(loader.GetAll(1, 1).value("src_freq").toList(), list({5, 0}));
     }
 
     void columnText_data()
@@ -330,15 +316,15 @@ private slots:
         QTest::addColumn<QVariantList>("columns");
         QTest::addRow("words before the numbers")
             << QByteArray("Frequency Magnitude\n1 2\n3 4\n") << 3
-            << QVariantList{numbers({1, 3}), numbers({2, 4})};
-        QTest::addRow("digits inside words") << QByteArray("s11 0.5\n") << 1 << QVariantList{numbers({11}), numbers({0.5})};
+            << QVariantList{list({1, 3}), list({2, 4})};
+        QTest::addRow("digits inside words") << QByteArray("s11 0.5\n") << 1 << QVariantList{list({11}), list({0.5})};
         QTest::addRow("number syntax")
             << QByteArray("1E+09 1e9 .5 -.5 1,5 1.0E9 +2\n") << 1
-            << QVariantList{numbers({1e9}), numbers({1e9}), numbers({0.5}), numbers({-0.5}), numbers({1.5}),
-                            numbers({1e9}), numbers({2})};
+            << QVariantList{list({1e9}), list({1e9}), list({0.5}), list({-0.5}), list({1.5}),
+                            list({1e9}), list({2})};
         QTest::addRow("comments and misfit rows")
             << QByteArray("! note 12\n# 1 2 3\n1 2\n3\n\n5 6 7\n8 9\n") << 2
-            << QVariantList{numbers({1, 8}), numbers({2, 9})};
+            << QVariantList{list({1, 8}), list({2, 9})};
         QTest::addRow("empty") << QByteArray() << 0 << QVariantList{};
     }
     void columnText()
@@ -347,7 +333,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(QVariantList, columns);
         ScriptedFiles files;
-        files.answer = write("columns.txt", data);
+        files.answer = dir.write("columns.txt", data);
         VNALoadFile loader(nullptr);
         QCOMPARE(loader.Load("txt"), result);
         const QVariantMap all = loader.GetAll(4, 2);
@@ -362,7 +348,7 @@ private slots:
         ScriptedFiles files;
         VNALoadFile loader(nullptr);
         files.answer = dir.path() + "/saved.txt";
-        const QVariantList table{numbers({1e9, 0.1 + 0.2}), QVariantList{2, "x"}};
+        const QVariantList table{list({1e9, 0.1 + 0.2}), QVariantList{2, "x"}};
         QCOMPARE(loader.SaveFile("txt", QVariantList{"first", "two\nlines"}, table), 0);
         QCOMPARE(files.calls.last().kind, QStringLiteral("save"));
         QCOMPARE(files.calls.last().caption, QStringLiteral("File name"));
@@ -375,7 +361,7 @@ private slots:
                                                            "All files (*.*)"));
         // Read back by the column reader, which takes no row of another width.
         QCOMPARE(loader.Load("txt"), 1);
-        QCOMPARE(loader.GetAll(1, 1).value("col_1").toList(), numbers({0.3}));
+        QCOMPARE(loader.GetAll(1, 1).value("col_1").toList(), list({0.3}));
     }
 
     void refusedOrFailedColumnFileLeavesTheOldOne_data()
@@ -385,8 +371,8 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addRow("no rows") << QVariantList{} << false << -2;
         QTest::addRow("empty first row") << QVariantList{QVariantList{}} << false << -3;
-        QTest::addRow("rows of two lengths") << QVariantList{numbers({1, 2}), numbers({3})} << false << -4;
-        QTest::addRow("cannot be written") << QVariantList{numbers({1, 2})} << true << -1;
+        QTest::addRow("rows of two lengths") << QVariantList{list({1, 2}), list({3})} << false << -4;
+        QTest::addRow("cannot be written") << QVariantList{list({1, 2})} << true << -1;
     }
     void refusedOrFailedColumnFileLeavesTheOldOne()
     {
@@ -408,7 +394,7 @@ private slots:
             QCOMPARE(fileBytes(files.answer), QByteArray("! old\n5 6\n"));
         QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden).size(), directory ? 0 : 1);
         files.answer.clear();
-        QCOMPARE(loader.SaveFile("txt", {}, QVariantList{numbers({1})}), -1);
+        QCOMPARE(loader.SaveFile("txt", {}, QVariantList{list({1})}), -1);
     }
 };
 

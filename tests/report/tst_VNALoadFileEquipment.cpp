@@ -41,14 +41,7 @@ class tst_VNALoadFileEquipment : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-
-    QString write(const QString& name, const QByteArray& data)
-    {
-        const QString path = dir.path() + QLatin1Char('/') + name;
-        writeTestFile(path, data);
-        return path;
-    }
+    TestFolder dir;
 
 private slots:
     void writtenListReadsBack()
@@ -126,7 +119,7 @@ private slots:
         QFETCH(QString, warning);
         QFETCH(QStringList, rows);
         ScriptedFiles files;
-        files.answer = write("read.dev", data);
+        files.answer = dir.write("read.dev", data);
         VNALoadFile loader(nullptr);
         LogCapture log;
         QCOMPARE(loader.Load("dev"), result);

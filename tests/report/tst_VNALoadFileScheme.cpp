@@ -1,4 +1,5 @@
 #include "LoadFileTestTools.h"
+#include "NumberLists.h"
 #include "LogCapture.h"
 #include "TestFiles.h"
 #include "VNALoadFile.h"
@@ -9,31 +10,12 @@
 
 #include <cmath>
 
-namespace {
-
-QVariantList numbers(std::initializer_list<double> values)
-{
-    QVariantList list;
-    for (double v : values)
-        list.append(v);
-    return list;
-}
-
-} // namespace
-
 // Data-scheme files: written from a page's table, read back under the scheme's column names.
 class tst_VNALoadFileScheme : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-
-    QString write(const QString& name, const QByteArray& data)
-    {
-        const QString path = dir.path() + QLatin1Char('/') + name;
-        writeTestFile(path, data);
-        return path;
-    }
+    TestFolder dir;
 
 private slots:
     void attenuatorTableRoundTrip()
@@ -41,7 +23,7 @@ private slots:
         ScriptedFiles files;
         VNALoadFile loader(nullptr);
         files.answer = dir.path() + "/att.odsf";
-        const QVariantList table{numbers({100, 200, -20, 10, -6.0206, -170}), numbers({200, 300.5, 0, 0, 6, 90})};
+        const QVariantList table{list({100, 200, -20, 10, -6.0206, -170}), list({200, 300.5, 0, 0, 6, 90})};
         QCOMPARE(loader.SaveFileDOSF("att", QVariantList{"Attenuator 20 dB"}, 4, 3, 0, 0, table), 0);
         QCOMPARE(files.calls.last().caption, QStringLiteral("File name"));
         QCOMPARE(files.calls.last().filter, QStringLiteral("Ostrand Data Scheme File (*.odsf)"));
@@ -56,16 +38,16 @@ private slots:
         QCOMPARE(all.keys(), QStringList({"S12mg", "S12ph", "S21mg", "S21ph", "frequency_finish", "frequency_start",
                                           "type_file"}));
         QCOMPARE(all.value("type_file").toInt(), 3);
-        QCOMPARE(all.value("frequency_finish").toList(), numbers({200, 300.5}));
-        QCOMPARE(all.value("S12mg").toList(), numbers({-6.0206, 6}));
+        QCOMPARE(all.value("frequency_finish").toList(), list({200, 300.5}));
+        QCOMPARE(all.value("S12mg").toList(), list({-6.0206, 6}));
 
         // In MA the magnitude columns become 10^(x/20); angles and the rest pass unchanged.
         all = loader.GetAll(1, 1);
-        QCOMPARE(all.value("frequency_start").toList(), numbers({1e8, 2e8}));
+        QCOMPARE(all.value("frequency_start").toList(), list({1e8, 2e8}));
         QCOMPARE(all.value("S21mg").toList().at(0).toDouble(), 0.1);
         QCOMPARE(all.value("S21mg").toList().at(1).toDouble(), 1.0);
-        QCOMPARE(all.value("S21ph").toList(), numbers({10, 0}));
-        QCOMPARE(all.value("S12ph").toList(), numbers({-170, 90}));
+        QCOMPARE(all.value("S21ph").toList(), list({10, 0}));
+        QCOMPARE(all.value("S12ph").toList(), list({-170, 90}));
     }
 
     void reading_data()
@@ -76,22 +58,22 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QVariantList>("firstColumn");
         const QByteArray kit = "# CAL_KIT GHz P MA\n! frequency ED ES EL ER ET\n1 2 3 4 5 6\n";
-        QTest::addRow("calibration kit") << kit << 1 << 2 << 1 << numbers({1});
+        QTest::addRow("calibration kit") << kit << 1 << 2 << 1 << list({1});
         QTest::addRow("lower-case header") << QByteArray("#\tcal_kit mhz\tp  db trailing words\n1 2 3 4 5 6\n")
-                                           << 1 << 2 << 1 << numbers({1});
-        QTest::addRow("RI") << QByteArray("# ADAPTER Hz P RI\n5 0.5\n") << 1 << 3 << 1 << numbers({5});
-        QTest::addRow("another kind") << QByteArray("# UNC_ATT MHz SF DB\n1 2 3 4 5 6\n") << 0 << 7 << -9 << numbers({});
-        QTest::addRow("another layout") << kit << 0 << 2 << -8 << numbers({});
-        QTest::addRow("row before the header") << "1 2 3 4 5 6\n" + kit << 1 << 2 << -4 << numbers({});
-        QTest::addRow("no unit") << QByteArray("# CAL_KIT F_NONE P DB\n1 2 3 4 5 6\n") << 1 << 2 << -4 << numbers({});
+                                           << 1 << 2 << 1 << list({1});
+        QTest::addRow("RI") << QByteArray("# ADAPTER Hz P RI\n5 0.5\n") << 1 << 3 << 1 << list({5});
+        QTest::addRow("another kind") << QByteArray("# UNC_ATT MHz SF DB\n1 2 3 4 5 6\n") << 0 << 7 << -9 << list({});
+        QTest::addRow("another layout") << kit << 0 << 2 << -8 << list({});
+        QTest::addRow("row before the header") << "1 2 3 4 5 6\n" + kit << 1 << 2 << -4 << list({});
+        QTest::addRow("no unit") << QByteArray("# CAL_KIT F_NONE P DB\n1 2 3 4 5 6\n") << 1 << 2 << -4 << list({});
         QTest::addRow("rows before a refusal stay")
-            << QByteArray("# ADAPTER Hz P DB\n1 2\n# UNC_SHORT Hz P DB\n3 4 5\n") << 1 << 3 << -9 << numbers({1});
+            << QByteArray("# ADAPTER Hz P DB\n1 2\n# UNC_SHORT Hz P DB\n3 4 5\n") << 1 << 3 << -9 << list({1});
         QTest::addRow("token too many, token too few")
-            << QByteArray("# ADAPTER Hz P DB\n1 2 3\n4\n5 6\n") << 1 << 3 << 1 << numbers({5});
-        QTest::addRow("decimal comma is no number") << QByteArray("# ADAPTER Hz P DB\n1,5 2\n") << 1 << 3 << 1 << numbers({0});
+            << QByteArray("# ADAPTER Hz P DB\n1 2 3\n4\n5 6\n") << 1 << 3 << 1 << list({5});
+        QTest::addRow("decimal comma is no number") << QByteArray("# ADAPTER Hz P DB\n1,5 2\n") << 1 << 3 << 1 << list({0});
         QTest::addRow("line kinds")
             << QByteArray("# LINE_ACT_UNC_KX KHz SF MA\n1 2 3 4 5 6\n# LINE_ACT_UNC KHz SF MA\n1 2 3 4 5 6 7 8 9 10\n")
-            << 0 << 5 << -9 << numbers({});
+            << 0 << 5 << -9 << list({});
     }
     void reading()
     {
@@ -101,7 +83,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(QVariantList, firstColumn);
         VNALoadFile loader(nullptr);
-        QCOMPARE(loader.LoadFromPath("odsf", layout, kind, write("r.odsf", data)), result);
+        QCOMPARE(loader.LoadFromPath("odsf", layout, kind, dir.write("r.odsf", data)), result);
         const QString first = layout == 0 ? QStringLiteral("frequency_start") : QStringLiteral("frequency");
         QCOMPARE(loader.GetAll(loader.getFreqUnits(), loader.getFormat()).value(first).toList(), firstColumn);
     }
@@ -110,7 +92,7 @@ private slots:
     {
         VNALoadFile loader(nullptr);
         LogCapture log;
-        QCOMPARE(loader.LoadFromPath("odsf", 1, 3, write("comma.odsf", "# ADAPTER Hz P DB\n1,5 2\n")), 1);
+        QCOMPARE(loader.LoadFromPath("odsf", 1, 3, dir.write("comma.odsf", "# ADAPTER Hz P DB\n1,5 2\n")), 1);
         QCOMPARE(log.count(QtWarningMsg, "VNALoadFile::LoadODSF::Error while converting to double."), 1);
     }
 
@@ -118,8 +100,8 @@ private slots:
     void eachFileByItsOwnHeader()
     {
         VNALoadFile loader(nullptr);
-        QCOMPARE(loader.LoadFromPath("odsf", 1, 3, write("a.odsf", "# ADAPTER MHz P DB\n1 2\n")), 1);
-        QCOMPARE(loader.LoadFromPath("odsf", 1, 3, write("b.odsf", "1 2\n")), -4);
+        QCOMPARE(loader.LoadFromPath("odsf", 1, 3, dir.write("a.odsf", "# ADAPTER MHz P DB\n1 2\n")), 1);
+        QCOMPARE(loader.LoadFromPath("odsf", 1, 3, dir.write("b.odsf", "1 2\n")), -4);
     }
 
     void proposedNames()
@@ -129,7 +111,7 @@ private slots:
         QTemporaryDir folder;
         // The data folder follows the last file chosen.
         QCOMPARE(loader.LoadFromPath("odsf", 1, 3, folder.path() + "/missing.odsf"), -3);
-        const QVariantList table{numbers({1, 2})};
+        const QVariantList table{list({1, 2})};
         QCOMPARE(loader.SaveFileDOSF("a b", {}, 3, 1, 1, 0, table), -1);
         QCOMPARE(files.calls.last().folder, folder.path() + "/a_b.odsf");
         QVERIFY(writeTestFile(folder.path() + "/a_b.odsf", ""));
@@ -152,9 +134,9 @@ private slots:
         QTest::addColumn<QVariantList>("table");
         QTest::addColumn<bool>("directory");
         QTest::addColumn<int>("result");
-        const QVariantList adapter{numbers({1, 2})};
+        const QVariantList adapter{list({1, 2})};
         QTest::addRow("no rows") << 3 << 1 << 1 << 0 << QVariantList{} << false << -2;
-        QTest::addRow("rows of two lengths") << 3 << 1 << 1 << 0 << QVariantList{numbers({1, 2}), numbers({1})} << false << -3;
+        QTest::addRow("rows of two lengths") << 3 << 1 << 1 << 0 << QVariantList{list({1, 2}), list({1})} << false << -3;
         QTest::addRow("rows that do not fit the kind") << 4 << 1 << 1 << 0 << adapter << false << -3;
         QTest::addRow("rows that do not fit the layout") << 3 << 1 << 0 << 0 << adapter << false << -3;
         QTest::addRow("kind 1") << 1 << 1 << 1 << 0 << adapter << false << -5;
