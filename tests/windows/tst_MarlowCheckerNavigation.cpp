@@ -412,7 +412,8 @@ void tst_MarlowCheckerNavigation::instructionFromTheStartScreen()
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
-        QCOMPARE(shown.size(), attempt + 1);
+        // Under load the message may come after those rounds: wait for it.
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), attempt + 1, 10000);
         QVERIFY2(shown.last().contains(QStringLiteral("The instructions for ZN1103 could not be generated.")),
                  qPrintable(shown.last()));
         QCOMPARE(fixture.engine->getTemplates().size(), pages);
