@@ -197,6 +197,12 @@ QVariant VNATemplate::GetConfigBlock()
 void VNATemplate::Clear(QString path)
 {
     guardPageCall("VNATemplate::Clear", [&] {
+        // Clearing is a write: a read or print view shares the report with the edit view, whose
+        // next save would take the cleared element to the disk.
+        if (mode == READ || mode == PRINT) {
+            qWarning().noquote().nospace() << "VNATemplate::Clear(): Error write, mode not EDIT! path: " << path;
+            return;
+        }
         QStringList parts = path.split(QLatin1Char('/'));
         const QDomElement start = blockStart(parts, false);
         bool notFound = false;

@@ -87,6 +87,8 @@ private slots:
     void getDataTrimsAndFallsBack();
     void setDataByMode_data();
     void setDataByMode();
+    void clearByMode_data();
+    void clearByMode();
     void setDataAttributesInKeyOrder();
     void setDataKeepsChildElements();
     void scriptWritesThroughTheBridge();
@@ -267,6 +269,25 @@ void tst_VNATemplateReport::setDataByMode()
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.readAll().contains(value.toUtf8()));
     }
+}
+
+void tst_VNATemplateReport::clearByMode_data()
+{
+    setDataByMode_data();
+}
+
+void tst_VNATemplateReport::clearByMode()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, refused);
+
+    page->setMode(VNATemplateMode(mode));
+    const QString before = report->document()->toString();
+    LogCapture log;
+    page->Clear("main/info");
+    QCOMPARE(log.messages(QtWarningMsg),
+             refused ? QStringList{"VNATemplate::Clear(): Error write, mode not EDIT! path: main/info"} : QStringList());
+    QCOMPARE(report->document()->toString() == before, refused);
 }
 
 // Attributes are set in key order; the document itself keeps no attribute order, so what can be
