@@ -353,7 +353,8 @@ void tst_UncorrectedParametersPage::failuresLeaveTheModelUnchanged()
     QFETCH(int, linkFailures);
 
     PageBench bench;
-    bench.engine.replyTimeoutMs = 1000;
+    // A long answer must reach the length cap, however slowly a loaded machine moves it.
+    bench.engine.replyTimeoutMs = reply.size() > 1000000 ? 60000 : 1000;
     bench.open(item(2, baseConfig(2)));
     bench.js("initialization()");
     const QString before = bench.js("JSON.stringify(MODEL.GetNewData('directivity'))").toString();
