@@ -32,6 +32,19 @@ inline BaseInfo resultRecord(const QVector<double>& grid, int ports, const QStri
     return info;
 }
 
+// The same with rows 0 to <rows - 1> of every prefix: the table of a block of several terms.
+inline BaseInfo resultRecord(const QVector<double>& grid, int ports, const QStringList& prefixes, int rows)
+{
+    BaseInfo info = resultRecord(grid, ports, prefixes.value(0), rows);
+    QStringList keys;
+    for (const QString& prefix : prefixes.mid(1)) {
+        for (int b = 0; b < rows; ++b)
+            keys << QStringLiteral("%1_%2").arg(prefix).arg(b);
+    }
+    info.table_result->registerRows(keys);
+    return info;
+}
+
 inline Bands bandList(std::initializer_list<QPair<double, double>> pairs)
 {
     Bands bands;

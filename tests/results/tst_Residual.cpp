@@ -1,6 +1,7 @@
 #include "GoldenData.h"
 #include "LogCapture.h"
 #include "PlotDataTwoLimit.h"
+#include "RecordingPlot.h"
 #include "Residual.h"
 #include "ResultRows.h"
 #include "UncorrectedPlotData.h"
@@ -20,28 +21,7 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 using Points = QVector<PointSOLT1<double>>;
 using ComplexVector = QVector<std::complex<double>>;
 
-// A plot that counts its instances and logs its name when it goes.
-class CountedPlot : public VNAPlot
-{
-public:
-    explicit CountedPlot(const QString& name_) : name(name_) { ++alive(); }
-    ~CountedPlot() override
-    {
-        --alive();
-        destroyed().append(name);
-    }
-    static int& alive()
-    {
-        static int count = 0;
-        return count;
-    }
-    static QStringList& destroyed()
-    {
-        static QStringList names;
-        return names;
-    }
-    const QString name;
-};
+using CountedPlot = RecordingPlot;
 
 const QStringList kPlotNames{"residual_directivity", "residual_source_match", "residual_load_match",
                              "residual_reflection", "residual_transmission"};
