@@ -73,14 +73,17 @@ void TemplateAccTest::update()
 
 QVariantMap TemplateAccTest::GetNewData(const QString& name)
 {
-    return guarded("GetNewData", QVariantMap(), [&] {
-        const auto it = observers.constFind(name);
-        if (it != observers.constEnd())
-            return it.value() ? it.value()->Get() : QVariantMap();
-        if (name.contains(kTableResult))
-            return getTableResult();
-        return QVariantMap();
-    });
+    return guarded("GetNewData", QVariantMap(), [&] { return newData(name); });
+}
+
+QVariantMap TemplateAccTest::newData(const QString& name)
+{
+    const auto it = observers.constFind(name);
+    if (it != observers.constEnd())
+        return it.value() ? it.value()->Get() : QVariantMap();
+    if (name.contains(kTableResult))
+        return getTableResult();
+    return QVariantMap();
 }
 
 void TemplateAccTest::clear()

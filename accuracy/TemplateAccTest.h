@@ -61,6 +61,10 @@ protected:
     virtual void regObserverTableResult(const QString& js_name, const QVariantMap& arg);
     virtual void updateTableResult();
     virtual QVariantMap getTableResult();
+    // What GetNewData answers for `name`: the observer of that name, else the result table
+    // for a name holding "table_result", else an empty map. A test with further published
+    // tables extends it.
+    virtual QVariantMap newData(const QString& name);
 
     // Runs the work of a page-facing slot. A VNAMath::Exception or std::exception that
     // leaves `work` is logged once as a warning with the slot's name, the state taken by

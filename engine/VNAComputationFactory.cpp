@@ -1,6 +1,8 @@
 #include "VNAComputationFactory.h"
 
+#include "MeasurementAccuracyAcm.h"
 #include "VNAModel.h"
+#include "VNAThreadMeasurementAccuracyAcm.h"
 #include "VNAThreadModel.h"
 
 #include <QDebug>
@@ -23,6 +25,9 @@ QMap<int, Makers> builtInKinds()
     table.insert(1, {[](const VNADeviceInfo& device) { return new VNAThreadModel(device); },
                      [](const VNADeviceInfo& device) { return new VNAModel(device); },
                      [](QObject* live) { static_cast<VNAThreadModel*>(live)->Remove(); }});
+    table.insert(3, {[](const VNADeviceInfo&) { return new VNAThreadMeasurementAccuracyAcm(); },
+                     [](const VNADeviceInfo&) { return new MeasurementAccuracyAcm(); },
+                     [](QObject* live) { static_cast<VNAThreadMeasurementAccuracyAcm*>(live)->Remove(); }});
     return table;
 }
 

@@ -2,6 +2,7 @@
 // reaches the computation once, and no slot a page can call with an array gives the
 // page's script engine more than one candidate of the same arity to convert for.
 #include "MarlowChecker.h"
+#include "MeasurementAccuracyAcm.h"
 #include "Settings.h"
 #include "VNABrannockThread.h"
 #include "VNALoadFile.h"
@@ -10,6 +11,7 @@
 #include "VNASpectrumAnalyzerInterface.h"
 #include "VNATemplate.h"
 #include "VNATemplateEngine.h"
+#include "VNAThreadMeasurementAccuracyAcm.h"
 #include "VNAThreadModel.h"
 
 #include <QMutex>
@@ -82,6 +84,8 @@ private slots:
         QTest::addColumn<const QMetaObject*>("meta");
         QTest::newRow("MODEL, live") << &VNAThreadModel::staticMetaObject;
         QTest::newRow("MODEL, print") << &VNAModel::staticMetaObject;
+        QTest::newRow("MODEL of the module test, live") << &VNAThreadMeasurementAccuracyAcm::staticMetaObject;
+        QTest::newRow("MODEL of the module test, print") << &MeasurementAccuracyAcm::staticMetaObject;
         QTest::newRow("ENGINE") << &VNATemplateEngine::staticMetaObject;
         QTest::newRow("REPORT") << &VNATemplate::staticMetaObject;
         QTest::newRow("CORE") << &MarlowChecker::staticMetaObject;
