@@ -517,6 +517,47 @@ private slots:
         QCOMPARE(row(model, "result_uncertainty_directivity_0").value("mu").toMap().value("value").toDouble(), 0.25);
     }
 
+    // Calibrations solved by scikit-rf from one independent twelve-term model: the residual
+    // curves and the grade verdicts are those worked out from its terms with numpy.
+    void calibrationsOfAnIndependentModel()
+    {
+        const QJsonObject data = golden("acm_skrf.json");
+        QVERIFY(!data.isEmpty());
+        const QVariantList frequency = jsonList(data.value("frequency"));
+        const QVariantList grades = data.value("grades").toArray().toVariantList();
+
+        MeasurementAccuracyAcm model;
+        model.init(2, data.value("count_meas").toInt(), frequency);
+        model.setGrades(grades);
+        const QJsonObject calibrations = data.value("calibrations").toObject();
+        for (const QString& number : {"1", "2", "3", "0"}) {
+            QVariantMap terms;
+            const QJsonObject record = calibrations.value(number).toObject();
+            for (const QString& key : record.keys())
+                terms.insert(key, jsonList(record.value(key)));
+            model.setCalibration(0, 1, number.toInt(), terms);
+        }
+
+        const QJsonObject residual = data.value("residual_db").toObject();
+        const QMap<QString, QString> plots{{"directivity", "uncertainty_directivity"},
+                                           {"source_match", "uncertainty_source"},
+                                           {"reflection", "uncertainty_reflection"},
+                                           {"transmission", "uncertainty_transmission"}};
+        for (auto it = plots.cbegin(); it != plots.cend(); ++it) {
+            for (int port : {0, 1})
+                COMPARE_VECTORS(series(model, it.value(), port), json(residual.value(it.key()).toArray().at(port)),
+                                1e-9);
+        }
+
+        const QVariantList verdicts = data.value("verdicts").toArray().toVariantList();
+        const QVariantMap table = model.GetNewData("grade_table");
+        QCOMPARE(table.size(), verdicts.size());
+        for (int g = 0; g < verdicts.size(); ++g) {
+            QCOMPARE(table.value(QString::number(g)).toMap().value("result"), verdicts.at(g));
+            QCOMPARE(table.value(QString::number(g)).toMap().value("judged").toBool(), true);
+        }
+    }
+
     // Before init every slot answers its empty result with a warning; the grade table's
     // registration stays silent.
     void callsBeforeInit()
