@@ -530,12 +530,12 @@ private slots:
         model.init(2, data.value("count_meas").toInt(), frequency);
         model.setGrades(grades);
         const QJsonObject calibrations = data.value("calibrations").toObject();
-        for (const QString& number : {"1", "2", "3", "0"}) {
+        for (const char* number : {"1", "2", "3", "0"}) {
             QVariantMap terms;
-            const QJsonObject record = calibrations.value(number).toObject();
+            const QJsonObject record = calibrations.value(QLatin1String(number)).toObject();
             for (const QString& key : record.keys())
                 terms.insert(key, jsonList(record.value(key)));
-            model.setCalibration(0, 1, number.toInt(), terms);
+            model.setCalibration(0, 1, QString(number).toInt(), terms);
         }
 
         const QJsonObject residual = data.value("residual_db").toObject();
