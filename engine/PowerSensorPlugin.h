@@ -21,7 +21,13 @@ using PowerSensorResult = QVariantMap;
 //   4. All three functions may block; the host calls them on a worker thread of its own, one call
 //      at a time per page, never on the window's thread.
 //   5. Install the file read-only for everyone but its owner: the host skips plug-ins that others
-//      may write and files that lead out of the folder.
+//      may write and files that lead out of the folder. The installed program also accepts only
+//      the file names of its settings' plug-in list (Settings::getPowerSensorPlugins): add the
+//      new file name there.
+//   6. Every call stands alone: open the sensor, do the work, close it again, keep nothing. Calls
+//      of several pages may overlap. A failure travels only in the answer ("CodeError" not 0,
+//      "StrError" its text); no exception leaves the plug-in and it shows no window.
+// plugins/sorrel and plugins/dunmore are the two plug-ins of the program.
 namespace PowerSensorPlugin {
 
 using CheckFunction = bool (*)();
@@ -31,5 +37,12 @@ using ZeroingFunction = PowerSensorResult (*)();
 constexpr const char* CheckName = "Check";
 constexpr const char* GetPowerName = "GetPower";
 constexpr const char* ZeroingName = "Zeroing";
+
+// The keys of PowerSensorResult.
+constexpr const char* PowerKey = "Power";
+constexpr const char* CodeErrorKey = "CodeError";
+constexpr const char* StrErrorKey = "StrError";
+constexpr const char* DllErrorKey = "dllError";
+constexpr const char* CancelKey = "cancel";
 
 } // namespace PowerSensorPlugin

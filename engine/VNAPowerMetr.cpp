@@ -87,6 +87,18 @@ void VNAPowerMetr::setPluginFolder(const QString& folder)
     pluginFolder = folder;
 }
 
+QStringList VNAPowerMetr::getAcceptedPlugins() const
+{
+    QMutexLocker lock(&mutex);
+    return acceptedPlugins;
+}
+
+void VNAPowerMetr::setAcceptedPlugins(const QStringList& names)
+{
+    QMutexLocker lock(&mutex);
+    acceptedPlugins = names;
+}
+
 void VNAPowerMetr::setResult(const QVariantMap& value)
 {
     QMutexLocker lock(&mutex);
@@ -189,7 +201,13 @@ void VNAPowerMetr::findPlugin()
             ? QFileInfoList()
             : folder.entryInfoList({QLatin1String(LibraryPattern)}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 
+    const QStringList accepted = getAcceptedPlugins();
     for (const QFileInfo& entry : entries) {
+        if (!accepted.isEmpty() && !accepted.contains(entry.fileName())) {
+            qWarning().noquote() << QStringLiteral("VNAPowerMetr: plug-in skipped, it is not one of %1: %2")
+                                        .arg(accepted.join(QStringLiteral(", ")), entry.absoluteFilePath());
+            continue;
+        }
         if (!isLoadable(entry, canonicalFolder))
             continue;
         const QString target = entry.canonicalFilePath();

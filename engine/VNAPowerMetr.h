@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <atomic>
@@ -30,6 +31,9 @@ public:
     QString getDllName() const;
     QString getPluginFolder() const;
     void setPluginFolder(const QString& folder);
+    // The file names that may be loaded as plug-ins; empty: any file of the folder.
+    QStringList getAcceptedPlugins() const;
+    void setAcceptedPlugins(const QStringList& names);
     // Requests that arrive after this are dropped unanswered (the host is going away).
     void setStopping() { stopping.store(true); }
 
@@ -60,11 +64,12 @@ private:
     std::atomic<bool> busy{false};
     std::atomic<bool> stopping{false};
 
-    mutable QMutex mutex; // guards result, dllName, dllPath and pluginFolder
+    mutable QMutex mutex; // guards result, dllName, dllPath, pluginFolder and acceptedPlugins
     QVariantMap result;
     QString dllName = QStringLiteral("none");
     QString dllPath; // canonical path of the chosen plug-in
     QString pluginFolder;
+    QStringList acceptedPlugins;
 
     // Entry points of the plug-in in entryPointsPath, kept once resolved.
     PowerSensorPlugin::GetPowerFunction getPowerFn = nullptr;

@@ -74,6 +74,11 @@ void VNAPowerMetrThread::setPluginFolder(const QString& folder)
     worker->setPluginFolder(folder);
 }
 
+void VNAPowerMetrThread::setAcceptedPlugins(const QStringList& names)
+{
+    worker->setAcceptedPlugins(names);
+}
+
 QVariantMap VNAPowerMetrThread::GetPower(double Frequency)
 {
     return guardedCall(RequestKind::Power, Frequency);

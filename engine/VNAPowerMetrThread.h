@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class QThread;
@@ -36,6 +37,8 @@ public:
 
     // Where the plug-ins are looked for; the program folder's "extdevlib" unless set.
     void setPluginFolder(const QString& folder);
+    // The file names that may be loaded as plug-ins; empty (the default): any file of the folder.
+    void setAcceptedPlugins(const QStringList& names);
     // Longest time, in ms, of each of a call's two waits.
     void setWaitTimeout(int ms) { waitTimeout = ms; }
 

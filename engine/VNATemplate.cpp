@@ -36,6 +36,8 @@ VNATemplate::VNATemplate(VNAConfig* report, VNATemplateEngine* engine, QObject* 
     mode = loadedMode = engine ? VNATemplateMode(engine->getModeEngine()) : READ;
     webView->setZoomFactor(VNAStyleManager::instance()->getScale());
     powerMeter.setDemo(settings && settings->isDemo());
+    if (settings)
+        powerMeter.setAcceptedPlugins(settings->getPowerSensorPlugins());
 
     if (debugMode() || webDebugMode()) {
         webView->setDeveloperExtras(true);

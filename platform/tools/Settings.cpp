@@ -292,6 +292,21 @@ void Settings::setStyleCurrentScale(double scale)
     emit signalScaleChagned(scale);
 }
 
+QStringList Settings::getPowerSensorPlugins() const
+{
+#ifdef Q_OS_WIN
+    const QStringList installed{QStringLiteral("Sorrel.dll"), QStringLiteral("Dunmore.dll")};
+#else
+    const QStringList installed{QStringLiteral("libSorrel.so"), QStringLiteral("libDunmore.so")};
+#endif
+    return value(QStringLiteral("powerSensor/plugins"), installed).toStringList();
+}
+
+void Settings::setPowerSensorPlugins(const QStringList& names)
+{
+    store(QStringLiteral("powerSensor/plugins"), names);
+}
+
 QStringList Settings::getAddressList() const
 {
     return value(QStringLiteral("analyzer/addresses"), QStringList{kDefaultAddress}).toStringList();

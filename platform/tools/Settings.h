@@ -100,6 +100,9 @@ public:
     void setStyleCurrentColorScheme(int scheme);
     void setStyleCurrentFontSize(int step);
     void setStyleCurrentScale(double scale);
+    // File names of the power-sensor plug-ins the program may load from its "extdevlib" folder
+    QStringList getPowerSensorPlugins() const;
+    void setPowerSensorPlugins(const QStringList& names);
     // "ip:port" entries
     QStringList getAddressList() const;
     void setAddressList(const QStringList& addresses);

@@ -13,6 +13,8 @@
  *  - the session time-out attribute: a reply that is not ready within the
  *    time-out is dropped (as after a device clear) and the read fails;
  *  - one-shot failures of any function, and slow viOpen and viFindRsrc calls;
+ *  - a find list of its own for every search, so that searches of several
+ *    threads at once do not walk each other's lists;
  *  - a log of every call, with the exact bytes each write delivered
  *    ("%%" of a format already turned back into "%") and the session each
  *    viOpen made and each viClose closed.
@@ -44,7 +46,7 @@ typedef uint32_t handle_t;
 #define ATTR_TIMEOUT 0x3FFF001Au
 
 #define RM_SESSION 1u
-#define FIND_LIST 2u
+#define FIRST_FIND_LIST 0x10000000u
 #define DEFAULT_TIMEOUT 2000
 
 struct bytes {
@@ -87,6 +89,14 @@ struct event {
     int timeout_ms;
 };
 
+struct find_list {
+    handle_t id;
+    char **names;
+    int count;
+    int next;
+    struct find_list *link;
+};
+
 struct failure {
     char *function;
     int count;
@@ -105,8 +115,8 @@ static struct event *events;
 static int event_count, event_capacity;
 static struct failure *failures;
 static int failure_count;
-static char **found;
-static int found_count, found_next;
+static struct find_list *find_lists;
+static handle_t next_find_list = FIRST_FIND_LIST;
 static int initialised;
 static int open_delay_ms, find_delay_ms;
 static int delayed_calls; /* delayed calls begun, so that a test can wait for one to be under way */
@@ -218,6 +228,36 @@ static void free_replies(struct reply *r)
         free(r);
         r = next;
     }
+}
+
+static struct find_list *find_find_list(handle_t id)
+{
+    for (struct find_list *l = find_lists; l; l = l->link)
+        if (l->id == id)
+            return l;
+    return NULL;
+}
+
+static void free_find_list(struct find_list *l)
+{
+    for (int i = 0; i < l->count; ++i)
+        free(l->names[i]);
+    free(l->names);
+    free(l);
+}
+
+/* Removes the list from the open ones and frees it; 0 when there is no such list. */
+static int close_find_list(handle_t id)
+{
+    struct find_list **link = &find_lists;
+    while (*link && (*link)->id != id)
+        link = &(*link)->link;
+    if (!*link)
+        return 0;
+    struct find_list *l = *link;
+    *link = l->link;
+    free_find_list(l);
+    return 1;
 }
 
 /* VISA resource patterns: '?' is any one character, '*' repeats the item before it. */
@@ -404,28 +444,28 @@ EXPORT status_t viFindRsrc(handle_t rm, const char *expr, handle_t *list, uint32
     call_delay(&find_delay_ms);
     pthread_mutex_lock(&lock);
     ensure_initialised_locked();
-    for (int i = 0; i < found_count; ++i)
-        free(found[i]);
-    free(found);
-    found = NULL;
-    found_count = found_next = 0;
     if (take_failure("viFindRsrc", &status)) {
     } else if (rm != RM_SESSION) {
         status = ST_INVALID_OBJECT;
     } else {
-        found = calloc((size_t)(resource_count > 0 ? resource_count : 1), sizeof(char *));
+        struct find_list *l = calloc(1, sizeof(struct find_list));
+        l->names = calloc((size_t)(resource_count > 0 ? resource_count : 1), sizeof(char *));
         for (int i = 0; i < resource_count; ++i)
             if (pattern_match(expr ? expr : "", resources[i]))
-                found[found_count++] = strdup(resources[i]);
-        if (found_count == 0) {
+                l->names[l->count++] = strdup(resources[i]);
+        if (l->count == 0) {
             status = ST_NOT_FOUND;
+            free_find_list(l);
         } else {
+            l->id = next_find_list++;
+            l->next = 1;
+            l->link = find_lists;
+            find_lists = l;
             if (list)
-                *list = FIND_LIST;
+                *list = l->id;
             if (count)
-                *count = (uint32_t)found_count;
-            snprintf(desc, 256, "%s", found[0]);
-            found_next = 1;
+                *count = (uint32_t)l->count;
+            snprintf(desc, 256, "%s", l->names[0]);
         }
     }
     log_event("", "viFindRsrc", expr, expr ? (int)strlen(expr) : 0, status, 0);
@@ -437,13 +477,14 @@ EXPORT status_t viFindNext(handle_t list, char *desc)
 {
     status_t status = ST_SUCCESS;
     pthread_mutex_lock(&lock);
+    struct find_list *l = find_find_list(list);
     if (take_failure("viFindNext", &status)) {
-    } else if (list != FIND_LIST) {
+    } else if (!l) {
         status = ST_INVALID_OBJECT;
-    } else if (found_next >= found_count) {
+    } else if (l->next >= l->count) {
         status = ST_NOT_FOUND;
     } else {
-        snprintf(desc, 256, "%s", found[found_next++]);
+        snprintf(desc, 256, "%s", l->names[l->next++]);
     }
     log_event("", "viFindNext", NULL, 0, status, 0);
     pthread_mutex_unlock(&lock);
@@ -505,7 +546,7 @@ EXPORT status_t viClose(handle_t vi)
         resource = closed;
         free_replies(s->replies);
         free(s);
-    } else if (vi != RM_SESSION && vi != FIND_LIST) {
+    } else if (vi != RM_SESSION && !close_find_list(vi)) {
         status = ST_INVALID_OBJECT;
     }
     char handle[16];
@@ -657,8 +698,8 @@ EXPORT status_t viQueryf(handle_t vi, const char *write_format, const char *read
 
 /* ---- control of the simulation ----------------------------------------------------- */
 
-/* Forgets scripts, armed failures and the log, restores the default resources and
-   drops unread replies. Open sessions stay open. */
+/* Forgets scripts, armed failures, find lists and the log, restores the default resources
+   and drops unread replies. Open sessions stay open. */
 EXPORT void fakevisa_reset(void)
 {
     pthread_mutex_lock(&lock);
@@ -689,6 +730,8 @@ EXPORT void fakevisa_reset(void)
         free_replies(s->replies);
         s->replies = NULL;
     }
+    while (find_lists)
+        close_find_list(find_lists->id);
     pthread_mutex_unlock(&lock);
 }
 

@@ -88,6 +88,14 @@ private slots:
             << Setter([](Settings& s) { s.setAddressList({"10.0.0.7:5025", "127.0.0.1:6000"}); })
             << Getter([](const Settings& s) { return s.getAddressList(); })
             << QVariant(QStringList{"10.0.0.7:5025", "127.0.0.1:6000"}) << QVariant(QStringList{"127.0.0.1:5025"});
+        QTest::newRow("power-sensor plug-ins")
+            << Setter([](Settings& s) { s.setPowerSensorPlugins({"libSorrel.so"}); })
+            << Getter([](const Settings& s) { return s.getPowerSensorPlugins(); })
+            << QVariant(QStringList{"libSorrel.so"}) << QVariant(QStringList{"libSorrel.so", "libDunmore.so"});
+        QTest::newRow("power-sensor plug-ins, any")
+            << Setter([](Settings& s) { s.setPowerSensorPlugins({}); })
+            << Getter([](const Settings& s) { return s.getPowerSensorPlugins(); })
+            << QVariant(QStringList{}) << QVariant(QStringList{"libSorrel.so", "libDunmore.so"});
         QTest::newRow("user info and database user")
             << Setter([](Settings& s) { s.setUserInfo(QString::fromUtf8("Иван Петров"), "Metrologist, grade 2");
                                         s.setDbUsername("ipetrov"); })
