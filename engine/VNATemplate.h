@@ -69,8 +69,11 @@ public:
     void showPage(VNATemplateEngine* engine);
     // Loads the page in the print layout of `printMethod` into `view` (a hidden print or export
     // view) and returns once the page has called REPORT.setPrintReady(), or after
-    // printReadyWaitTime() ms.
+    // printReadyWaitTime() ms with a warning. A page without a text for that print mode loads
+    // nothing and returns at once, with a warning.
     void Show(VNAWebView* view, VNATemplateEngine* engine, const Helpers::VNAPrintMode& printMethod);
+    // Whether the page has a print text for `printMode`.
+    bool hasPrintDocument(int printMode) const;
     // The instruction fragment ("div#instruction") of the live edit page, computed once.
     QString getInstructionHtml();
     bool isPrintReady() const { return printReady; }

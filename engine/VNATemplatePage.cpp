@@ -159,9 +159,14 @@ void VNATemplate::Show(VNAWebView* view, VNATemplateEngine* owner, const Helpers
                                  << templateInfo.shortName;
 
     const Document document = documentFor(PRINT, method.mode);
-    if (document.valid)
-        view->loadHtml(buildScriptPrelude(document.printView, document.printMode) + document.text, contextUrl(),
-                       &objects, true);
+    if (!document.valid || document.text.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("VNATemplate::Show: the page '%1' has no print layout for print mode %2")
+                                    .arg(getName())
+                                    .arg(method.mode);
+        return;
+    }
+    view->loadHtml(buildScriptPrelude(document.printView, document.printMode) + document.text, contextUrl(), &objects,
+                   true);
 
     QEventLoop loop;
     bool timedOut = false;
@@ -179,6 +184,16 @@ void VNATemplate::Show(VNAWebView* view, VNATemplateEngine* owner, const Helpers
     poll.start();
     limit.start(printReadyWait());
     loop.exec();
+    if (!printReady)
+        qWarning().noquote() << QStringLiteral("VNATemplate::Show: the page '%1' was not ready after %2 ms; it is used as loaded")
+                                    .arg(getName())
+                                    .arg(printReadyWait());
+}
+
+bool VNATemplate::hasPrintDocument(int printMode) const
+{
+    const Document document = documentFor(PRINT, printMode);
+    return document.valid && !document.text.isEmpty();
 }
 
 QString VNATemplate::getInstructionHtml()

@@ -479,6 +479,9 @@ void tst_VNATemplate::hostObjects()
     // Print views never get the VISA controller, and their MODEL is the plain object.
     VNATemplate::setPrintReadyWaitTime(10);
     Helpers::VNAPrintMode method;
+    VNATemplateInfo printable = test->getTemplateInfo();
+    printable.basePrintPage = "<title>calc print</title>";
+    test->setTemplateInfo(printable);
     test->Show(&printView, engine.get(), method);
     QCOMPARE(printView.jsObjects().names.join(' '), QStringLiteral("CORE REPORT ENGINE MODEL LOAD_FILE POWER_METER SETTINGS"));
     QCOMPARE(printView.jsObjects().objectAt(3), test->getPrintModel());
@@ -700,15 +703,30 @@ void tst_VNATemplate::showWaitsForThePrintPage()
     QVERIFY2(clock.elapsed() >= 300 && clock.elapsed() < 2800, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(view.title(), QStringLiteral("base print"));
 
-    // A page that never declares itself ready: the next Show starts unready and gives up.
+    // A page that never declares itself ready: the next Show starts unready, gives up and says so.
     VNATemplate::setPrintReadyWaitTime(400);
-    method.mode = 9;
+    writeLibrary("var library = true;");
+    LogCapture log;
     clock.restart();
     built->Show(&view, engine.get(), method);
     QVERIFY(!built->isPrintReady());
     QVERIFY2(clock.elapsed() >= 350 && clock.elapsed() < 2800, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(view.title(), QStringLiteral("base print")); // nothing else was loaded
-    writeLibrary("var library = true;");
+    QCOMPARE(log.count(QtWarningMsg, "VNATemplate::Show: the page 'Main Table' was not ready after 400 ms; it is used "
+                                     "as loaded"),
+             1);
+
+    // A print mode the page has no text for costs no wait: nothing is loaded.
+    VNATemplate::setPrintReadyWaitTime(3000);
+    method.mode = 9;
+    view.setHtml("<title>before</title>");
+    QTRY_COMPARE(view.title(), QStringLiteral("before"));
+    clock.restart();
+    built->Show(&view, engine.get(), method);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!built->hasPrintDocument(9));
+    QVERIFY(built->hasPrintDocument(0));
+    QCOMPARE(view.title(), QStringLiteral("before"));
+    QCOMPARE(log.count(QtWarningMsg, "VNATemplate::Show: the page 'Main Table' has no print layout for print mode 9"), 1);
 }
 
 // The plain computation object of a print view reaches the view's page objects.

@@ -397,6 +397,8 @@ private slots:
                     sheets << cssFolder() + QLatin1String(name);
                     QCOMPARE(readFile(sheets.last()).contains(QStringLiteral("/*{{")), scheme == 2);
                 }
+                // The instruction export's sheet is copied as it is.
+                sheets << QStringLiteral(TESSARA_SOURCE_DIR "/data/css/style-instr-chm.css");
                 QProcess check;
                 check.start(python, QStringList{QStringLiteral("-c"), checker} + sheets);
                 QVERIFY(check.waitForFinished(30000));
