@@ -247,6 +247,14 @@ public slots:
     // The device as reports name it: "M & C" for a composite device, " & W" with a waveguide.
     QVariant getDisplayedModel();
 
+    // The report actions of the main window: the current step is closed and the report saved,
+    // then the operator chooses a print method (or, for printing, the Excel export) and date
+    // of issue; printing goes through the print preview, PDF output asks for a file.
+    void slotReportPrint();
+    void slotReportSaveToPDF();
+    // The print method chosen last for printing or PDF output is a factory certificate.
+    bool isFactoryCertificatePrint() const;
+
 signals:
     // Closes (rejects) the operator message window.
     void signalCloseMessage();
@@ -261,6 +269,10 @@ private slots:
 protected:
     // Asks the application to quit (queued), after a configuration that cannot be loaded.
     virtual void requestQuit();
+    // Prints (preview) or saves as PDF the pages `method` names, with the date-of-issue choice.
+    virtual void runPrintJob(const Helpers::VNAPrintMode& method, bool dateOfIssue, bool preview);
+    // Exports the report's tables to a workbook.
+    virtual void exportReportToExcel();
     // Completes the waveguide configuration `config` in place from the analyzer's configuration
     // and the waveguide table (createWaveguideConfig); a null document when it cannot.
     virtual QDomDocument buildWaveguideConfig(VNADeviceInfo waveguide, QDomDocument config,
@@ -269,6 +281,8 @@ protected:
 private:
     // The main window when it is a widget: dialogs are centred on it.
     QWidget* centerWidget() const;
+    // The report actions: `print` through the preview (with the Excel choice), else as PDF.
+    void outputReport(bool print);
     void connectLogError();
     void deleteTemplates();
     // A failed load: the pages of `dropPages` go, the report path is forgotten, the

@@ -119,13 +119,17 @@ ResultTable.prototype.verdict = function () {
 ResultTable.prototype.render = function () {
     var table = document.createElement('table');
     table.className = 'result_table';
-    var head = table.appendChild(document.createElement('tr'));
+    // Printed and exported as a result table: split by rows under its repeated head.
+    table.setAttribute('print', 'table');
+    table.setAttribute('type', 'result_table');
+    var head = table.appendChild(document.createElement('thead')).appendChild(document.createElement('tr'));
     [L('Description'), L('LowerLimit'), L('MeasuredValue'), L('UpperLimit'), L('Result')].forEach(function (text) {
-        head.appendChild(createTextElement('th', text));
+        head.appendChild(createTextElement('td', text));
     });
+    var body = table.appendChild(document.createElement('tbody'));
     var self = this;
     this.rows.forEach(function (row) {
-        var tr = table.appendChild(document.createElement('tr'));
+        var tr = body.appendChild(document.createElement('tr'));
         if (row.gap) {
             tr.className = 'gap';
             var cell = tr.appendChild(createTextElement('td', '\u00a0'));

@@ -24,6 +24,55 @@ var PageHeader = {
     }
 };
 
+// Print pages (the print contract is written down in the template bundle's README). arrange()
+// gives the page's elements their print roles (element id -> role) and wraps the body: the
+// buffer area first, then everything in the no_visible block, ending with the end-of-document
+// block. The table `headerId` becomes the page header and gets the page number cells.
+var PrintLayout = {
+    arrange: function (roles, headerId) {
+        Object.keys(roles).forEach(function (id) {
+            var element = document.getElementById(id);
+            if (element)
+                element.setAttribute('print', roles[id]);
+        });
+        var header = document.getElementById(headerId);
+        if (header) {
+            header.setAttribute('print', 'page_header');
+            var cell = header.appendChild(document.createElement('tr')).appendChild(document.createElement('td'));
+            cell.colSpan = 4;
+            cell.appendChild(document.createTextNode(L('Page') + ' '));
+            cell.appendChild(document.createElement('span')).id = 'idNumPage';
+            cell.appendChild(document.createTextNode(' ' + L('Of') + ' '));
+            cell.appendChild(document.createElement('span')).id = 'idCountPage';
+        }
+        var body = document.body;
+        var content = document.createElement('div');
+        content.setAttribute('print', 'no_visible');
+        while (body.firstChild)
+            content.appendChild(body.firstChild);
+        content.appendChild(document.createElement('div')).id = 'EndDocument';
+        body.appendChild(document.createElement('div')).setAttribute('print', 'page');
+        body.appendChild(content);
+    }
+};
+
+// Whether the print job prints this page; a page that never does defines its own.
+function isPrinted() {
+    return true;
+}
+
+// The end of a certificate: the print job passes the free space on the last printer page (CSS
+// pixels) and whether the operator wants the date of issue.
+function InsertEndDocument(free, dateOfIssue) {
+    var end = document.getElementById('EndDocument');
+    if (!end)
+        return;
+    while (end.firstChild)
+        end.removeChild(end.firstChild);
+    if (dateOfIssue)
+        end.appendChild(createTextElement('p', L('DateOfIssue') + ': ' + (REPORT.GetData('main/info/date') || '')));
+}
+
 // The engine asks every page to refresh what it shows of the calibration data; the page
 // header is all a page without such data shows.
 function UpdateCalibrationData() {

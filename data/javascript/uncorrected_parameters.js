@@ -309,6 +309,7 @@ var UncorrectedParameters = {
             UncorrectedParameters.QUANTITIES.forEach(function (q) { add('div', q.plot, 'plot'); });
             add('div', 'table_result');
             var verdictLine = body.appendChild(createTextElement('p', L('Verdict') + ': '));
+            verdictLine.id = 'verdict_line';
             verdictLine.appendChild(document.createElement('span')).id = 'verdict_result';
         }
         if (parts.configuration)
@@ -511,6 +512,14 @@ var UncorrectedParameters = {
             UncorrectedParameters.QUANTITIES.forEach(function (q) { window[q.plot].Update(q.data); });
             verdict.Update('main_result');
         }
+        var heading = createTextElement('div', L('Results'));
+        heading.id = 'table_heading';
+        var results = document.getElementById('table_result');
+        results.parentNode.insertBefore(heading, results);
+        var roles = { header_title: 'main_header', config_error: 'main_header', table_heading: 'header',
+                      verdict_line: 'main_header' };
+        UncorrectedParameters.QUANTITIES.forEach(function (q) { roles[q.plot] = 'plot'; });
+        PrintLayout.arrange(roles, 'header');
         REPORT.setPrintReady();
     },
 
@@ -527,6 +536,16 @@ var UncorrectedParameters = {
         } else {
             UncorrectedParameters.configurationTables(loaded.config, document.getElementById('configuration'));
         }
+        // The instruction's text blocks stand directly under #content.
+        var content = document.createElement('div');
+        content.id = 'content';
+        target.parentNode.insertBefore(content, target);
+        ['instruction', 'configuration'].forEach(function (id) {
+            var block = document.getElementById(id);
+            block.className += ' tess_text';
+            content.appendChild(block);
+        });
+        PrintLayout.arrange({ header_title: 'main_header', config_error: 'main_header' }, 'header');
         REPORT.setPrintReady();
     },
 

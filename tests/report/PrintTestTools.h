@@ -8,9 +8,11 @@
 #include "VNAMessageBox.h"
 #include "VNATemplate.h"
 #include "VNATemplateEngine.h"
+#include "VNATemplateInfo.h"
 #include "XmlFixtures.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMarginsF>
@@ -24,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Print pages for the print job's tests: every page is a view of `width` CSS pixels with a
 // buffer area, its content in a no_visible block, isPrinted() and the ready call.
@@ -107,6 +110,75 @@ inline bool hasTool(const QString& program)
 }
 
 } // namespace PrintFixture
+
+// Pages for print jobs, built standalone beside an engine that holds only the device record:
+// each page's print layouts are fixture texts, loaded from a context folder with an empty
+// script library (lib.js), which makes the host objects reach the inline scripts.
+class PrintPageSet
+{
+public:
+    explicit PrintPageSet(const QString& root)
+        : context(root + QStringLiteral("/context"))
+        , programFolder(root + QStringLiteral("/bin"))
+    {
+        QDir().mkpath(context);
+        QFile library(context + QStringLiteral("/lib.js"));
+        if (library.open(QIODevice::WriteOnly))
+            library.write("var library = true;");
+        VNATemplate::setPrintReadyWaitTime(5000);
+    }
+    ~PrintPageSet() { VNATemplate::setPrintReadyWaitTime(120000); }
+
+    // Fresh engine, settings and report; no pages.
+    void reset()
+    {
+        pages.clear();
+        engineObject.reset();
+        settingsObject = std::make_unique<Settings>(programFolder, nullptr);
+        engineObject = std::make_unique<VNATemplateEngine>(nullptr, nullptr, settingsObject.get());
+        report.setDocument(parseXml(QStringLiteral("<report><main/></report>")));
+    }
+
+    // A page `name` (idd, key) whose report and certificate layouts are `print`.
+    VNATemplate* add(const QString& name, const QString& idd, const QString& key, const QString& print,
+                     const QString& instruction = QString())
+    {
+        auto page = std::make_unique<VNATemplate>(&report, engineObject.get(), nullptr, settingsObject.get());
+        page->Init(int(pages.size()), context, QDomElement());
+        VNATemplateInfo info;
+        info.name = name;
+        info.shortName = name;
+        info.idd = idd;
+        info.keyValue = key;
+        info.basePrintPage = print;
+        info.factoryCertPrintPage = print;
+        info.halvernCertPrintPage = print;
+        info.instructionPage = instruction;
+        page->setTemplateInfo(info);
+        pages.push_back(std::move(page));
+        return pages.back().get();
+    }
+
+    QList<VNATemplate*> list() const
+    {
+        QList<VNATemplate*> all;
+        for (const auto& page : pages)
+            all.append(page.get());
+        return all;
+    }
+    std::size_t size() const { return pages.size(); }
+    VNATemplate* at(std::size_t i) const { return pages.at(i).get(); }
+    VNATemplateEngine* engine() const { return engineObject.get(); }
+    Settings* settings() const { return settingsObject.get(); }
+
+private:
+    const QString context;
+    const QString programFolder;
+    std::unique_ptr<Settings> settingsObject;
+    std::unique_ptr<VNATemplateEngine> engineObject;
+    VNAConfig report;
+    std::vector<std::unique_ptr<VNATemplate>> pages;
+};
 
 // Answers the print job's dialogs: the save-file dialog with `fileAnswer` (recorded), message
 // boxes recorded and accepted, the preview handed to `onPreview` (not run).

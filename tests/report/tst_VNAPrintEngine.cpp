@@ -25,39 +25,7 @@ class tst_VNAPrintEngine : public QObject
     Q_OBJECT
 
     TemporaryHome home;
-    QString context;
-    std::unique_ptr<Settings> settings;
-    std::unique_ptr<VNATemplateEngine> engine;
-    VNAConfig report;
-    std::vector<std::unique_ptr<VNATemplate>> pages;
-
-    // A page named `name` (idd, key) whose print layouts (report and certificate) are `print`.
-    VNATemplate* addPage(const QString& name, const QString& idd, const QString& key, const QString& print,
-                         const QString& instruction = QString())
-    {
-        auto page = std::make_unique<VNATemplate>(&report, engine.get(), nullptr, settings.get());
-        page->Init(int(pages.size()), context, QDomElement());
-        VNATemplateInfo info;
-        info.name = name;
-        info.shortName = name;
-        info.idd = idd;
-        info.keyValue = key;
-        info.basePrintPage = print;
-        info.factoryCertPrintPage = print;
-        info.halvernCertPrintPage = print;
-        info.instructionPage = instruction;
-        page->setTemplateInfo(info);
-        pages.push_back(std::move(page));
-        return pages.back().get();
-    }
-
-    QList<VNATemplate*> allPages() const
-    {
-        QList<VNATemplate*> list;
-        for (const auto& page : pages)
-            list.append(page.get());
-        return list;
-    }
+    PrintPageSet pages{home.path()};
 
     static Helpers::VNAPrintMode method(const QString& tests, int mode = Helpers::BASE_PRINT)
     {
@@ -92,26 +60,8 @@ class tst_VNAPrintEngine : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(home.isValid());
-        context = home.path() + "/context";
-        QVERIFY(QDir().mkpath(context));
-        QFile library(context + "/lib.js");
-        QVERIFY(library.open(QIODevice::WriteOnly));
-        library.write("var library = true;");
-        VNATemplate::setPrintReadyWaitTime(5000);
-    }
-
-    void init()
-    {
-        pages.clear();
-        settings = std::make_unique<Settings>(home.path() + "/bin", nullptr);
-        engine = std::make_unique<VNATemplateEngine>(nullptr, nullptr, settings.get());
-        report.setDocument(parseXml("<report><main/></report>"));
-    }
-
-    void cleanupTestCase() { VNATemplate::setPrintReadyWaitTime(120000); }
+    void initTestCase() { QVERIFY(home.isValid()); }
+    void init() { pages.reset(); }
 
     void pageChoice_data()
     {
@@ -127,10 +77,10 @@ private slots:
     {
         QFETCH(QString, tests);
         QFETCH(QStringList, expected);
-        addPage("A1", "A", "k1", document(QString()));
-        addPage("A2", "A", "k2", document(QString()));
-        addPage("B", "B", "", document(QString()));
-        VNAPrintEngine job(allPages(), nullptr);
+        pages.add("A1", "A", "k1", document(QString()));
+        pages.add("A2", "A", "k2", document(QString()));
+        pages.add("B", "B", "", document(QString()));
+        VNAPrintEngine job(pages.list(), nullptr);
         QVERIFY(job.setPrintMethod(method(tests), true));
         QStringList names;
         for (VNATemplate* page : job.getTemplates())
@@ -140,9 +90,9 @@ private slots:
 
     void methodFields()
     {
-        addPage("A1", "A", "k1", document(QString()));
+        pages.add("A1", "A", "k1", document(QString()));
         Helpers::VNAPrintMode m = method("A");
-        VNAPrintEngine job(allPages(), nullptr);
+        VNAPrintEngine job(pages.list(), nullptr);
         QVERIFY(job.setPrintMethod(m, true));
         QVERIFY(!job.isDateOfIssue()); // no end of document: the choice is not taken
         m.endOfDocumentEnabled = true;
@@ -152,7 +102,7 @@ private slots:
         QVERIFY(!job.isDateOfIssue());
 
         // storePrintMethod takes the fields and leaves the pages alone.
-        VNAPrintEngine stored(allPages(), nullptr);
+        VNAPrintEngine stored(pages.list(), nullptr);
         stored.storePrintMethod(method("nothing", Helpers::FACTORY_CERT_PRINT));
         QCOMPARE(stored.getTemplates().size(), 1);
         QCOMPARE(stored.getPrintMode(), int(Helpers::FACTORY_CERT_PRINT));
@@ -161,13 +111,13 @@ private slots:
     // One hidden view per entry, deleted with the job; the pages stay the engine's.
     void viewsBelongToTheJob()
     {
-        addPage("A", "A", "", document(block("x", 50)));
-        addPage("B", "B", "", document(block("y", 50)));
+        pages.add("A", "A", "", document(block("x", 50)));
+        pages.add("B", "B", "", document(block("y", 50)));
         QList<QPointer<VNAWebView>> views;
         {
-            VNAPrintEngine job(allPages(), nullptr);
+            VNAPrintEngine job(pages.list(), nullptr);
             job.setPrintMethod(method("A, B, A"), false);
-            job.LoadTemplates(engine.get());
+            job.LoadTemplates(pages.engine());
             QCOMPARE(job.getViews().size(), 3);
             QCOMPARE(job.getPrintElements().size(), 3);
             for (VNAWebView* view : job.getViews()) {
@@ -189,15 +139,15 @@ private slots:
         }
         for (const QPointer<VNAWebView>& view : views)
             QVERIFY(!view);
-        QCOMPARE(pages.size(), size_t(2));
+        QCOMPARE(pages.size(), std::size_t(2));
         QVERIFY(pages.at(0)->getWebView());
 
         // A method naming no page loads nothing and outputs nothing.
         PrintDialogs dialogs;
-        VNAPrintEngine none(allPages(), nullptr);
+        VNAPrintEngine none(pages.list(), nullptr);
         none.setPrintMethod(method("Z"), false);
-        none.saveToPdf(engine.get());
-        none.showPrintPreview(engine.get());
+        none.saveToPdf(pages.engine());
+        none.showPrintPreview(pages.engine());
         QVERIFY(none.getTemplates().isEmpty());
         QVERIFY(none.getViews().isEmpty());
         QVERIFY(none.getPrintElements().isEmpty());
@@ -209,19 +159,19 @@ private slots:
     // and named afterwards; a page without print text costs no wait.
     void loadingWaitsForReady()
     {
-        addPage("Late", "L", "", document(block("late", 50), "setTimeout(function () { REPORT.setPrintReady(); }, 300);")
+        pages.add("Late", "L", "", document(block("late", 50), "setTimeout(function () { REPORT.setPrintReady(); }, 300);")
                                      .replace("REPORT.setPrintReady();</script>", "</script>"));
-        addPage("Never", "N", "", document(block("never", 50)).replace("REPORT.setPrintReady();", ""));
-        addPage("Main Table", "MainTable", "", QString());
+        pages.add("Never", "N", "", document(block("never", 50)).replace("REPORT.setPrintReady();", ""));
+        pages.add("Main Table", "MainTable", "", QString());
         VNATemplate::setPrintReadyWaitTime(1500);
         PrintDialogs dialogs;
         dialogs.fileAnswer = pdfPath("ready");
         LogCapture log;
-        VNAPrintEngine job(allPages(), nullptr);
+        VNAPrintEngine job(pages.list(), nullptr);
         job.setPrintMethod(method("L, N, MainTable"), false);
         QElapsedTimer clock;
         clock.start();
-        job.saveToPdf(engine.get());
+        job.saveToPdf(pages.engine());
         VNATemplate::setPrintReadyWaitTime(5000);
         QVERIFY2(clock.elapsed() < 1500 + 1400, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(ids(PrintPage{job.getPrintElements().at(0), 0}), QStringList{"late"});
@@ -243,15 +193,15 @@ private slots:
                                 "<div style='text-align:center' id='c1'>img</div>"
                                 "<div><p class='tess_text' id='deep'>not direct</p></div>"
                                 "<div style='text-align: center' id='c2'>other spelling</div></div>";
-        addPage("I", "I", "", QString(), document(header(50) + content));
-        VNAPrintEngine job(allPages(), nullptr);
+        pages.add("I", "I", "", QString(), document(header(50) + content));
+        VNAPrintEngine job(pages.list(), nullptr);
         job.setPrintMethod(method("I", Helpers::BASE_INSTR), false);
-        job.LoadTemplates(engine.get());
+        job.LoadTemplates(pages.engine());
         QCOMPARE(ids(PrintPage{job.getPrintElements().at(0), 0}), (QStringList{"ph", "t1", "c1"}));
 
-        VNAPrintEngine report(allPages(), nullptr);
+        VNAPrintEngine report(pages.list(), nullptr);
         report.setPrintMethod(method("I"), false);
-        report.LoadTemplates(engine.get());
+        report.LoadTemplates(pages.engine());
         QVERIFY(report.getPrintElements().at(0).isEmpty()); // no base print text: nothing loaded
     }
 
@@ -287,10 +237,10 @@ private slots:
     {
         QFETCH(QString, content);
         QFETCH(QStringList, expected);
-        addPage("P", "P", "", document(content));
-        VNAPrintEngine job(allPages(), nullptr);
+        pages.add("P", "P", "", document(content));
+        VNAPrintEngine job(pages.list(), nullptr);
         job.setPrintMethod(method("P"), false);
-        job.LoadTemplates(engine.get());
+        job.LoadTemplates(pages.engine());
         render(job, pdfPath("layout"));
         QCOMPARE(layoutIds(job), expected);
     }
@@ -300,13 +250,13 @@ private slots:
     {
         if (!hasTool("pdftotext"))
             SKIP_WITHOUT_OUTSIDE_TOOL("pdftotext (poppler-utils) is needed to read the PDF");
-        addPage("One", "A", "", document(header() + block("a1", 600) + block("a2", 600)));
-        addPage("Hidden", "B", "", document(header() + block("hidden", 600), QString(), "false"));
-        addPage("Missing", "C", "", document(header() + block("missing", 600)).replace("function isPrinted", "function x"));
-        addPage("Two", "D", "", document(header() + block("d1", 600)));
-        VNAPrintEngine job(allPages(), nullptr);
+        pages.add("One", "A", "", document(header() + block("a1", 600) + block("a2", 600)));
+        pages.add("Hidden", "B", "", document(header() + block("hidden", 600), QString(), "false"));
+        pages.add("Missing", "C", "", document(header() + block("missing", 600)).replace("function isPrinted", "function x"));
+        pages.add("Two", "D", "", document(header() + block("d1", 600)));
+        VNAPrintEngine job(pages.list(), nullptr);
         job.setPrintMethod(method("A, B, C, D"), false);
-        job.LoadTemplates(engine.get());
+        job.LoadTemplates(pages.engine());
         const QString path = pdfPath("numbers");
         render(job, path);
         QCOMPARE(layoutIds(job), (QStringList{"0:ph,a1", "0:ph,a2", "3:ph,d1"}));
@@ -339,10 +289,10 @@ private slots:
                               "<tr style='height:100px'><td>b4</td></tr>"
                               "<tr style='height:100px'><td>b5</td></tr>"
                               "<tr style='height:100px'><td>a6</td><td>b6</td></tr></tbody></table>";
-        addPage("P", "P", "", document(header() + block("b", 460) + spans));
-        VNAPrintEngine job(allPages(), nullptr);
+        pages.add("P", "P", "", document(header() + block("b", 460) + spans));
+        VNAPrintEngine job(pages.list(), nullptr);
         job.setPrintMethod(method("P"), false);
-        job.LoadTemplates(engine.get());
+        job.LoadTemplates(pages.engine());
         render(job, pdfPath("spans"));
         QCOMPARE(layoutIds(job), (QStringList{"0:ph,b,part:3", "0:ph,part:3"}));
         const QWebElement second = job.lastLayout().at(1).page.elements.at(1);
@@ -378,10 +328,10 @@ private slots:
         QFETCH(QString, content);
         QFETCH(QStringList, expected);
         QFETCH(int, cells);
-        addPage("P", "P", "", document(content));
-        VNAPrintEngine job(allPages(), nullptr);
+        pages.add("P", "P", "", document(content));
+        VNAPrintEngine job(pages.list(), nullptr);
         job.setPrintMethod(method("P"), false);
-        job.LoadTemplates(engine.get());
+        job.LoadTemplates(pages.engine());
         render(job, pdfPath("split"));
         QCOMPARE(layoutIds(job), expected);
         int placed = 0;
@@ -400,10 +350,10 @@ private slots:
     {
         if (!hasTool("pdftoppm"))
             SKIP_WITHOUT_OUTSIDE_TOOL("pdftoppm (poppler-utils) is needed to compare the pages");
-        addPage("P", "P", "", document(header() + block("b", 260) + table("t", 9, 100)));
-        VNAPrintEngine job(allPages(), nullptr);
+        pages.add("P", "P", "", document(header() + block("b", 260) + table("t", 9, 100)));
+        VNAPrintEngine job(pages.list(), nullptr);
         job.setPrintMethod(method("P"), false);
-        job.LoadTemplates(engine.get());
+        job.LoadTemplates(pages.engine());
         QStringList images;
         for (int pass = 1; pass <= 5; ++pass) {
             const QString path = pdfPath(QStringLiteral("pass%1").arg(pass));
@@ -428,13 +378,13 @@ private slots:
         const QString script = "var calls = []; function InsertEndDocument(free, date) { calls.push(free + '/' + date);"
                                " document.getElementById('EndDocument').style.height = '50px'; }";
         const QString end = "<div id='EndDocument'>end of document</div>";
-        addPage("P", "P", "", document(header() + block("b1", 300) + end, script));
-        addPage("Q", "Q", "", document(header() + block("q1", 250) + end, script));
+        pages.add("P", "P", "", document(header() + block("b1", 300) + end, script));
+        pages.add("Q", "Q", "", document(header() + block("q1", 250) + end, script));
         Helpers::VNAPrintMode m = method("P, Q");
         m.endOfDocumentEnabled = true;
-        VNAPrintEngine job(allPages(), nullptr);
+        VNAPrintEngine job(pages.list(), nullptr);
         job.setPrintMethod(m, true);
-        job.LoadTemplates(engine.get());
+        job.LoadTemplates(pages.engine());
         render(job, pdfPath("end"));
         QCOMPARE(layoutIds(job), (QStringList{"0:ph,b1", "1:ph,q1,EndDocument"}));
         QCOMPARE(job.getViews().at(1)->page()->mainFrame()->evaluateJavaScript("calls.join()").toString(),
@@ -443,10 +393,10 @@ private slots:
 
         // No output at all: no call.
         init();
-        addPage("P", "P", "", document(header() + end, script, "false"));
-        VNAPrintEngine none(allPages(), nullptr);
+        pages.add("P", "P", "", document(header() + end, script, "false"));
+        VNAPrintEngine none(pages.list(), nullptr);
         none.setPrintMethod(m, false);
-        none.LoadTemplates(engine.get());
+        none.LoadTemplates(pages.engine());
         render(none, pdfPath("end-none"));
         QVERIFY(none.lastLayout().isEmpty());
         QCOMPARE(none.getViews().at(0)->page()->mainFrame()->evaluateJavaScript("calls.length").toInt(), 0);
@@ -454,12 +404,12 @@ private slots:
 
     void plotStrokeWidth()
     {
-        addPage("P", "P", "",
+        pages.add("P", "P", "",
                 document("<div print='plot' id='plot' style='height:200px'><svg width='100' height='100'>"
                          "<path id='p1' neededWidth='3' d='M0 0 L10 10'/><path id='p2' d='M0 0 L5 5'/></svg></div>"));
-        VNAPrintEngine job(allPages(), nullptr);
+        VNAPrintEngine job(pages.list(), nullptr);
         job.setPrintMethod(method("P"), false);
-        job.LoadTemplates(engine.get());
+        job.LoadTemplates(pages.engine());
         render(job, pdfPath("plot"));
         QWebFrame* frame = job.getViews().at(0)->page()->mainFrame();
         QCOMPARE(frame->findFirstElement("#p1").styleProperty("stroke-width", QWebElement::InlineStyle),
@@ -470,11 +420,11 @@ private slots:
     // A main page that was never loaded does not give an infinite scale.
     void emptyMainPage()
     {
-        addPage("Main Table", "MainTable", "", QString());
-        addPage("P", "P", "", document(header() + block("b1", 300)));
-        VNAPrintEngine job(allPages(), nullptr);
+        pages.add("Main Table", "MainTable", "", QString());
+        pages.add("P", "P", "", document(header() + block("b1", 300)));
+        VNAPrintEngine job(pages.list(), nullptr);
         job.setPrintMethod(method("MainTable, P"), false);
-        job.LoadTemplates(engine.get());
+        job.LoadTemplates(pages.engine());
         render(job, pdfPath("empty-main"));
         QCOMPARE(layoutIds(job), (QStringList{"1:ph,b1"}));
         QCOMPARE(job.lastLayout().first().page.height, 400.0);
@@ -522,13 +472,13 @@ private slots:
         QFETCH(QString, paper);
         if (!hasTool("pdfinfo") || !hasTool("qpdf"))
             SKIP_WITHOUT_OUTSIDE_TOOL("pdfinfo (poppler-utils) and qpdf are needed to check the PDF");
-        addPage("P", "P", "", document(header() + block("b1", 300)));
+        pages.add("P", "P", "", document(header() + block("b1", 300)));
         PrintDialogs dialogs;
         dialogs.fileAnswer = pdfPath("out");
         QFile::remove(dialogs.fileAnswer);
-        VNAPrintEngine job(allPages(), nullptr);
+        VNAPrintEngine job(pages.list(), nullptr);
         job.setPrintMethod(method("P", mode), false);
-        job.saveToPdf(engine.get());
+        job.saveToPdf(pages.engine());
         QCOMPARE(dialogs.saveRequests, (QList<QStringList>{{"SaveAs...", "", "PDF(*.pdf)"}}));
         const QString info = runTool("pdfinfo", {dialogs.fileAnswer});
         QVERIFY2(info.contains(QRegularExpression("Page size:\\s+" + QRegularExpression::escape(paper))), qPrintable(info));
@@ -538,13 +488,13 @@ private slots:
 
     void pdfFailures()
     {
-        addPage("P", "P", "", document(header() + block("b1", 300)));
+        pages.add("P", "P", "", document(header() + block("b1", 300)));
         PrintDialogs dialogs;
         // Cancelled: nothing written, nothing shown.
         {
-            VNAPrintEngine job(allPages(), nullptr);
+            VNAPrintEngine job(pages.list(), nullptr);
             job.setPrintMethod(method("P"), false);
-            job.saveToPdf(engine.get());
+            job.saveToPdf(pages.engine());
             QCOMPARE(dialogs.saveRequests.size(), 1);
             QVERIFY(dialogs.messages.isEmpty());
         }
@@ -552,9 +502,9 @@ private slots:
         dialogs.fileAnswer = home.path() + "/taken.pdf";
         QVERIFY(QDir().mkpath(dialogs.fileAnswer));
         LogCapture log;
-        VNAPrintEngine job(allPages(), nullptr);
+        VNAPrintEngine job(pages.list(), nullptr);
         job.setPrintMethod(method("P"), false);
-        job.saveToPdf(engine.get());
+        job.saveToPdf(pages.engine());
         QCOMPARE(dialogs.messages,
                  QStringList{QStringLiteral("Information|The file '%1' could not be written.").arg(dialogs.fileAnswer)});
         QVERIFY(QFileInfo(dialogs.fileAnswer).isDir());
@@ -563,10 +513,10 @@ private slots:
     // The preview lays the pages out whenever it asks, again after a page set-up change.
     void previewRelaysOut()
     {
-        addPage("P", "P", "", document(header() + block("b1", 600) + block("b2", 600) + block("b3", 600)));
+        pages.add("P", "P", "", document(header() + block("b1", 600) + block("b2", 600) + block("b3", 600)));
         PrintDialogs dialogs;
         QVector<int> pageCounts;
-        VNAPrintEngine job(allPages(), nullptr);
+        VNAPrintEngine job(pages.list(), nullptr);
         dialogs.onPreview = [&](QPrintPreviewDialog& dialog) {
             auto* widget = dialog.findChild<QPrintPreviewWidget*>();
             QVERIFY(widget);
@@ -577,7 +527,7 @@ private slots:
             pageCounts.append(job.lastLayout().size());
         };
         job.setPrintMethod(method("P"), false);
-        job.showPrintPreview(engine.get());
+        job.showPrintPreview(pages.engine());
         QCOMPARE(dialogs.previews, 1);
         QCOMPARE(pageCounts.size(), 2);
         QVERIFY2(pageCounts.at(1) > pageCounts.at(0), qPrintable(QStringLiteral("%1 then %2").arg(pageCounts.at(0)).arg(pageCounts.at(1))));
@@ -586,8 +536,8 @@ private slots:
     // The real preview dialog paints offscreen.
     void previewDialogPaints()
     {
-        addPage("P", "P", "", document(header() + block("b1", 300)));
-        VNAPrintEngine job(allPages(), nullptr);
+        pages.add("P", "P", "", document(header() + block("b1", 300)));
+        VNAPrintEngine job(pages.list(), nullptr);
         job.setPrintMethod(method("P"), false);
         QElapsedTimer clock;
         clock.start();
@@ -598,7 +548,7 @@ private slots:
                 dialog->reject();
         });
         closer.start(50);
-        job.showPrintPreview(engine.get());
+        job.showPrintPreview(pages.engine());
         QCOMPARE(layoutIds(job), (QStringList{"0:ph,b1"}));
     }
 };

@@ -1,0 +1,155 @@
+// The report saved as PDF as the operator does it: a new report on the shipped ZN1103 device
+// folder runs the Uncorrected Parameters test against a simulated analyzer, then the main
+// window's "save as PDF" button prints it with the base method and with the factory
+// certificate. The PDFs stay in the build tree's tests/output/ for the checks made outside.
+#include "ChoiceListWidget.h"
+#include "CoreTestBench.h"
+#include "DialogRunner.h"
+#include "OutsideTool.h"
+#include "TessaraMarlowChecker.h"
+#include "TestFiles.h"
+#include "VNAGroupsSelectDialog.h"
+#include "VNAMessageBox.h"
+#include "VNATemplate.h"
+#include "VNAWebView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QWebFrame>
+#include <QtTest>
+
+namespace {
+
+QVariant js(VNATemplate* page, const QString& script)
+{
+    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
+}
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Picks print method `row` in the print dialog, names the PDF file and accepts every message.
+class PdfAnswers : public DialogRunner
+{
+public:
+    PdfAnswers() { DialogRunner::setCurrent(this); }
+    ~PdfAnswers() override { DialogRunner::setCurrent(nullptr); }
+
+    int exec(QDialog& dialog) override
+    {
+        if (auto* groups = qobject_cast<VNAGroupsSelectDialog*>(&dialog)) {
+            for (ChoiceListWidget* list : dialog.findChildren<ChoiceListWidget*>()) {
+                if (list->kind == 0) {
+                    for (int i = 0; i < list->count(); ++i)
+                        offered.append(list->item(i)->text());
+                    groups->slotSelectPrintItem(list->item(row));
+                }
+            }
+            groups->slotOkClicked();
+            return dialog.result();
+        }
+        QStringList texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts.append(label->text());
+        messages.append(texts.join('|'));
+        return 1;
+    }
+    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return file; }
+
+    int row = 0;
+    QString file;
+    QStringList offered;
+    QStringList messages;
+};
+
+} // namespace
+
+class tst_EndToEndReportPdf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reportSavedAsPdf();
+};
+
+void tst_EndToEndReportPdf::reportSavedAsPdf()
+{
+    for (const char* tool : {"pdfinfo", "pdftotext", "qpdf"}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            SKIP_WITHOUT_OUTSIDE_TOOL("poppler-utils and qpdf are needed to read the PDF files");
+    }
+    CoreTestBench bench;
+    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
+    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
+    // The shipped page sheets, with the print rules.
+    for (const char* sheet : {"template_editmode.css", "template_readmode.css", "template_help.css"}) {
+        QFile::remove(bench.cssFolder() + "/" + sheet);
+        QVERIFY(QFile::copy(QStringLiteral(TESSARA_SOURCE_DIR "/data/css/") + sheet, bench.cssFolder() + "/" + sheet));
+    }
+    SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
+    TessaraCore* core = bench.start();
+    TessaraMarlowChecker window(core);
+    bench.handOverToMainWindow();
+    VNATemplateEngine* engine = bench.engine();
+
+    window.openNewReport("ZN1103");
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+    VNATemplate* page = engine->getTemplates().at(1);
+    engine->ShowTemplate(1);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("SENSe1:FREQuency:DATA?"), 10000);
+    QTimer::singleShot(800, sim, [sim] { sim->instrument().execute("SIM:CAL:COMP"); });
+    QVERIFY(js(page, "calibration_button.onclick()").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!js(page, "document.getElementById('verdict_result').textContent").toString().isEmpty(),
+                             5000);
+    const QString verdict = js(page, "document.getElementById('verdict_result').textContent").toString();
+
+    const QString output = QCoreApplication::applicationDirPath() + "/output";
+    QVERIFY(QDir().mkpath(output));
+    auto* pdfButton = window.findChild<QToolButton*>("savePdfButton");
+    QVERIFY(pdfButton);
+
+    struct Case
+    {
+        int row;
+        QString name;
+        QString paper;
+    };
+    for (const Case& c : {Case{0, "report.pdf", "595 x 842 pts (A4)"}, Case{1, "certificate.pdf", "612 x 792 pts (letter)"}}) {
+        const QString path = output + "/" + c.name;
+        QFile::remove(path);
+        PdfAnswers answers;
+        answers.row = c.row;
+        answers.file = path;
+        pdfButton->click();
+        QCOMPARE(answers.offered.size(), 2); // the instruction print is not offered
+        QCOMPARE(answers.messages, QStringList());
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+
+        const QString info = run("pdfinfo", {path});
+        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+" + QRegularExpression::escape(c.paper))),
+                 qPrintable(info));
+        const int pages = QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt();
+        QVERIFY2(pages >= 1, qPrintable(info));
+        QCOMPARE(QProcess::execute("qpdf", {"--check", path}), 0);
+
+        // Every printer page is numbered, 1 to N, and the test's table and verdict are printed.
+        const QString text = run("pdftotext", {"-layout", path, "-"});
+        for (int n = 1; n <= pages; ++n)
+            QVERIFY2(text.contains(QStringLiteral("Page %1 of %2").arg(n).arg(pages)), qPrintable(text));
+        QVERIFY2(text.contains("Directivity") && text.contains("Measured value"), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression("Verdict:\\s*" + verdict)), qPrintable(text));
+    }
+}
+
+QTEST_MAIN(tst_EndToEndReportPdf)
+#include "tst_EndToEndReportPdf.moc"
