@@ -145,6 +145,7 @@ private:
     QList<Helpers::VNATemplateNameKey> tests;
 
     QVector<OutputPage> output;
+    QList<QWebElement> closedParts; // left at the ends of the bodies by the last pass
     QStringList pagesNotReady;
     bool paintingBegan = false;
 };

@@ -113,6 +113,11 @@ bool VNAPrintEngine::beginLayout(Layout& layout, QPrinter* printer, int first, i
 {
     layout.printer = printer;
     output.clear();
+    // The table parts the last pass left at the ends of the bodies go: each pass would
+    // otherwise lay out and paint a longer document than the one before.
+    for (QWebElement& part : closedParts)
+        part.removeFromDocument();
+    closedParts.clear();
     layout.progress.reset(makeProgress(std::max(0, end - first)));
     if (!layout.painter.begin(printer)) {
         qWarning("VNAPrintEngine: painting on the printer could not begin");
@@ -333,6 +338,7 @@ void VNAPrintEngine::splitTable(Layout& layout, int index, QWebElement table)
         QWebElement closed = shell.clone();
         closed.setAttribute(kRole, QString());
         layout.body.appendInside(closed);
+        closedParts.append(closed);
         layout.current.append(closed.clone());
         layout.current.height = layout.y;
     };
