@@ -405,6 +405,9 @@ void tst_MarlowCheckerNavigation::instructionFromTheStartScreen()
     answer.start();
 
     for (int attempt = 0; attempt < 3; ++attempt) {
+        // The reload after a failed try reconnects the analyzer; the button is usable again
+        // once that is done.
+        QTRY_VERIFY_WITH_TIMEOUT(toolButton(*startScreen, "instructionButton")->isEnabled(), 10000);
         fixture.dialogs.queueRow(0);
         toolButton(*startScreen, "instructionButton")->click();
         // Whatever the reload left queued is delivered now: registrations, deferred deletions.
