@@ -144,6 +144,23 @@ private slots:
         QVERIFY(hasViewer(test, "transmission_accuracy_deg_1"));
     }
 
+    // A negative band count would make no array: init refuses it and keeps what it had.
+    void negativeBandCountRefused()
+    {
+        Accuracy210KX test;
+        setUp(test, KX, true, 2);
+        const Residual* residual = test.residual.get();
+        QSignalSpy errors(&test, &Accuracy210KX::signalError);
+        LogCapture log;
+        test.init(1, -1, 1);
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(test.residual.get(), residual);
+        QCOMPARE(test.count_bands_transmission, 2);
+        QCOMPARE(test.count_bands_noise_floor, 2);
+        QVERIFY(hasViewer(test, "transmission_accuracy_db_1"));
+        QCOMPARE(log.count(QtDebugMsg, "INIT END!"), 0);
+    }
+
     // The worst points of the residual block reach every accuracy block, and a clear of the
     // residual block makes them forget.
     void residualResultsReachAccuracyBlocks()
@@ -274,6 +291,7 @@ private slots:
         QCOMPARE(series(test, "uncorrected_source_match", 0).size(), kPoints);
         QVERIFY(series(test, "residual_source_match", 0).isEmpty());
         calibrate(test, 0, 1, 0.1);
+        COMPARE_VECTORS(series(test, "uncorrected_source_match", 0), QVector<double>(kPoints, -20.0), 1e-12);
         QCOMPARE(series(test, "residual_source_match", 0), QVector<double>(kPoints, 20.0 * std::log10(0.1 - 1e-10)));
 
         // Flush thru: the ideal calibration takes t as its tracking, the other t / 1.02.
