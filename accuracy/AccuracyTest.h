@@ -1,0 +1,163 @@
+#ifndef ACCURACYTEST_H
+#define ACCURACYTEST_H
+
+#include "BaseAccTest.h"
+#include "OnePortCalibration.h"
+#include "ReceiverMeasurement.h"
+#include "SOLT2ErrorTerms.h"
+#include "ThruMeasurement.h"
+#include "ThruTrackingTerms.h"
+#include "ThruTwoPort.h"
+#include "TwoKeyMap.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+class Compression;
+class HighReflection;
+class LowReflection;
+class ReceiverMatrices;
+class Stabilities;
+class Transmission;
+class Uncorrected;
+
+// The model of the accuracy-test pages: the analyzer's raw terms, their stability, the
+// receivers' compression, the transmission of each attenuator and the reflection of the
+// low-reflection attenuator and of each short.
+//
+// The page sets the grid and the shared tables, calls init() (which builds one block of each
+// kind, an attenuator's block per attenuator and a short's block per short, with their
+// plots), sets the limits, calls clear() and then walks its wizard: one-port calibrations per
+// port (number 0 for the stabilities, 1 the working calibration, 2 at the end of the cable on
+// port 1 or 3 of a Marlow 210), then per pair the thru and, on two- and four-port analyzers,
+// the receiver readings of the same sweeps. Every step removes what the wizard measures after
+// it, so that stale terms never mix with new ones; the pair's two-port terms (or the one-path
+// terms) come back to the page through getTXYZCalibration() and getPATHCalibration().
+//
+// Ports are 0 to 3 and calibration numbers 0 to 4: a page call with another one is refused
+// with a warning. A slot checks and converts all of its lists before it changes anything: a
+// malformed list leaves tables and blocks as they were and reaches the page as signalError.
+// Derived terms are computed over the points all of their inputs and the grid hold. Before
+// init() the slots fill the tables and reach no block.
+class AccuracyTest : public BaseAccTest
+{
+    Q_OBJECT
+
+public:
+    explicit AccuracyTest(QObject* parent = nullptr);
+    ~AccuracyTest() override;
+
+    // Slots of the base, replaced (the base's meta entries call them).
+    void clear() override;
+    void setCalibrationKit(const QVariantList& ed, const QVariantList& es, const QVariantList& el,
+                           const QVariantList& er, const QVariantList& et) override;
+
+    // Configuration and blocks, read by the tests and by the attenuator and short slots.
+    int count_calibrations = 5;
+    bool f_wizard = true;
+    bool f_adapter = false;
+    int count_attenuators = 2;
+    int num_atten_for_reflection = 0;
+    bool enabled_uncorrected = true;
+    bool enabled_stabilities = true;
+    bool enabled_compression = true;
+    bool enabled_transmission = true;
+    int count_short = 1;
+    int num_short_for_compression = 0;
+    int high_reflection_format = 1;
+
+    // Keyed (port or pair key 1 / 5, number); every record is owned by its table.
+    TwoKeyMap<OnePortCalibration> calibrations;
+    TwoKeyMap<ThruMeasurement> thru;
+    TwoKeyMap<ReceiverMeasurement> receivers;
+    TwoKeyMap<ThruTwoPort> cables;
+    TwoKeyMap<ReceiverMatrices> receiver_matrices;
+    TwoKeyMap<SOLT2ErrorTerms> terms;
+    TwoKeyMap<SOLT2ErrorTerms> terms_analyzer;
+    TwoKeyMap<ThruTrackingTerms> terms_path;
+
+    std::unique_ptr<Uncorrected> uncorrected;
+    std::unique_ptr<Stabilities> stabilities;
+    std::unique_ptr<Compression> compression;
+    std::vector<std::unique_ptr<Transmission>> transmissions;
+    std::unique_ptr<LowReflection> low_reflection;
+    std::vector<std::unique_ptr<HighReflection>> high_reflections;
+
+    const BaseInfo& baseInfo() const { return info; }
+
+public slots:
+    void setReflectionLowLimit(double reflection_low_limit);
+    // Takes effect for the short blocks of the next init().
+    void setHighReflectionFormatLinear();
+    void disableUncorrected();
+    void disableTransmission();
+    void disableWizard();
+    void setUncertaintiesData(const QString& key, const QVariantList& data, uint index);
+    void setUncertaintiesData(const QString& key, const QVariantList& data);
+    void init(int set_device, int set_device_type, bool set_f_adapter, int set_count_attenuators,
+              int set_num_atten_for_reflection, bool set_enabled_stabilities, bool set_enabled_compression,
+              int set_count_short, int set_num_short_for_compression);
+    // Uncorrected terms ("ED", "ES", "EL"), stabilities and compression.
+    void setLimit(const QString& test, const QString& name_meas_value, const QVariantList& limit);
+    // An attenuator's transmission, the low reflection and a short's bands.
+    void setLimit(const QString& test, int num_device, const QVariantList& limit_calc, const QVariantList& limit_meas);
+
+    void setCalibration(int PORT, int num_calibration, const QVariantList& ed, const QVariantList& es,
+                        const QVariantList& er);
+    void setThru(int PORT, const QVariantList& r, const QVariantList& t, const QVariantList& t_max);
+    void setReceiver(int PORT, const QVariantList& r, const QVariantList& t);
+    // The pair's terms for the analyzer (referred to the far end of the thru), ten flat
+    // complex lists; {"error": "isEmpty"} while they are not computed.
+    QVariantMap getTXYZCalibration(int port1, int port2, int num_calibration);
+    QVariantMap getTXYZCalibration(int port1, int port2);
+    // The one-path terms "EDF", "ESF", "ERF", "ETF"; {"error": "isEmpty"} while missing.
+    QVariantMap getPATHCalibration(int PORT, int num_calibration);
+    QVariantMap getPATHCalibration(int PORT);
+    // The reference adapter of PORT from its file's real ("mg") and imaginary ("ph") lists.
+    void setLoadAdapter(int PORT, const QVariantList& freq_list, const QVariantList& s11mg, const QVariantList& s11ph,
+                        const QVariantList& s21mg, const QVariantList& s21ph, const QVariantList& s12mg,
+                        const QVariantList& s12ph, const QVariantList& s22mg, const QVariantList& s22ph);
+    // One-path analyzers: the load match measured at the cable's far end (dB), or as complex
+    // S11 through the adapter; removed again by the third slot.
+    void setS11_ELF_for_KX(const QVariantList& S11);
+    void setS11_ELF_for_KX75(const QVariantList& S11_complex);
+    void removeS11_ELF_for_KX();
+
+    void updateBaseInfo();
+
+private:
+    void build(int set_device, int set_device_type, bool set_f_adapter, int set_count_attenuators,
+               int set_num_atten_for_reflection, bool set_enabled_stabilities, bool set_enabled_compression,
+               int set_count_short, int set_num_short_for_compression);
+    void buildViewers();
+    QSharedPointer<VNAViewer> newPlot(const QString& name);
+    void pushBaseInfo();
+    void clearBlocks();
+
+    // Page indices; false, with a warning naming `slot`, when outside.
+    bool isValidPort(const char* slot, int port) const;
+    bool isValidCalibrationNumber(const char* slot, int number) const;
+
+    // The wizard's invalidation steps.
+    void resetLaterPortCalibrations();
+    void resetFirstPair(int port, bool withThru);
+    void resetSecondPair(bool withThru);
+    // The receiver matrices and both numbers of the pair's terms.
+    void removePairTerms(int pairKey);
+    // Transmission and shorts by port, low reflection by lowReflectionPort (0 or 2).
+    void removeAttenuatorsAndShorts(int port, int lowReflectionPort);
+    void recomputeStabilityCalibrations();
+    void feedStabilityPair(int port1, int port2, int pairKey);
+
+    ThruTwoPort* calcPortCable(int port) const;
+    SOLT2ErrorTerms* calcThruTerms(int port1, int port2, int number1, int number2, bool ideal) const;
+    void calcFlushThruTracking();
+    ReceiverMatrices* buildReceiverMatrices(int port1, int port2) const;
+    SOLT2ErrorTerms* calcReceiverTerms(int port1, int port2, int number, bool far_end) const;
+};
+
+#endif // ACCURACYTEST_H
