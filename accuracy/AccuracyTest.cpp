@@ -289,22 +289,21 @@ void AccuracyTest::clearBlocks()
 
 bool AccuracyTest::isValidPort(const char* slot, int port) const
 {
-    if (port >= 0 && port < kPortCount)
-        return true;
-    qWarning().noquote() << QStringLiteral("AccuracyTest: %1(): port %2 refused (ports are 0 to %3).")
-                                .arg(QLatin1String(slot))
-                                .arg(port)
-                                .arg(kPortCount - 1);
-    return false;
+    return isInRange(slot, "port", port, kPortCount);
 }
 
 bool AccuracyTest::isValidCalibrationNumber(const char* slot, int number) const
 {
-    if (number >= 0 && number < count_calibrations)
+    return isInRange(slot, "calibration number", number, count_calibrations);
+}
+
+bool AccuracyTest::isInRange(const char* slot, const char* what, int value, int count)
+{
+    if (value >= 0 && value < count)
         return true;
-    qWarning().noquote() << QStringLiteral("AccuracyTest: %1(): calibration number %2 refused (numbers are 0 to %3).")
-                                .arg(QLatin1String(slot))
-                                .arg(number)
-                                .arg(count_calibrations - 1);
+    qWarning().noquote() << QStringLiteral("AccuracyTest: %1(): %2 %3 refused (0 to %4).")
+                                .arg(QLatin1String(slot), QLatin1String(what))
+                                .arg(value)
+                                .arg(count - 1);
     return false;
 }

@@ -141,6 +141,7 @@ private:
     // Page indices; false, with a warning naming `slot`, when outside.
     bool isValidPort(const char* slot, int port) const;
     bool isValidCalibrationNumber(const char* slot, int number) const;
+    static bool isInRange(const char* slot, const char* what, int value, int count);
 
     // The wizard's invalidation steps.
     void resetLaterPortCalibrations();

@@ -79,6 +79,16 @@ double maxError(const ComplexVector& actual, const ComplexVector& expected)
         QVERIFY2(error_ <= (tolerance), qPrintable(QStringLiteral("%1: largest error %2").arg(#actual).arg(error_))); \
     } while (false)
 
+// Ideal one-port terms (ED = ES = 0, ER = 1) as calibrations 0 and 1 of ports first to last.
+void calibrateIdeal(AccuracyTest& test, int n, int first, int last)
+{
+    const QVariantList zero = constantList(n, 0.0), one = constantList(n, 1.0);
+    for (int port = first; port <= last; ++port) {
+        test.setCalibration(port, 0, zero, zero, one);
+        test.setCalibration(port, 1, zero, zero, one);
+    }
+}
+
 // An analyzer without errors (ED = ES = 0, ER = 1, switch ratios 0) and a reflectionless
 // reciprocal thru S21 = S12 = e^(-j2πfτ) between ports 0 and 1, sent as the page sends it.
 void idealPair(AccuracyTest& test, const QVector<double>& grid, double delay, int device = 2)
@@ -88,10 +98,7 @@ void idealPair(AccuracyTest& test, const QVector<double>& grid, double delay, in
     const QVariantList s21 = flat(delayed(grid, delay));
     test.setFrequency(VNAMath::VectorToVariantList(grid));
     test.init(device, 2, false, 1, 0, true, true, 1, 0);
-    for (int port = 0; port < 2; ++port) {
-        test.setCalibration(port, 0, zero, zero, one);
-        test.setCalibration(port, 1, zero, zero, one);
-    }
+    calibrateIdeal(test, n, 0, 1);
     test.setThru(0, zero, s21, s21);
     test.setThru(1, zero, s21, s21);
     test.setReceiver(0, one, zero);
@@ -366,12 +373,7 @@ void tst_AccuracyTestCalibrations::marlowTermsFromTheThru()
         AccuracyTest test;
         test.setFrequency(VNAMath::VectorToVariantList(grid));
         test.init(5, 2, false, 1, 0, true, true, 1, 0);
-        const auto calibrate = [&] {
-            for (int port = 0; port < 2; ++port) {
-                test.setCalibration(port, 0, zero, zero, one);
-                test.setCalibration(port, 1, zero, zero, one);
-            }
-        };
+        const auto calibrate = [&] { calibrateIdeal(test, n, 0, 1); };
         calibrate();
         test.setCalibration(1, 2, zero, zero, flat(tau2));
         QVERIFY(!test.cables.isNull(1, 0));
@@ -627,17 +629,11 @@ void tst_AccuracyTestCalibrations::badInputChangesNothing()
     const QVariantList zero = constantList(n, 0.0), one = constantList(n, 1.0);
     test.setFrequency(list({100, 200, 300}));
     test.init(4, 4, false, 1, 0, true, true, 1, 0);
-    for (int port = 0; port < 2; ++port) {
-        test.setCalibration(port, 0, zero, zero, one);
-        test.setCalibration(port, 1, zero, zero, one);
-    }
+    calibrateIdeal(test, n, 0, 1);
     test.setThru(0, zero, one, one);
     test.setThru(1, zero, one, one);
     test.setReceiver(0, one, zero);
-    for (int port = 2; port < 4; ++port) {
-        test.setCalibration(port, 0, zero, zero, one);
-        test.setCalibration(port, 1, zero, zero, one);
-    }
+    calibrateIdeal(test, n, 2, 3);
     const QVariantMap before = test.GetNewData("uncorrected_directivity");
     const QVariantList odd = list({1, 0, 1});
 

@@ -28,6 +28,8 @@ import warnings
 import numpy as np
 import skrf
 
+from make_twoport_skrf import interleaved, rand_complex, rand_unit, two_port
+
 cal_module = sys.modules["skrf.calibration.calibration"]
 EightTerm = cal_module.EightTerm
 UnknownThru = cal_module.UnknownThru
@@ -35,24 +37,6 @@ convert_8term_2_12term = cal_module.convert_8term_2_12term
 
 POINTS = 101
 DELAY = 1.2e-9
-
-
-def interleaved(z):
-    return [float(v) for c in np.asarray(z) for v in (c.real, c.imag)]
-
-
-def rand_complex(rng, scale, n):
-    return scale * (rng.normal(size=n) + 1j * rng.normal(size=n))
-
-
-def rand_unit(rng, lo, hi, n):
-    return rng.uniform(lo, hi, n) * np.exp(1j * rng.uniform(-np.pi, np.pi, n))
-
-
-def two_port(freq, s11, s21, s12, s22):
-    s = np.empty((len(freq), 2, 2), dtype=complex)
-    s[:, 0, 0], s[:, 1, 0], s[:, 0, 1], s[:, 1, 1] = s11, s21, s12, s22
-    return skrf.Network(frequency=freq, s=s)
 
 
 def reflect(freq, gamma):
