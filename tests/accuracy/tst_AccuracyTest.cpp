@@ -343,6 +343,12 @@ void tst_AccuracyTest::clearEmptiesTablesButCables()
     QVERIFY(!test.receiver_matrices.isNull(1, 0));
     QVERIFY(!test.terms.isNull(1, 0) && !test.terms.isNull(1, 1) && !test.terms_analyzer.isNull(1, 1));
     QVERIFY(!test.GetNewData("uncorrected_directivity").value("data").toMap().value("0").toList().isEmpty());
+    AttenuatorMeasurement attenuator;
+    attenuator.r_mg = {-30, -30, -30, -30, -30};
+    test.low_reflection->setAttenuator(0, attenuator);
+    ShortMeasurement shortMeasurement;
+    shortMeasurement.S11mg = {-0.1, -0.1, -0.1, -0.1, -0.1};
+    test.high_reflections[0]->setShort(0, shortMeasurement);
 
     test.clear();
 
@@ -355,6 +361,8 @@ void tst_AccuracyTest::clearEmptiesTablesButCables()
     QVERIFY(test.GetNewData("uncorrected_directivity").value("data").toMap().value("0").toList().isEmpty());
     QCOMPARE(plotDataAt(test.uncorrected->plots, "ED")->limit.count, 1);
     QVERIFY(!test.GetNewData("compression_transmission").isEmpty());
+    QVERIFY(test.low_reflection->measurements.value(0).r_mg.isEmpty());
+    QVERIFY(test.high_reflections[0]->measurements.value(0).S11mg.isEmpty());
 }
 
 void tst_AccuracyTest::updateBaseInfoReachesThePublishingBlocks()

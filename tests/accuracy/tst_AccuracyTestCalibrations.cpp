@@ -156,6 +156,7 @@ private slots:
     void recalibrationWithdrawsTheAnalyzerTerms();
     void loadAdapterAndOnePathLoadMatch();
     void slotsBeforeInitFillTheTables();
+    void shortListsComputeOverCommonPoints();
     void badInputChangesNothing_data();
     void badInputChangesNothing();
 };
@@ -603,6 +604,30 @@ void tst_AccuracyTestCalibrations::slotsBeforeInitFillTheTables()
     QVERIFY(!test.calibrations.isNull(1, 1));
     QVERIFY(!test.terms_analyzer.isNull(1, 1));
     QVERIFY(!test.getTXYZCalibration(0, 1).contains("error"));
+}
+
+void tst_AccuracyTestCalibrations::shortListsComputeOverCommonPoints()
+{
+    // A page list shorter than the grid limits the terms to the points it holds.
+    const QVector<double> grid = linearGrid(8, 100, 800);
+    const ComplexVector s21 = delayed(grid, 0.5e-9);
+    const QVariantList zero = constantList(8, 0.0), one = constantList(8, 1.0);
+    AccuracyTest test;
+    test.setFrequency(VNAMath::VectorToVariantList(grid));
+    test.init(2, 2, false, 1, 0, true, true, 1, 0);
+    calibrateIdeal(test, 8, 0, 1);
+    test.setThru(0, zero, flat(s21), flat(s21));
+    test.setThru(1, zero, flat(s21.mid(0, 6)), QVariantList());
+    test.setReceiver(0, one, zero);
+    test.setReceiver(1, constantList(5, 1.0), constantList(7, 0.0));
+
+    const SOLT2ErrorTerms near = test.terms.value(1, 1);
+    COMPARE_TERMS(near.ETF, constant(5, 1.0), 1e-12);
+    COMPARE_TERMS(near.ELR, constant(5, 0.0), 1e-12);
+    QCOMPARE(near.EDF.size(), 8);
+    const QVariantMap far = test.getTXYZCalibration(0, 1);
+    COMPARE_TERMS(complexOf(far.value("ETF")), s21.mid(0, 5), 1e-12);
+    COMPARE_TERMS(complexOf(far.value("ERR")), delayed(grid, 0.5e-9, 2.0).mid(0, 5), 1e-12);
 }
 
 void tst_AccuracyTestCalibrations::badInputChangesNothing_data()
