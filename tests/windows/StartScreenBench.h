@@ -116,7 +116,9 @@ public:
 
 // A timer that ends any modal window the runner did not get (one the core opens itself), so
 // that a test fails instead of hanging. The start screen is left alone: the main window makes
-// it window-modal on purpose.
+// it window-modal on purpose. A test that expects a window of its own sets `answer`: it sees
+// every modal window first and returns true for one it has dealt with. (A second timer of the
+// test's own would race this one for the window.)
 class ModalGuard
 {
 public:
@@ -125,6 +127,8 @@ public:
         timer.setInterval(100);
         QObject::connect(&timer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
+            if (modal && answer && answer(modal))
+                return;
             if (modal && !qobject_cast<FirstScreen*>(modal)) {
                 unexpected.append(modal->metaObject()->className());
                 if (auto* dialog = qobject_cast<QDialog*>(modal))
@@ -136,6 +140,7 @@ public:
         timer.start();
     }
     QStringList unexpected;
+    std::function<bool(QWidget*)> answer;
 
 private:
     QTimer timer;

@@ -391,18 +391,17 @@ void tst_MarlowCheckerNavigation::instructionFromTheStartScreen()
     QVERIFY(pages > 0);
 
     QStringList shown;
-    QTimer answer;
-    answer.setInterval(10);
-    connect(&answer, &QTimer::timeout, [&shown] {
-        if (auto* box = qobject_cast<VNAMessageBox*>(QApplication::activeModalWidget())) {
-            QStringList texts;
-            for (QLabel* label : box->findChildren<QLabel*>())
-                texts.append(label->text());
-            shown.append(texts.join(QLatin1Char('|')));
-            box->done(QDialog::Accepted);
-        }
-    });
-    answer.start();
+    fixture.guard.answer = [&shown](QWidget* modal) {
+        auto* box = qobject_cast<VNAMessageBox*>(modal);
+        if (!box)
+            return false;
+        QStringList texts;
+        for (QLabel* label : box->findChildren<QLabel*>())
+            texts.append(label->text());
+        shown.append(texts.join(QLatin1Char('|')));
+        box->done(QDialog::Accepted);
+        return true;
+    };
 
     for (int attempt = 0; attempt < 3; ++attempt) {
         // The reload after a failed try reconnects the analyzer; the button is usable again
