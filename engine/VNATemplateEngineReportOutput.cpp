@@ -5,6 +5,7 @@
 
 #include "DialogRunner.h"
 #include "PageCallGuard.h"
+#include "VNAExcelEngine.h"
 #include "VNAGroupsSelectDialog.h"
 #include "VNAPrintEngine.h"
 #include "VNATemplate.h"
@@ -76,5 +77,7 @@ void VNATemplateEngine::runPrintJob(const Helpers::VNAPrintMode& method, bool da
 
 void VNATemplateEngine::exportReportToExcel()
 {
-    qWarning("VNATemplateEngine::slotReportPrint: the Excel export is not available");
+    // Every page of the report, whichever Excel entry was picked.
+    VNAExcelEngine exporter(templates, centerWidget(), localizationCore, nullptr);
+    exporter.exportToExcel(this);
 }

@@ -80,7 +80,7 @@ QWidget* VNAPrintEngine::ownerWidget() const
     return qobject_cast<QWidget*>(owner);
 }
 
-QProgressDialog* VNAPrintEngine::makeProgress(int maximum) const
+QProgressDialog* VNAPrintEngine::makeProgressDialog(int maximum)
 {
     auto* progress = new QProgressDialog(QString(), QString(), 0, maximum, nullptr,
                                          Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowTitleHint
@@ -98,7 +98,7 @@ void VNAPrintEngine::LoadTemplates(VNATemplateEngine* templateEngine)
     qDebug("VNAPrintEngine::LoadTemplates::started()");
     engine = templateEngine;
     pagesNotReady.clear();
-    std::unique_ptr<QProgressDialog> progress(makeProgress(templates.size()));
+    std::unique_ptr<QProgressDialog> progress(makeProgressDialog(templates.size()));
     const Helpers::VNAPrintMode method = storedMethod();
     const QString& selector = printMode == Helpers::BASE_INSTR ? instructionSelector : printSelector;
     for (int i = 0; i < templates.size(); ++i) {

@@ -97,6 +97,9 @@ public:
     // The names of the pages that did not report ready in time at the last load.
     QStringList getPagesNotReady() const { return pagesNotReady; }
 
+    // The progress dialog of loading `maximum` pages, in the program's look, shown.
+    static QProgressDialog* makeProgressDialog(int maximum);
+
     // The instruction export's folder and file names: "\ / : * ? \" < > |" and control
     // characters become "_"; "." and ".." are refused (empty result).
     static QString safeFileName(const QString& name);
@@ -108,7 +111,6 @@ private:
     struct Layout;
 
     QWidget* ownerWidget() const;
-    QProgressDialog* makeProgress(int maximum) const;
     Helpers::VNAPrintMode storedMethod() const;
     // The output operations end here: a notice names the pages used before they were ready.
     void showNotReadyNotice();

@@ -118,7 +118,7 @@ bool VNAPrintEngine::beginLayout(Layout& layout, QPrinter* printer, int first, i
     for (QWebElement& part : closedParts)
         part.removeFromDocument();
     closedParts.clear();
-    layout.progress.reset(makeProgress(std::max(0, end - first)));
+    layout.progress.reset(makeProgressDialog(std::max(0, end - first)));
     if (!layout.painter.begin(printer)) {
         qWarning("VNAPrintEngine: painting on the printer could not begin");
         layout.progress->close();

@@ -1,0 +1,153 @@
+// The Excel export as the operator runs it: a report of the Uncorrected Parameters test,
+// measured against a simulated analyzer and reopened read-only, goes through the main
+// window's print button and "Export to Excel" into a workbook, which openpyxl reads back.
+#include "ChoiceListWidget.h"
+#include "CoreTestBench.h"
+#include "DialogRunner.h"
+#include "FindPython.h"
+#include "TessaraMarlowChecker.h"
+#include "TestFiles.h"
+#include "VNAGroupsSelectDialog.h"
+#include "VNATemplate.h"
+#include "VNAWebView.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QToolButton>
+#include <QWebFrame>
+#include <QtTest>
+
+namespace {
+
+QVariant js(VNATemplate* page, const QString& script)
+{
+    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
+}
+
+// Picks the Excel export in the print dialog, names the file and records every other dialog.
+class ExcelAnswers : public DialogRunner
+{
+public:
+    ExcelAnswers() { DialogRunner::setCurrent(this); }
+    ~ExcelAnswers() override { DialogRunner::setCurrent(nullptr); }
+
+    int exec(QDialog& dialog) override
+    {
+        if (auto* groups = qobject_cast<VNAGroupsSelectDialog*>(&dialog)) {
+            for (ChoiceListWidget* list : dialog.findChildren<ChoiceListWidget*>()) {
+                if (list->kind == 1)
+                    groups->slotSelectExcelItem(list->item(0));
+            }
+            groups->slotOkClicked();
+            return dialog.result();
+        }
+        QStringList texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts.append(label->text());
+        messages.append(texts.join('|'));
+        return 1;
+    }
+    QString getSaveFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter) override
+    {
+        requests.append(QStringList{caption, folder, filter});
+        return file;
+    }
+
+    QString file;
+    QList<QStringList> requests;
+    QStringList messages;
+};
+
+} // namespace
+
+class tst_EndToEndReportExcel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reportExportedToExcel();
+};
+
+void tst_EndToEndReportExcel::reportExportedToExcel()
+{
+    CoreTestBench bench;
+    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
+    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
+    // The report configuration offers the Excel export.
+    {
+        QFile skeleton(bench.devicesFolder() + "/ZN1103/periodic.orf");
+        QVERIFY(skeleton.open(QIODevice::ReadOnly));
+        QByteArray text = skeleton.readAll();
+        skeleton.close();
+        QVERIFY(text.contains("<select_print>"));
+        text.replace("<select_print>", "<excel_mode>true</excel_mode><select_print>");
+        QVERIFY(skeleton.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        skeleton.write(text);
+    }
+    SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
+    TessaraCore* core = bench.start();
+    TessaraMarlowChecker window(core);
+    bench.handOverToMainWindow();
+    VNATemplateEngine* engine = bench.engine();
+
+    window.openNewReport("ZN1103");
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+    VNATemplate* page = engine->getTemplates().at(1);
+    engine->ShowTemplate(1);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("SENSe1:FREQuency:DATA?"), 10000);
+    QTimer::singleShot(800, sim, [sim] { sim->instrument().execute("SIM:CAL:COMP"); });
+    QVERIFY(js(page, "calibration_button.onclick()").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!js(page, "document.getElementById('verdict_result').textContent").toString().isEmpty(),
+                             5000);
+    const QString path = engine->getConfigReport()->getFullPath();
+    engine->SaveToFile();
+    engine->slotSetDeviceReady(false);
+    engine->Close();
+    core->openReport(path);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+    QCOMPARE(engine->getModeEngine(), int(READ));
+    engine->ShowTemplate(1);
+
+    const QString output = QCoreApplication::applicationDirPath() + "/output";
+    QVERIFY(QDir().mkpath(output));
+    const QString workbook = output + "/report.xlsx";
+    QFile::remove(workbook);
+    auto* printButton = window.findChild<QToolButton*>("printButton");
+    QVERIFY(printButton);
+    ExcelAnswers answers;
+    answers.file = workbook;
+    printButton->click();
+    QCOMPARE(answers.requests,
+             (QList<QStringList>{{"SaveAs...", QFileInfo(path).completeBaseName(), "XLSX(*.xlsx)"}}));
+    QCOMPARE(answers.messages, QStringList());
+    QVERIFY2(QFileInfo(workbook).isFile(), qPrintable(workbook));
+
+    const QString python = findPython();
+    QVERIFY2(!python.isEmpty(), "python3 is needed to read the workbook (scripts/bootstrap)");
+    QProcess reader;
+    reader.start(python, {TESSARA_SOURCE_DIR "/tests/report/data/xlsx/read_workbook.py", workbook});
+    QVERIFY(reader.waitForFinished(60000));
+    QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+    const QJsonObject book = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    QCOMPARE(book["xmllint"].toArray(), QJsonArray());
+
+    // No main table template yet: the test page's sheet alone, named after its heading,
+    // holding its result table under a bold head.
+    QCOMPARE(book["sheets"].toArray(), QJsonArray{"Results"});
+    QCOMPARE(book["active"].toString(), QStringLiteral("Results"));
+    const QJsonObject cells = book["cells"]["Results"].toObject();
+    QCOMPARE(cells["A1"]["value"].toString(), QStringLiteral("Description"));
+    QVERIFY(cells["A1"]["bold"].toBool());
+    QStringList texts;
+    for (const QJsonValue& cell : cells)
+        texts.append(cell["value"].toString());
+    QVERIFY2(texts.contains("Directivity"), qPrintable(texts.join(", ")));
+    QVERIFY(!book["mergeOverlap"]["Results"].toBool());
+}
+
+QTEST_MAIN(tst_EndToEndReportExcel)
+#include "tst_EndToEndReportExcel.moc"
