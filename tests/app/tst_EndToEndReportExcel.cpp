@@ -7,6 +7,7 @@
 #include "FindPython.h"
 #include "TessaraMarlowChecker.h"
 #include "TestFiles.h"
+#include "UncorrectedParametersRun.h"
 #include "VNAGroupsSelectDialog.h"
 #include "VNATemplate.h"
 #include "VNAWebView.h"
@@ -22,11 +23,6 @@
 #include <QtTest>
 
 namespace {
-
-QVariant js(VNATemplate* page, const QString& script)
-{
-    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
-}
 
 // Picks the Excel export in the print dialog, names the file and records every other dialog.
 class ExcelAnswers : public DialogRunner
@@ -94,15 +90,10 @@ void tst_EndToEndReportExcel::reportExportedToExcel()
     bench.handOverToMainWindow();
     VNATemplateEngine* engine = bench.engine();
 
-    window.openNewReport("ZN1103");
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
-    VNATemplate* page = engine->getTemplates().at(1);
-    engine->ShowTemplate(1);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("SENSe1:FREQuency:DATA?"), 10000);
-    QTimer::singleShot(800, sim, [sim] { sim->instrument().execute("SIM:CAL:COMP"); });
-    QVERIFY(js(page, "calibration_button.onclick()").toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(!js(page, "document.getElementById('verdict_result').textContent").toString().isEmpty(),
-                             5000);
+    QString verdict;
+    runUncorrectedParameters(window, engine, sim, &verdict);
+    if (QTest::currentTestFailed())
+        return;
     const QString path = engine->getConfigReport()->getFullPath();
     engine->SaveToFile();
     engine->slotSetDeviceReady(false);

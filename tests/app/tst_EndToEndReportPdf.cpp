@@ -8,6 +8,7 @@
 #include "OutsideTool.h"
 #include "TessaraMarlowChecker.h"
 #include "TestFiles.h"
+#include "UncorrectedParametersRun.h"
 #include "VNAGroupsSelectDialog.h"
 #include "VNAMessageBox.h"
 #include "VNATemplate.h"
@@ -23,11 +24,6 @@
 #include <QtTest>
 
 namespace {
-
-QVariant js(VNATemplate* page, const QString& script)
-{
-    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
-}
 
 QString run(const QString& program, const QStringList& arguments)
 {
@@ -102,16 +98,10 @@ void tst_EndToEndReportPdf::reportSavedAsPdf()
     bench.handOverToMainWindow();
     VNATemplateEngine* engine = bench.engine();
 
-    window.openNewReport("ZN1103");
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
-    VNATemplate* page = engine->getTemplates().at(1);
-    engine->ShowTemplate(1);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("SENSe1:FREQuency:DATA?"), 10000);
-    QTimer::singleShot(800, sim, [sim] { sim->instrument().execute("SIM:CAL:COMP"); });
-    QVERIFY(js(page, "calibration_button.onclick()").toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(!js(page, "document.getElementById('verdict_result').textContent").toString().isEmpty(),
-                             5000);
-    const QString verdict = js(page, "document.getElementById('verdict_result').textContent").toString();
+    QString verdict;
+    runUncorrectedParameters(window, engine, sim, &verdict);
+    if (QTest::currentTestFailed())
+        return;
 
     const QString output = QCoreApplication::applicationDirPath() + "/output";
     QVERIFY(QDir().mkpath(output));
