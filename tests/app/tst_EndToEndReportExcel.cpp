@@ -1,64 +1,17 @@
 // The Excel export as the operator runs it: a report of the Uncorrected Parameters test,
 // measured against a simulated analyzer and reopened read-only, goes through the main
 // window's print button and "Export to Excel" into a workbook, which openpyxl reads back.
-#include "ChoiceListWidget.h"
-#include "CoreTestBench.h"
-#include "DialogRunner.h"
 #include "FindPython.h"
-#include "TessaraMarlowChecker.h"
+#include "ReportOutputBench.h"
 #include "TestFiles.h"
-#include "UncorrectedParametersRun.h"
-#include "VNAGroupsSelectDialog.h"
-#include "VNATemplate.h"
-#include "VNAWebView.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
 #include <QProcess>
 #include <QToolButton>
-#include <QWebFrame>
 #include <QtTest>
-
-namespace {
-
-// Picks the Excel export in the print dialog, names the file and records every other dialog.
-class ExcelAnswers : public DialogRunner
-{
-public:
-    ExcelAnswers() { DialogRunner::setCurrent(this); }
-    ~ExcelAnswers() override { DialogRunner::setCurrent(nullptr); }
-
-    int exec(QDialog& dialog) override
-    {
-        if (auto* groups = qobject_cast<VNAGroupsSelectDialog*>(&dialog)) {
-            for (ChoiceListWidget* list : dialog.findChildren<ChoiceListWidget*>()) {
-                if (list->kind == 1)
-                    groups->slotSelectExcelItem(list->item(0));
-            }
-            groups->slotOkClicked();
-            return dialog.result();
-        }
-        QStringList texts;
-        for (const QLabel* label : dialog.findChildren<QLabel*>())
-            texts.append(label->text());
-        messages.append(texts.join('|'));
-        return 1;
-    }
-    QString getSaveFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter) override
-    {
-        requests.append(QStringList{caption, folder, filter});
-        return file;
-    }
-
-    QString file;
-    QList<QStringList> requests;
-    QStringList messages;
-};
-
-} // namespace
 
 class tst_EndToEndReportExcel : public QObject
 {
@@ -109,10 +62,11 @@ void tst_EndToEndReportExcel::reportExportedToExcel()
     QFile::remove(workbook);
     auto* printButton = window.findChild<QToolButton*>("printButton");
     QVERIFY(printButton);
-    ExcelAnswers answers;
+    ReportOutputAnswers answers;
+    answers.excel = true;
     answers.file = workbook;
     printButton->click();
-    QCOMPARE(answers.requests,
+    QCOMPARE(answers.saveRequests,
              (QList<QStringList>{{"SaveAs...", QFileInfo(path).completeBaseName(), "XLSX(*.xlsx)"}}));
     QCOMPARE(answers.messages, QStringList());
     QVERIFY2(QFileInfo(workbook).isFile(), qPrintable(workbook));

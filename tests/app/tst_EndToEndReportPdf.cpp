@@ -2,25 +2,15 @@
 // folder runs the Uncorrected Parameters test against a simulated analyzer, then the main
 // window's "save as PDF" button prints it with the base method and with the factory
 // certificate. The PDFs stay in the build tree's tests/output/ for the checks made outside.
-#include "ChoiceListWidget.h"
-#include "CoreTestBench.h"
-#include "DialogRunner.h"
 #include "OutsideTool.h"
-#include "TessaraMarlowChecker.h"
+#include "ReportOutputBench.h"
 #include "TestFiles.h"
-#include "UncorrectedParametersRun.h"
-#include "VNAGroupsSelectDialog.h"
-#include "VNAMessageBox.h"
-#include "VNATemplate.h"
-#include "VNAWebView.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolButton>
-#include <QWebFrame>
 #include <QtTest>
 
 namespace {
@@ -33,40 +23,6 @@ QString run(const QString& program, const QStringList& arguments)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
-
-// Picks print method `row` in the print dialog, names the PDF file and accepts every message.
-class PdfAnswers : public DialogRunner
-{
-public:
-    PdfAnswers() { DialogRunner::setCurrent(this); }
-    ~PdfAnswers() override { DialogRunner::setCurrent(nullptr); }
-
-    int exec(QDialog& dialog) override
-    {
-        if (auto* groups = qobject_cast<VNAGroupsSelectDialog*>(&dialog)) {
-            for (ChoiceListWidget* list : dialog.findChildren<ChoiceListWidget*>()) {
-                if (list->kind == 0) {
-                    for (int i = 0; i < list->count(); ++i)
-                        offered.append(list->item(i)->text());
-                    groups->slotSelectPrintItem(list->item(row));
-                }
-            }
-            groups->slotOkClicked();
-            return dialog.result();
-        }
-        QStringList texts;
-        for (const QLabel* label : dialog.findChildren<QLabel*>())
-            texts.append(label->text());
-        messages.append(texts.join('|'));
-        return 1;
-    }
-    QString getSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return file; }
-
-    int row = 0;
-    QString file;
-    QStringList offered;
-    QStringList messages;
-};
 
 } // namespace
 
@@ -117,7 +73,7 @@ void tst_EndToEndReportPdf::reportSavedAsPdf()
     for (const Case& c : {Case{0, "report.pdf", "595 x 842 pts (A4)"}, Case{1, "certificate.pdf", "612 x 792 pts (letter)"}}) {
         const QString path = output + "/" + c.name;
         QFile::remove(path);
-        PdfAnswers answers;
+        ReportOutputAnswers answers;
         answers.row = c.row;
         answers.file = path;
         pdfButton->click();
