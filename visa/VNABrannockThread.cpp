@@ -35,7 +35,9 @@ VNABrannockThread::VNABrannockThread(QObject *parent)
 
 VNABrannockThread::~VNABrannockThread()
 {
-    if (m_thread && m_thread->isRunning() && !m_thread->wait(3000)) {
+    // Waited for also while the thread is ending: isRunning() is already false while the
+    // ending thread still deletes the controller, whose connections reach this object.
+    if (m_thread && !m_thread->wait(3000)) {
         // Deleting a running thread would end the process: let it end on its own
         // and delete itself then.
         qWarning() << "VNABrannockThread::~VNABrannockThread: the controller thread has not ended within 3000 ms;"

@@ -31,7 +31,9 @@ VNADeviceThread::~VNADeviceThread()
 {
     if (m_device && !m_finishSent)
         emit m_device->finished();
-    if (m_thread && m_thread->isRunning()) {
+    // Not isRunning(): it is false while the ending thread still deletes the device, whose
+    // connections reach this object. wait() returns at once for a thread that has ended.
+    if (m_thread) {
         m_thread->quit();
         if (!m_thread->wait(3000)) {
             // The worker is still inside an instrument exchange. Deleting a running
