@@ -127,6 +127,23 @@ public slots:
     void setS11_ELF_for_KX75(const QVariantList& S11_complex);
     void removeS11_ELF_for_KX();
 
+    // An attenuator's reference file (MHz, dB, degrees), brought onto the grid; the same
+    // record goes to every attenuator and to the low reflection. Only the S11 lists are
+    // required; a file without frequencies or S11 data leaves the earlier reference.
+    void setLoadAttenuator(const QVariantList& freq_list, const QVariantList& s11mg, const QVariantList& s11ph,
+                           const QVariantList& s21mg, const QVariantList& s21ph, const QVariantList& s12mg,
+                           const QVariantList& s12ph, const QVariantList& s22mg, const QVariantList& s22ph);
+    // Attenuator num_atten measured from PORT: S11 and S21 from the first port of a pair,
+    // S22 and S12 from the second.
+    void setAttenuator(int PORT, int num_atten, const QVariantList& r_mg, const QVariantList& r_ph,
+                       const QVariantList& t_mg, const QVariantList& t_ph);
+    void setLoadShort(int num_short, const QVariantList& freq_list, const QVariantList& s11mg,
+                      const QVariantList& s11ph);
+    // Short num_short at PORT: uncorrected S11 at the test's and at the maximum power (flat
+    // complex lists), corrected S11 in dB and degrees.
+    void setShort(int PORT, int num_short, const QVariantList& S11_smith, const QVariantList& S11_max_smith,
+                  const QVariantList& S11mg, const QVariantList& S11ph);
+
     void updateBaseInfo();
 
 private:
@@ -143,14 +160,20 @@ private:
     bool isValidCalibrationNumber(const char* slot, int number) const;
     static bool isInRange(const char* slot, const char* what, int value, int count);
 
-    // The wizard's invalidation steps.
-    void resetLaterPortCalibrations();
+    // The wizard's invalidation steps. The calibration and thru steps reach Uncorrected, the
+    // attenuators and the low reflection whatever the flags; the attenuator and short steps
+    // narrow them (see AccuracyTestReferences.cpp).
+    void resetLaterPortCalibrations(bool withUncorrected = true);
     void resetFirstPair(int port, bool withThru);
-    void resetSecondPair(bool withThru);
+    void resetSecondPair(bool withThru, bool withTransmission = true, bool withLowReflection = true);
     // The receiver matrices and both numbers of the pair's terms.
     void removePairTerms(int pairKey);
     // Transmission and shorts by port, low reflection by lowReflectionPort (0 or 2).
-    void removeAttenuatorsAndShorts(int port, int lowReflectionPort);
+    void removeAttenuatorsAndShorts(int port, int lowReflectionPort, bool withTransmission = true,
+                                    bool withLowReflection = true);
+    // The wizard's invalidation ahead of a new attenuator or short measurement.
+    void invalidateForAttenuator(int PORT, int num_atten);
+    void invalidateForShort(int PORT, int num_short);
     void recomputeStabilityCalibrations();
     void feedStabilityPair(int port1, int port2, int pairKey);
 

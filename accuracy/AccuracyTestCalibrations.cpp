@@ -322,11 +322,11 @@ void AccuracyTest::removeS11_ELF_for_KX()
     });
 }
 
-void AccuracyTest::resetLaterPortCalibrations()
+void AccuracyTest::resetLaterPortCalibrations(bool withUncorrected)
 {
     if (enabled_stabilities && stabilities)
         stabilities->removePortPair(2);
-    if (uncorrected) {
+    if (withUncorrected && uncorrected) {
         uncorrected->clearLoadMatch(2);
         uncorrected->clearCalibration(2);
     }
@@ -362,7 +362,7 @@ void AccuracyTest::resetFirstPair(int port, bool withThru)
     removeAttenuatorsAndShorts(port, 0);
 }
 
-void AccuracyTest::resetSecondPair(bool withThru)
+void AccuracyTest::resetSecondPair(bool withThru, bool withTransmission, bool withLowReflection)
 {
     if (withThru) {
         thru.remove(2, 0);
@@ -373,7 +373,7 @@ void AccuracyTest::resetSecondPair(bool withThru)
     receivers.remove(2, 0);
     receivers.remove(3, 0);
     removePairTerms(kSecondPair);
-    removeAttenuatorsAndShorts(2, 2);
+    removeAttenuatorsAndShorts(2, 2, withTransmission, withLowReflection);
 }
 
 void AccuracyTest::removePairTerms(int pairKey)
@@ -386,11 +386,14 @@ void AccuracyTest::removePairTerms(int pairKey)
     }
 }
 
-void AccuracyTest::removeAttenuatorsAndShorts(int port, int lowReflectionPort)
+void AccuracyTest::removeAttenuatorsAndShorts(int port, int lowReflectionPort, bool withTransmission,
+                                              bool withLowReflection)
 {
-    for (const auto& transmission : transmissions)
-        transmission->removePortPair(port);
-    if (low_reflection)
+    if (withTransmission) {
+        for (const auto& transmission : transmissions)
+            transmission->removePortPair(port);
+    }
+    if (withLowReflection && low_reflection)
         low_reflection->removePortPair(lowReflectionPort);
     for (const auto& shortBlock : high_reflections)
         shortBlock->removePortPair(port);
