@@ -1,15 +1,21 @@
 #include "AccuracyTest.h"
+#include "Transmission.h"
 #include "VNAMath.h"
 
 #include <QtTest>
 
+#include <cmath>
 #include <complex>
 #include <random>
 
 // The accuracy test's data slots as a page calls them, at 1,601 and 10,001 points on two-
 // and four-port analyzers. Goals in a release build: each call under 20 ms at 1,601 points
 // and under 100 ms at 10,001 points. setReceiver is timed on the second port of a pair,
-// where it computes the pair's terms.
+// where it computes the pair's terms. setLoadAttenuator brings a 1,001-point reference
+// file onto a 10,001-point grid for two attenuators and the low reflection: goal under
+// 20 ms. Placing the file on the grid takes about 2 ms of it; the rest is the blocks'
+// recomputation of their limit lines (about 12 ms per attenuator, 7 ms for the low
+// reflection on a loaded machine).
 class bench_AccuracyTest : public QObject
 {
     Q_OBJECT
@@ -80,6 +86,21 @@ private slots:
         } else {
             QBENCHMARK { test.updateBaseInfo(); }
         }
+    }
+
+    void loadAttenuator()
+    {
+        AccuracyTest test;
+        prepare(test, 10001, 2);
+        QVariantList f, mg, ph, s21;
+        for (int i = 0; i < 1001; ++i) {
+            f.append(10.0 + 8490.0 * i / 1000);
+            mg.append(-30.0 + 0.001 * i);
+            ph.append(std::fmod(-0.7 * i, 360.0) + 180.0);
+            s21.append(-20.0 - 0.001 * i);
+        }
+        QBENCHMARK { test.setLoadAttenuator(f, mg, ph, s21, ph, s21, ph, mg, ph); }
+        QCOMPARE(test.transmissions[1]->reference.s12PhTurn.size(), 10001);
     }
 };
 

@@ -155,8 +155,8 @@ void tst_AccuracyTestReferences::loadAttenuatorWithS11Only()
     AccuracyTest test;
     test.setFrequency(kGrid);
     test.init(2, 2, false, 2, 0, true, true, 1, 0);
-    test.setLimit("low_reflection", 0, rows({{100, 500}}), QVariantList());
-    test.setLimit("transmission", 0, rows({{100, 500}}), QVariantList());
+    test.setLimit("low_reflection", 0, list({100, 500}), QVariantList());
+    test.setLimit("transmission", 0, list({100, 500}), QVariantList());
 
     test.setLoadAttenuator(list({100, 500}), list({-30, -30}), list({0, 40}), QVariantList(), QVariantList(),
                            QVariantList(), QVariantList(), QVariantList(), QVariantList());
