@@ -1,5 +1,7 @@
 #include "HighLowReflectionTest.h"
+#include "GoldenRows.h"
 #include "HighReflection.h"
+#include "../results/BlockFixtures.h"
 #include "LogCapture.h"
 #include "LowReflection.h"
 #include "NumberLists.h"
@@ -25,35 +27,9 @@ QVariantList constantList(int n, double value)
     return result;
 }
 
-// The page's model set-up on a two-port analyzer showing ports 0 and 1: two shorts, the
-// first judged in 100 to 300 MHz, the second in 100 to 500 MHz.
-void pageSetUp(HighLowReflectionTest& test)
-{
-    test.setFrequency(kGrid);
-    test.setReflectionLowLimit(-40);
-    test.setResidualParameters(list({100, 500, 0.01, 0.02, 0.02, 0.01, 0.01, 0, 0, 0, 0, 0}));
-    test.setBaseCalibrationKit(list({100, 500, 40}), list({100, 500, 35}), list({100, 500, 35}),
-                               list({100, 500, 0.05}), list({100, 500, 0.05}));
-    test.init(0, 2, false, 0, 2, 0, QStringLiteral("[0,1]"));
-    QStringList keys;
-    for (const char* prefix : {"low_refl_short_mg", "low_refl_short_ph", "high_refl_short_mg", "high_refl_short_ph"})
-        keys << QStringLiteral("%1_0").arg(QLatin1String(prefix));
-    test.regObserver("table_result", "table_result", {{"string_res", keys}});
-    test.regObserver("verdict", "table_result");
-    test.setLimit("high_reflection", 0, list({100, 300}), QVariantList());
-    test.setLimit("high_reflection", 1, list({100, 500}), QVariantList());
-    test.clear();
-}
-
 QVariantMap tableRows(HighLowReflectionTest& test)
 {
     return test.GetNewData("table_result").value("data").toMap();
-}
-
-// One cell of a result row: {key, key_string, value}.
-QVariantMap cell(const QVariantMap& rows, const QString& key, const char* column)
-{
-    return rows.value(key).toMap().value(QLatin1String(column)).toMap();
 }
 
 } // namespace
@@ -69,7 +45,7 @@ private slots:
     void limitsByName();
     void loadShortOnTheGrid();
     void shortWithoutSmithLists();
-    void pageOrderGivesRowsAndClearsThem();
+    void pageRunGivesTheGoldenRowsAndClearsThem();
     void slotsWithoutBlocksChangeNothing_data();
     void slotsWithoutBlocksChangeNothing();
     void oddSmithListIsRefused();
@@ -196,47 +172,66 @@ void tst_HighLowReflectionTest::shortWithoutSmithLists()
     QVERIFY(test.low_reflection->measurements.isEmpty());
 }
 
-void tst_HighLowReflectionTest::pageOrderGivesRowsAndClearsThem()
+void tst_HighLowReflectionTest::pageRunGivesTheGoldenRowsAndClearsThem()
 {
-    HighLowReflectionTest test;
-    pageSetUp(test);
-    const int n = kGrid.size();
+    // The page's own order: linear format, model set-up, the stored references, the shorts'
+    // accuracy and the measurements of both shorts on ports 0 and 1; then its table clearing.
+    const QJsonObject all = golden("accuracy_run_numpy.json");
+    const QJsonObject run = all.value("accuracy_run").toObject();
+    const QJsonObject page = all.value("high_low_page").toObject();
+    QVERIFY2(!page.isEmpty(), "accuracy_run_numpy.json not read");
+    const QVariantList grid = jsonList(run.value("grid"));
+    const QJsonObject expected = page.value("rows").toObject();
 
-    // The loading of stored results: references, the shorts' own accuracy, the measurements.
-    const QVariantList f = list({100, 500});
-    test.setLoadShort(0, f, list({-0.5, -0.5}), list({178, 170}));
-    test.setLoadShort(1, f, list({-0.05, -0.05}), list({179, 175}));
+    HighLowReflectionTest test;
+    test.setHighReflectionFormatLinear();
+    test.setFrequency(grid);
+    test.setReflectionLowLimit(run.value("low_limit").toDouble());
+    test.setResidualParameters(BlockFixtures::flatRows(run.value("residual")));
+    const QJsonObject kit = run.value("kit").toObject();
+    test.setBaseCalibrationKit(BlockFixtures::flatRows(kit.value("ED")), BlockFixtures::flatRows(kit.value("ES")),
+                               BlockFixtures::flatRows(kit.value("EL")), BlockFixtures::flatRows(kit.value("ER")),
+                               BlockFixtures::flatRows(kit.value("ET")));
+    test.init(0, 2, false, 0, 2, 0, QStringLiteral("[0,1]"));
+    for (const char* name : {"low_refl_short_mg", "low_refl_short_ph", "high_refl_short_mg", "high_refl_short_ph"})
+        test.regObserver(QStringLiteral("plots.") + QLatin1String(name), QLatin1String(name));
+    test.regObserver("table_result", "table_result", {{"string_res", QVariant(expected.keys())}});
+    test.regObserver("verdict", "table_result");
+    const QVariantList bands = BlockFixtures::flatRows(run.value("bands"));
+    test.setLimit("high_reflection", 0, bands, QVariantList());
+    test.setLimit("high_reflection", 1, bands, QVariantList());
+    test.clear();
+
+    const QJsonArray files = page.value("files").toArray();
+    const QJsonArray unc = page.value("short_unc").toArray();
     for (int s = 0; s < 2; ++s) {
-        test.setUncertaintiesData("short", list({100, 500, 0.02, 1.0}), uint(s));
+        const QJsonObject file = files.at(s).toObject();
+        test.setLoadShort(s, jsonList(file.value("frequency")), jsonList(file.value("mg")), jsonList(file.value("ph")));
+        test.setUncertaintiesData("short", BlockFixtures::flatRows(unc.at(s)), uint(s));
         test.updateBaseInfo();
         test.update();
     }
+    const QJsonArray shorts = page.value("shorts").toArray();
     for (int port = 0; port < 2; ++port) {
-        test.setShort(port, 0, QVariantList(), QVariantList(), constantList(n, -0.5), constantList(n, 176));
-        test.setShort(port, 1, QVariantList(), QVariantList(), constantList(n, -0.06), constantList(n, 177));
+        for (int s = 0; s < 2; ++s) {
+            const QJsonObject m = shorts.at(s).toObject().value(QString::number(port)).toObject();
+            test.setShort(port, s, QVariantList(), QVariantList(), jsonList(m.value("mg")), jsonList(m.value("ph")));
+        }
     }
     test.update();
+    const QString differences = goldenRowDifferences(tableRows(test), expected);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    QCOMPARE(expected.size(), 8);
 
-    // Every row of both shorts carries a verdict; the high-reflection standard measured
-    // 0.01 dB below its reference.
-    const QVariantMap filled = tableRows(test);
-    QCOMPARE(filled.size(), 4);
-    for (const QString& key : filled.keys())
-        QCOMPARE(cell(filled, key, "ver").value("key_string").toString(), QString("VALUE"));
-    const QVariantMap mgRow = filled.value("high_refl_short_mg_0").toMap();
-    QCOMPARE(mgRow.value("ref").toDouble(), -0.05);
-    QVERIFY(std::abs(cell(filled, "high_refl_short_mg_0", "res").value("value").toDouble() + 0.01) < 1e-9);
-    QCOMPARE(cell(filled, "high_refl_short_mg_0", "ver").value("value").toString(), QString("pass"));
-
-    // The page's table clearing.
-    test.setUncertaintiesData("short", list({100, 500, 0, 0}), 0);
-    test.setUncertaintiesData("short", list({100, 500, 0, 0}), 1);
+    const QVariantList whole = list({grid.first().toDouble(), grid.last().toDouble(), 0, 0});
+    test.setUncertaintiesData("short", whole, 0);
+    test.setUncertaintiesData("short", whole, 1);
     test.updateBaseInfo();
     test.clear();
     test.update();
     const QVariantMap cleared = tableRows(test);
-    for (const QString& key : filled.keys())
-        QCOMPARE(cell(cleared, key, "ver").value("key_string").toString(), QString("EMPTY"));
+    for (const QString& key : expected.keys())
+        QCOMPARE(cellState(cleared.value(key).toMap(), "ver"), int(TableResultV2CellState::EMPTY));
     for (int s = 0; s < 2; ++s)
         QVERIFY(test.high_reflections[size_t(s)]->measurements.value(0).S11mg.isEmpty());
 }
