@@ -43,19 +43,6 @@ double db(const Complex& z)
     return 20.0 * std::log10(std::hypot(z.real(), z.imag()));
 }
 
-// 20·log10|z| of every value of every member, under its term and direction.
-AcmTermMap dbTermMap(const SOLT2ErrorTerms& terms)
-{
-    AcmTermMap result;
-    for (const TermSlot& slot : kSlots) {
-        const ComplexVector& values = terms.*slot.member;
-        QVector<double> out(values.size());
-        std::transform(values.cbegin(), values.cend(), out.begin(), db);
-        result[QLatin1String(slot.term)][slot.direction] = out;
-    }
-    return result;
-}
-
 } // namespace
 
 BaseAcmData::BaseAcmData()
@@ -77,20 +64,18 @@ bool BaseAcmData::isStored(int key, int num) const
     return !calibrations.isNull(key, num);
 }
 
-SOLT2ErrorTerms BaseAcmData::compareCalibrations(int key, int a, int b) const
-{
-    const SOLT2ErrorTerms A = calibrations.value(key, a);
-    const SOLT2ErrorTerms B = calibrations.value(key, b);
+namespace {
 
+// The residual terms of calibration B against calibration A, point by point: `sink(i, v)`
+// gets the ten terms of point i in the order of kSlots. Points up to the shortest of the
+// twenty vectors are computed; later points of A's grid get NaN terms.
+template<typename Sink>
+void compareTerms(const SOLT2ErrorTerms& A, const SOLT2ErrorTerms& B, Sink&& sink)
+{
     const int n = A.EDF.size();
-    // Points up to `complete` are held by all twenty vectors; beyond it a point is NaN.
     int complete = n;
     for (const TermSlot& slot : kSlots)
         complete = std::min({complete, int((A.*slot.member).size()), int((B.*slot.member).size())});
-
-    SOLT2ErrorTerms R;
-    for (const TermSlot& slot : kSlots)
-        (R.*slot.member).resize(n);
 
     const Complex one(1.0, 0.0);
     const Complex nan(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
@@ -102,10 +87,8 @@ SOLT2ErrorTerms BaseAcmData::compareCalibrations(int key, int a, int b) const
                   *erfB = B.ERF.constData(), *etfB = B.ETF.constData(), *edrB = B.EDR.constData(),
                   *esrB = B.ESR.constData(), *elrB = B.ELR.constData(), *errB = B.ERR.constData(),
                   *etrB = B.ETR.constData();
-    Complex *edf = R.EDF.data(), *esf = R.ESF.data(), *elf = R.ELF.data(), *erf = R.ERF.data(),
-            *etf = R.ETF.data(), *edr = R.EDR.data(), *esr = R.ESR.data(), *elr = R.ELR.data(),
-            *err = R.ERR.data(), *etr = R.ETR.data();
 
+    Complex v[10];
     for (int i = 0; i < complete; ++i) {
         // Reciprocals taken once serve the differences; the tracking ratios are true
         // quotients, so that equal calibrations give exactly 1 and exact zeros.
@@ -120,22 +103,64 @@ SOLT2ErrorTerms BaseAcmData::compareCalibrations(int key, int a, int b) const
         const Complex x = (elfB[i] - esrB[i]) / (edrB[i] * (elfB[i] - esrB[i]) + errB[i]);
         const Complex y = (elrB[i] - esfB[i]) / (edfB[i] * (elrB[i] - esfB[i]) + erfB[i]);
 
-        edf[i] = (edfB[i] - edfA[i]) * invErfA * invD1 + kShift;
-        esf[i] = esfB[i] - esfA[i] * rf * invD1 + kShift;
-        elf[i] = elfB[i] - elfA[i] * rr * invD2 + kShift;
-        erf[i] = rf * invD1 * invD1 + kShift;
-        etf[i] = (etfB[i] / etfA[i]) * ((one - edrB[i] * x) / (one - edrA[i] * x)) * invD2 * invD1 + kShift;
-        edr[i] = (edrB[i] - edrA[i]) * invErrA * invD2 + kShift;
-        esr[i] = esrB[i] - esrA[i] * rr * invD2 + kShift;
-        elr[i] = elrB[i] - rf * elrA[i] * invD1 + kShift;
-        err[i] = rr * invD2 * invD2 + kShift;
-        etr[i] = (etrB[i] / etrA[i]) * ((one - y * edfB[i]) / (one - y * edfA[i])) * invD2 * invD1 + kShift;
+        v[0] = (edfB[i] - edfA[i]) * invErfA * invD1 + kShift;
+        v[1] = esfB[i] - esfA[i] * rf * invD1 + kShift;
+        v[2] = elfB[i] - elfA[i] * rr * invD2 + kShift;
+        v[3] = rf * invD1 * invD1 + kShift;
+        v[4] = (etfB[i] / etfA[i]) * ((one - edrB[i] * x) / (one - edrA[i] * x)) * invD2 * invD1 + kShift;
+        v[5] = (edrB[i] - edrA[i]) * invErrA * invD2 + kShift;
+        v[6] = esrB[i] - esrA[i] * rr * invD2 + kShift;
+        v[7] = elrB[i] - rf * elrA[i] * invD1 + kShift;
+        v[8] = rr * invD2 * invD2 + kShift;
+        v[9] = (etrB[i] / etrA[i]) * ((one - y * edfB[i]) / (one - y * edfA[i])) * invD2 * invD1 + kShift;
+        sink(i, v);
     }
-    for (int i = complete; i < n; ++i) {
-        for (Complex* member : {edf, esf, elf, erf, etf, edr, esr, elr, err, etr})
-            member[i] = nan;
+    std::fill(std::begin(v), std::end(v), nan);
+    for (int i = complete; i < n; ++i)
+        sink(i, v);
+}
+
+} // namespace
+
+SOLT2ErrorTerms BaseAcmData::compareCalibrations(int key, int a, int b) const
+{
+    const SOLT2ErrorTerms A = calibrations.value(key, a);
+    const SOLT2ErrorTerms B = calibrations.value(key, b);
+    const int n = A.EDF.size();
+    SOLT2ErrorTerms R;
+    Complex* out[10];
+    for (int k = 0; k < 10; ++k) {
+        ComplexVector& member = R.*kSlots[k].member;
+        member.resize(n);
+        out[k] = member.data();
     }
+    compareTerms(A, B, [&out](int i, const Complex* v) {
+        for (int k = 0; k < 10; ++k)
+            out[k][i] = v[k];
+    });
     return R;
+}
+
+AcmTermMap BaseAcmData::compareCalibrationsDb(int key, int a, int b) const
+{
+    const SOLT2ErrorTerms A = calibrations.value(key, a);
+    const SOLT2ErrorTerms B = calibrations.value(key, b);
+    const int n = A.EDF.size();
+    // Straight to dB: the complex terms of a pair are never stored whole.
+    QVector<double> curves[10];
+    double* out[10];
+    for (int k = 0; k < 10; ++k) {
+        curves[k].resize(n);
+        out[k] = curves[k].data();
+    }
+    compareTerms(A, B, [&out](int i, const Complex* v) {
+        for (int k = 0; k < 10; ++k)
+            out[k][i] = db(v[k]);
+    });
+    AcmTermMap result;
+    for (int k = 0; k < 10; ++k)
+        result[QLatin1String(kSlots[k].term)][kSlots[k].direction] = curves[k];
+    return result;
 }
 
 QVector<AcmTermMap> BaseAcmData::infoCompData(int key) const
@@ -146,7 +171,7 @@ QVector<AcmTermMap> BaseAcmData::infoCompData(int key) const
             continue;
         for (int b = a + 1; b <= count_meas; ++b) {
             if (isStored(key, b))
-                pairs.append(dbTermMap(compareCalibrations(key, a, b)));
+                pairs.append(compareCalibrationsDb(key, a, b));
         }
     }
     return pairs;

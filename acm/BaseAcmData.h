@@ -43,6 +43,8 @@ public:
     // lacks is NaN in every term. 1e-10 is added to each real part, so that an exact zero
     // later reads as -200 dB. Both calibrations must be stored.
     SOLT2ErrorTerms compareCalibrations(int key, int a, int b) const;
+    // compareCalibrations in dB (20·log10|term|), under term and direction.
+    AcmTermMap compareCalibrationsDb(int key, int a, int b) const;
 
     // Per point and term, the worst pair of module calibrations (dB): the greatest
     // directivity and source match, the tracking and load-match value of greatest

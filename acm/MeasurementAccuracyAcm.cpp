@@ -300,7 +300,9 @@ void MeasurementAccuracyAcm::storeCalibration(int port1, int port2, const QVaria
 
     const int countMeas = acmData->count_meas;
     if (n >= 1) {
-        stabilityModule->calculate(port1, acmData->stabilityData(key));
+        // The pairs are compared once: the stability curves are their worst per point.
+        const QVector<AcmTermMap> comparisons = acmData->infoCompData(key);
+        stabilityModule->calculate(port1, BaseAcmData::worstOfPairs(comparisons));
         stabilityModule->update();
         if (referencePresent) {
             const AcmUncertaintyData u = acmData->uncertaintyData(key, countMeas);
@@ -308,14 +310,14 @@ void MeasurementAccuracyAcm::storeCalibration(int port1, int port2, const QVaria
             uncertaintyModule->update();
             infoModule->calculate(port1, u);
         }
-        infoModule->calculateComp(acmData->infoCompData(key));
+        infoModule->calculateComp(comparisons);
     } else if (num_meas == QVariant(0)) {
         const AcmUncertaintyData u = acmData->uncertaintyData(key, countMeas);
         uncertaintyModule->calculate(port1, u.magnitudes);
         uncertaintyModule->update();
         infoModule->calculate(port1, u);
         QVector<AcmTermMap> comparisons = acmData->infoCompData(key);
-        comparisons.append(acmData->stabilityData(key));
+        comparisons.append(BaseAcmData::worstOfPairs(comparisons));
         infoModule->calculateComp(comparisons);
         referencePresent = true;
     } else {
