@@ -135,6 +135,21 @@ double readWaveguideMax(const QDomDocument& document)
     return readMainNumber(document, QStringLiteral("waveguide_max"));
 }
 
+QString readResidualParametersText(const QDomDocument& document)
+{
+    QString text;
+    const QDomElement residual = mainElement(document).firstChildElement(QStringLiteral("residual_parameters"));
+    for (QDomNode child = residual.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        // A comment is no table, not even a commented-out one.
+        if (!child.isCharacterData() || child.isComment())
+            continue;
+        const QString value = child.nodeValue();
+        if (value.contains(QLatin1Char('[')) && value.contains(QLatin1Char(']')))
+            text = value.simplified();
+    }
+    return text;
+}
+
 int readWaveguideCount(const QDomNode& test, const QString& name)
 {
     return readInteger(textOf(test.firstChildElement(QStringLiteral("waveguide_config")).firstChildElement(name)));

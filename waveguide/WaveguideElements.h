@@ -40,6 +40,9 @@ void replaceDeviceInfo(const QDomNode& mainA, QDomDocument& documentA, const QDo
 
 double readWaveguideMin(const QDomDocument& document);
 double readWaveguideMax(const QDomDocument& document);
+// The residual-parameter table of the main element: the last text (or CDATA) child of
+// residual_parameters that holds both "[" and "]", white space simplified; "" when none does.
+QString readResidualParametersText(const QDomDocument& document);
 // waveguide_config/under_range_points_unique of the test as a decimal integer, 0 when missing.
 int readUnderRangePoints(const QDomNode& test);
 // The same for any child of the test's waveguide_config.

@@ -1,5 +1,10 @@
 #include "WaveguideTestTypes.h"
 
+#include "AccuracyMeasurementMaker.h"
+#include "AccuracyMeasurementNoUncorrectedMaker.h"
+#include "AccuracyMeasurementPavoNoUncorrectedMaker.h"
+#include "AccuracyMeasurementPavoUncorrectedMaker.h"
+#include "AccuracyMeasurementUncorrectedMaker.h"
 #include "CalibrationKitMaker.h"
 #include "EquipmentFactoryMaker.h"
 #include "EquipmentMaker.h"
@@ -9,7 +14,9 @@
 #include "GagingConnectorsV2Maker.h"
 #include "PowerAccuracyMaker.h"
 #include "ReceiverNoiseFloorMaker.h"
+#include "ReflectionCoeffMaker.h"
 #include "TraceNoiseMagnitudeMaker.h"
+#include "TransmitionCoeffMaker.h"
 #include "UncorrectedParametersMaker.h"
 #include "VisualInspectorMaker.h"
 
@@ -65,13 +72,13 @@ const std::array<MakerConstructor, 27> kMakers = {
     make<TraceNoiseMagnitudeMaker>,     // 4
     make<ReceiverNoiseFloorMaker>,      // 5
     make<UncorrectedParametersMaker>,   // 6
-    nullptr,                            // 7 TransmitionCoeffMaker
-    nullptr,                            // 8 ReflectionCoeffMaker
-    nullptr,                            // 9 AccuracyMeasurementMaker
-    nullptr,                            // 10 AccuracyMeasurementNoUncorrectedMaker
-    nullptr,                            // 11 AccuracyMeasurementUncorrectedMaker
-    nullptr,                            // 12 AccuracyMeasurementPavoNoUncorrectedMaker
-    nullptr,                            // 13 AccuracyMeasurementPavoUncorrectedMaker
+    make<TransmitionCoeffMaker>,                     // 7
+    make<ReflectionCoeffMaker>,                      // 8
+    make<AccuracyMeasurementMaker>,                  // 9
+    make<AccuracyMeasurementNoUncorrectedMaker>,     // 10
+    make<AccuracyMeasurementUncorrectedMaker>,       // 11
+    make<AccuracyMeasurementPavoNoUncorrectedMaker>, // 12
+    make<AccuracyMeasurementPavoUncorrectedMaker>,   // 13
     nullptr,                            // 14 AccuracyMeasurementKXMaker
     nullptr,                            // 15 AccuracyMeasurementKXNoUncorrectedMaker
     nullptr,                            // 16 AccuracyMeasurementKXUncorrectedMaker

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <tuple>
+
 namespace {
 
 // A waveguide configuration during the rewrite: the band 8200 to 12400 MHz and its
@@ -31,6 +33,51 @@ QString itemsOf(const QDomDocument& document)
     return text;
 }
 
+enum class AccuracyForm { Analyzer, Cut, PavoCut };
+
+// An accuracy-measurement config with every section as the analyzer gives it, or cut to
+// 8200-12400 MHz with 21 points per band (the Pavo family cuts only calibration, uncorrected
+// parameters and reflection).
+QString accuracyConfig(AccuracyForm form)
+{
+    const bool cut = form != AccuracyForm::Analyzer;
+    const bool pavo = form == AccuracyForm::PavoCut;
+    const auto spec = [](const char* name, const char* value) {
+        return QString("<%1><specification>%2</specification></%1>").arg(name, value);
+    };
+    const QString wide = cut ? "8200,12400" : "1,20000";
+    const QString noiseMhz = cut && !pavo ? "8200,12400" : "1,20000";
+    const QString noise = "<noise_floor><bands><band><MHz>" + noiseMhz + "</MHz><count_points>"
+                          + (cut && !pavo ? "21" : "5") + "</count_points><ifbw>10</ifbw><power>-5</power>"
+                          "<specification>-90</specification></band></bands></noise_floor>";
+    const QString calibration
+        = cut ? "<calibration><bands><band><MHz>8200,10000</MHz><count_points>21</count_points><ifbw>100</ifbw><power>0"
+                "</power></band><band><MHz>10000,12400</MHz><count_points>21</count_points><ifbw>1000</ifbw><power>-5"
+                "</power></band></bands></calibration>"
+              : "<calibration><bands><band><MHz>1,10000</MHz><count_points>5</count_points><ifbw>100</ifbw><power>0"
+                "</power></band><band><MHz>10000,20000</MHz><count_points>5</count_points><ifbw>1000</ifbw><power>-5"
+                "</power></band></bands></calibration>";
+    const QString loadMatch = pavo ? "" : spec("load_match", "-30");
+    const QString uncorrected = "<uncorrected_parameters><count_source_port>" + QString(cut ? "2" : "2.0")
+                                + "</count_source_port><bands><band><MHz>" + wide + "</MHz>"
+                                + spec("directivity", "-40") + spec("source_match", "-35")
+                                + loadMatch
+                                + "</band></bands></uncorrected_parameters>";
+    const QString reflection
+        = "<reflection><bands><band><MHz>" + wide + "</MHz>"
+          + (cut ? "<S11_linear><start>0</start><stop>0</stop><step>0</step></S11_linear><S11_log><start>0</start>"
+                   "<stop>0</stop><step>0</step></S11_log>" + spec("directivity", "-40") + spec("source_match", "0")
+                   + (pavo ? "" : spec("load_match", "0"))
+                 : spec("directivity", "-40"))
+          + spec("reflection_tracking", "0.1") + "<phase_reflection>1</phase_reflection></band></bands></reflection>";
+    const QString transmission = "<transmission><bands><band><MHz>" + noiseMhz + "</MHz><S21_log><start>-60</start>"
+                                 "<stop>0</stop><step>10</step></S21_log>" + spec("transmission_tracking", "0.2")
+                                 + "<ifbw>10</ifbw><phase_transmission>2</phase_transmission></band></bands>"
+                                 "</transmission>";
+    return "<config><min_freq>0.1</min_freq><max_freq>20000</max_freq>" + noise + calibration + uncorrected + reflection
+        + transmission + "</config>";
+}
+
 } // namespace
 
 class tst_WaveguideMakers : public QObject
@@ -52,7 +99,7 @@ void tst_WaveguideMakers::factory()
     QCOMPARE(waveguideTestTypeId("AccuracyMeasurement210KX"), 14);
     QCOMPARE(waveguideTestTypeId("AccuracyMeasurementPavo"), -1);
     QCOMPARE(waveguideTestTypeId("visualintpector"), -1);
-    for (int id : {0, 1, 2, 3, 4, 5, 6, 19, 20, 24, 25, 26})
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 19, 20, 24, 25, 26})
         QVERIFY2(createWaveguidesMaker(id) != nullptr, qPrintable(QString::number(id)));
     QVERIFY(!createWaveguidesMaker(27));
     QVERIFY(!createWaveguidesMaker(-1));
@@ -189,6 +236,44 @@ void tst_WaveguideMakers::make_data()
            "</item>"
         // An instruction_name moves only into one A has.
         << "<item idd='UncorrectedParameters'><instruction_name>b</instruction_name></item>";
+
+    // The keyed accuracy-measurement makers take B's test of their own key, never another's.
+    const QString points = "<waveguide_config><calibration_band_points_unique>21</calibration_band_points_unique>"
+                           "</waveguide_config>";
+    for (const auto& keyed : {std::make_tuple(10, "AccuracyMeasurement", "NoUncorrected", "Uncorrected"),
+                              std::make_tuple(11, "AccuracyMeasurement", "Uncorrected", "NoUncorrected"),
+                              std::make_tuple(12, "AccuracyMeasurementPavo", "NoUncorrected", "Uncorrected"),
+                              std::make_tuple(13, "AccuracyMeasurementPavo", "Uncorrected", "NoUncorrected")}) {
+        const QString idd = std::get<1>(keyed);
+        const QString own = "<item idd='" + idd + "' key='" + std::get<2>(keyed) + "'";
+        const QString other = "<item idd='" + idd + "' key='" + std::get<3>(keyed) + "'><config><other/></config>"
+                              "<instruction_name>o</instruction_name></item>";
+        const QString unkeyed = "<item idd='" + idd + "'><config><unkeyed/></config></item>";
+        QTest::addRow("%s%s", qPrintable(idd), std::get<2>(keyed))
+            << std::get<0>(keyed)
+            << own + "><config><mine/></config><instruction_name>a</instruction_name>" + points + "</item>"
+            << other + own + ">" + accuracyConfig(AccuracyForm::Analyzer) + "<instruction_name>b</instruction_name>"
+                   "</item>" + unkeyed
+            << own + ">"
+                   + accuracyConfig(idd.endsWith("Pavo") ? AccuracyForm::PavoCut : AccuracyForm::Cut)
+                   + "<instruction_name>b</instruction_name></item>"
+            << other + own + "/>" + unkeyed;
+    }
+    QTest::newRow("AccuracyMeasurement")
+        << 9 << "<item idd='AccuracyMeasurement'><config/>" + points + "</item>"
+        << "<item idd='AccuracyMeasurement' key='Uncorrected'><config/></item><item idd='AccuracyMeasurement'>"
+           + accuracyConfig(AccuracyForm::Analyzer) + "</item>"
+        << "<item idd='AccuracyMeasurement'>" + accuracyConfig(AccuracyForm::Cut) + "</item>"
+        << "<item idd='AccuracyMeasurement' key='Uncorrected'><config/></item><item idd='AccuracyMeasurement'/>";
+    // A test the analyzer lacks is cut on its own config.
+    QTest::newRow("AccuracyMeasurement missing in the analyzer's")
+        << 9
+        << "<item idd='AccuracyMeasurement'>" + accuracyConfig(AccuracyForm::Analyzer)
+               + "<instruction_name>a</instruction_name>" + points + "</item>"
+        << "<item idd='AccuracyMeasurement' key='NoUncorrected'><config/></item>"
+        << "<item idd='AccuracyMeasurement'>" + accuracyConfig(AccuracyForm::Cut)
+               + "<instruction_name>a</instruction_name></item>"
+        << "<item idd='AccuracyMeasurement' key='NoUncorrected'><config/></item>";
 }
 
 void tst_WaveguideMakers::make()

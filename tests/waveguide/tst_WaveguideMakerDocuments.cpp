@@ -1,0 +1,89 @@
+#include "IWaveguidesMaker.h"
+#include "WaveguideTestTypes.h"
+#include "XmlLoader.h"
+
+#include "OutsideTool.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSaveFile>
+#include <QtTest>
+
+namespace {
+
+const QString kFixtures = QStringLiteral(TESSARA_TEST_DATA_DIR "/makers/");
+
+// The canonical form of an XML file (blank text between elements dropped); empty when xmllint
+// cannot be run, null output with `error` set when the file is refused.
+QString canonical(const QString& path, QString* error)
+{
+    QProcess process;
+    process.start(QStringLiteral("xmllint"), {"--noblanks", "--c14n", path});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        *error = QStringLiteral("xmllint did not run");
+        return QString();
+    }
+    if (process.exitCode() != 0)
+        *error = QString::fromUtf8(process.readAllStandardError());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+// Each maker on a small waveguide configuration (<test>.waveguide.xml) and analyzer
+// configuration (<test>.analyzer.xml): the rewritten waveguide configuration equals the
+// reviewed <test>.expected.xml in canonical form. A differing result is kept in the build's
+// tests folder as <test>.actual.xml for review.
+class tst_WaveguideMakerDocuments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void make_data();
+    void make();
+};
+
+void tst_WaveguideMakerDocuments::make_data()
+{
+    QTest::addColumn<QString>("test");
+    for (const char* test : {"TransCoeffMagPhAcc", "ReflCoeffMagPhAcc", "AccuracyMeasurement",
+                             "AccuracyMeasurementNoUncorrected", "AccuracyMeasurementUncorrected",
+                             "AccuracyMeasurementPavoNoUncorrected", "AccuracyMeasurementPavoUncorrected"})
+        QTest::newRow(test) << test;
+}
+
+void tst_WaveguideMakerDocuments::make()
+{
+    QFETCH(QString, test);
+    QDomDocument waveguide;
+    QDomDocument analyzer;
+    QString message;
+    QVERIFY2(Tools::XmlLoader::loadFile(waveguide, kFixtures + test + ".waveguide.xml", false, &message),
+             qPrintable(message));
+    QVERIFY2(Tools::XmlLoader::loadFile(analyzer, kFixtures + test + ".analyzer.xml", false, &message),
+             qPrintable(message));
+
+    const std::unique_ptr<IWaveguidesMaker> maker = createWaveguidesMaker(waveguideTestTypeId(test));
+    QVERIFY(maker);
+    maker->make(waveguide, analyzer);
+
+    const QString actualPath = QDir(QStringLiteral(TESSARA_BIN_DIR "/../tests")).absoluteFilePath(test + ".actual.xml");
+    QSaveFile file(actualPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(waveguide.toByteArray(4));
+    QVERIFY(file.commit());
+
+    QString error;
+    const QString expected = canonical(kFixtures + test + ".expected.xml", &error);
+    if (error == QLatin1String("xmllint did not run"))
+        SKIP_WITHOUT_OUTSIDE_TOOL("xmllint is not installed");
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString actual = canonical(actualPath, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(actual, expected);
+    QFile::remove(actualPath);
+}
+
+QTEST_APPLESS_MAIN(tst_WaveguideMakerDocuments)
+#include "tst_WaveguideMakerDocuments.moc"

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "IWaveguidesMaker.h"
+
+// Test "AccuracyMeasurement" with key "NoUncorrected": takes config and instruction_name over from
+// the analyzer (the test of the same idd and key), cuts its noise-floor, calibration,
+// uncorrected-parameter, reflection and transmission bands to the waveguide band and removes
+// waveguide_config.
+class AccuracyMeasurementNoUncorrectedMaker : public IWaveguidesMaker
+{
+public:
+    ~AccuracyMeasurementNoUncorrectedMaker() override;
+    void make(QDomDocument& config, QDomDocument& analyzerConfig) override;
+};
