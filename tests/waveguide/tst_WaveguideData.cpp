@@ -52,6 +52,7 @@ private slots:
     void xBandAnalyzerOffersX();
     void shippedFoldersRewrite_data();
     void shippedFoldersRewrite();
+    void shippedTemplatesOfTheBandTests();
 };
 
 void tst_WaveguideData::wellFormed()
@@ -144,6 +145,51 @@ void tst_WaveguideData::shippedFoldersRewrite()
     QCOMPARE(WaveguideElements::mainElement(a).firstChildElement("device_info").firstChildElement("waveguide_device")
                  .text(),
              waveguide);
+}
+
+// The waveguide_config templates of the transmission, reflection and accuracy-measurement
+// tests in a shipped folder, rewritten from an analyzer configuration that has these tests.
+void tst_WaveguideData::shippedTemplatesOfTheBandTests()
+{
+    QDomDocument a = readXml(kDevices + "WR90/periodic.orf");
+    QDomDocument b = readXml(kDevices + "ZN1120/periodic.orf");
+    for (const char* fixture : {"TransCoeffMagPhAcc", "ReflCoeffMagPhAcc", "AccuracyMeasurementNoUncorrected",
+                                "AccuracyMeasurementPavoNoUncorrected"}) {
+        const QDomDocument tests = readXml(TESSARA_TEST_DATA_DIR "/makers/" + QString(fixture) + ".analyzer.xml");
+        for (QDomElement item = tests.documentElement().firstChildElement("item"); !item.isNull();
+             item = item.nextSiblingElement("item"))
+            b.documentElement().appendChild(b.importNode(item, true));
+    }
+    DeviceDescription description;
+    QVERIFY(DeviceDescription::readFolder(kDevices + "WR90", &description, nullptr));
+    createWaveguideConfig(description.record, a, b, readXml(kWaveguidesFile));
+
+    using namespace WaveguideElements;
+    const QDomNode transmission = findTestNode(a, "TransCoeffMagPhAcc");
+    QCOMPARE(configValueNode(transmission, "under_range").nodeValue(),
+             QStringLiteral("[[8200,10000,201,1000,-10],[10000,12400,201,100,-5]]"));
+    QVERIFY2(configValueNode(transmission, "attenuators").nodeValue().startsWith("[[20,[8200.0000000000,"),
+             qPrintable(configValueNode(transmission, "attenuators").nodeValue()));
+    QVERIFY(transmission.firstChildElement("waveguide_config").isNull());
+
+    const QDomNode reflection = findTestNode(a, "ReflCoeffMagPhAcc");
+    QCOMPARE(reflection.firstChildElement("config").firstChildElement("magnitude_bands").firstChildElement("band")
+                 .firstChildElement("MHz").text(),
+             QStringLiteral("8200,10000"));
+    QVERIFY(!reflection.firstChildElement("waveguide_config").isNull());
+
+    for (const char* idd : {"AccuracyMeasurement", "AccuracyMeasurementPavo"}) {
+        for (const char* key : {"NoUncorrected", "Uncorrected"}) {
+            const QDomNode test = findTestNodeByKey(a, idd, key);
+            QVERIFY2(!test.isNull() && test.firstChildElement("waveguide_config").isNull(), key);
+        }
+        const QDomElement bands = findTestNodeByKey(a, idd, "NoUncorrected")
+                                      .firstChildElement("config")
+                                      .firstChildElement("calibration")
+                                      .firstChildElement("bands");
+        QCOMPARE(bands.firstChildElement("band").firstChildElement("count_points").text(), QStringLiteral("201"));
+        QCOMPARE(bands.firstChildElement("band").firstChildElement("MHz").text(), QStringLiteral("8200,12400"));
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_WaveguideData)
