@@ -34,20 +34,56 @@ struct TestRoute
 const QVector<TestRoute>& testRoutes()
 {
     static const QVector<TestRoute> routes = {
-        {{QStringLiteral("FrequencyAccuracyHz"), QStringLiteral("FrequencyAccuracy")}, nullptr},
-        {{QStringLiteral("HarmonicDistortion")}, nullptr},
-        {{QStringLiteral("AccuracyTest")}, nullptr},
-        {{QStringLiteral("PowerAccuracyV2")}, nullptr},
-        {{QStringLiteral("NonHarmonicSpurious")}, nullptr},
-        {{QStringLiteral("ReceiverNoiseFloor")}, nullptr},
-        {{QStringLiteral("TraceNoiseMagnitude")}, nullptr},
-        {{QStringLiteral("TransCoeffMagPhAcc")}, nullptr},
-        {{QStringLiteral("ReflCoeffMagPhAcc")}, nullptr},
-        {{QStringLiteral("UncorrectedParameters")}, nullptr},
-        {{QStringLiteral("AccuracyMeasurement"), QStringLiteral("AccuracyMeasurement210KX")}, nullptr},
-        {{QStringLiteral("HighLowReflection")}, nullptr},
-        {{QStringLiteral("AccuracyTestUncorrectedAndStabilities")}, nullptr},
-        {{QStringLiteral("AccuracyMeasurementPavo")}, nullptr},
+        {{QStringLiteral("FrequencyAccuracyHz"), QStringLiteral("FrequencyAccuracy")},
+         [](Instruction& i, const QDomElement& c, const QString&, const QString&) { return i.ProcessFrequencyAccuracy(c); }},
+        {{QStringLiteral("HarmonicDistortion")},
+         [](Instruction& i, const QDomElement& c, const QString& v, const QString&) {
+             return i.ProcessHarmonicDistortion(c, v);
+         }},
+        {{QStringLiteral("AccuracyTest")},
+         [](Instruction& i, const QDomElement& c, const QString&, const QString&) { return i.ProcessAccuracyTest(c); }},
+        {{QStringLiteral("PowerAccuracyV2")},
+         [](Instruction& i, const QDomElement& c, const QString&, const QString&) { return i.ProcessPowerAccuracy(c); }},
+        {{QStringLiteral("NonHarmonicSpurious")},
+         [](Instruction& i, const QDomElement& c, const QString&, const QString&) {
+             return i.ProcessNonHarmonicSpurious(c);
+         }},
+        {{QStringLiteral("ReceiverNoiseFloor")},
+         [](Instruction& i, const QDomElement& c, const QString&, const QString&) {
+             return i.ProcessRecieverNoiseFloor(c);
+         }},
+        {{QStringLiteral("TraceNoiseMagnitude")},
+         [](Instruction& i, const QDomElement& c, const QString&, const QString&) {
+             return i.ProcessTraceNoiseMagnitude(c);
+         }},
+        {{QStringLiteral("TransCoeffMagPhAcc")},
+         [](Instruction& i, const QDomElement& c, const QString&, const QString&) {
+             return i.ProcessTransmCoefMagnAndPhase(c);
+         }},
+        {{QStringLiteral("ReflCoeffMagPhAcc")},
+         [](Instruction& i, const QDomElement& c, const QString&, const QString&) {
+             return i.ProcessReflCoefmagnAndPhase(c);
+         }},
+        {{QStringLiteral("UncorrectedParameters")},
+         [](Instruction& i, const QDomElement& c, const QString&, const QString& m) {
+             return i.ProcessUncorrectedParameters(c, m);
+         }},
+        {{QStringLiteral("AccuracyMeasurement"), QStringLiteral("AccuracyMeasurement210KX")},
+         [](Instruction& i, const QDomElement& c, const QString&, const QString& m) {
+             return i.ProcessAccuracyMeasurement(c, m);
+         }},
+        {{QStringLiteral("HighLowReflection")},
+         [](Instruction& i, const QDomElement& c, const QString& v, const QString& m) {
+             return i.ProcessHighLowReflection(c, m, v);
+         }},
+        {{QStringLiteral("AccuracyTestUncorrectedAndStabilities")},
+         [](Instruction& i, const QDomElement& c, const QString&, const QString& m) {
+             return i.ProcessAccuracyTestUncorrectedAndStabilities(c, m);
+         }},
+        {{QStringLiteral("AccuracyMeasurementPavo")},
+         [](Instruction& i, const QDomElement& c, const QString&, const QString& m) {
+             return i.ProcessAccuracyMeasurementPavo(c, m);
+         }},
     };
     return routes;
 }

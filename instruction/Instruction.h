@@ -156,6 +156,30 @@ public:
     QString addDisplayConfigurationStep(const QString& source, const QString& receiver1, const QString& receiver2,
                                         const QString& receiver3) const;
 
+    // --- Per-test processors: the complete settings table of one test from its `config` ---------
+    //
+    // Each returns the table (settings table opened, steps, closed), or the empty text when the
+    // configuration lacks what the test needs (with a warning). Texts a processor reads from the
+    // configuration itself are HTML-escaped there, once.
+
+    QString ProcessNonHarmonicSpurious(const QDomElement& config) const;
+    QString ProcessReflCoefmagnAndPhase(const QDomElement& config) const;
+    QString ProcessTraceNoiseMagnitude(const QDomElement& config) const;
+    QString ProcessTransmCoefMagnAndPhase(const QDomElement& config) const;
+    QString ProcessRecieverNoiseFloor(const QDomElement& config) const;
+    // The settings table followed by the table of frequencies per power level.
+    QString ProcessPowerAccuracy(const QDomElement& config) const;
+    QString ProcessHarmonicDistortion(const QDomElement& config, const QString& version) const;
+    QString ProcessFrequencyAccuracy(const QDomElement& config) const;
+
+    QString ProcessUncorrectedParameters(const QDomElement& config, const QString& model) const;
+    QString ProcessAccuracyMeasurement(const QDomElement& config, const QString& model) const;
+    QString ProcessAccuracyMeasurementPavo(const QDomElement& config, const QString& model) const;
+    QString ProcessAccuracyTestUncorrectedAndStabilities(const QDomElement& config, const QString& model) const;
+
+    QString ProcessHighLowReflection(const QDomElement& config, const QString& model, const QString& version) const;
+    QString ProcessAccuracyTest(const QDomElement& config) const;
+
     static QStringList recordedCalls();
     static void clearRecordedCalls();
 
@@ -175,6 +199,26 @@ private:
     QString segmentChunk(int number, const SegmentLine& line, bool withPower) const;
     // The localized "S" directly followed by `suffix`, e.g. S21.
     QString sWord(const QString& suffix) const;
+
+    // The segment lines of the `under_range` rows (start, stop, points, bandwidth and, with
+    // `withPower`, the fifth item as power); the first line carries `label`. False, with the
+    // warning of `caller`, when there is no row or the first row does not hold five items.
+    bool underRangeLines(const QDomElement& config, const char* caller, const QString& label, bool withPower,
+                         QVector<SegmentLine>& lines) const;
+    // The segment lines of the bands under `list` (comments skipped, but counted as positions).
+    QVector<SegmentLine> bandLines(const QDomElement& list, const QString& minText, const QString& maxText,
+                                   int kind) const;
+    // The calibration of the selected ports: one port and the cable measurement over one path,
+    // otherwise two ports.
+    QString calibrationSteps(bool onePath) const;
+    // The table of a one-port calibration over the bands under `list` (of `config`): their segment
+    // table, with each line's power or one power step with the level word, then the calibration.
+    QString calibratedBandTable(const QDomElement& config, const QDomElement& list, const QString& model,
+                                int kind) const;
+    // The settings table's opening with the preset step.
+    QString openSettingsTable() const;
+    // The title that opens the repeated measurement.
+    QString repeatTitle() const;
 
     // Analyzer software family of the current request; empty until a test's table is asked for.
     QString family;

@@ -51,6 +51,11 @@ inline const QVector<QPair<QString, int>>& instructionKeys()
         {"Trace", 0}, {"Memorize_Data_Trace", 0}, {"Markers", 0}, {"AddMarker", 0}, {"FMHz", 0}, {"Start_x", 1},
         {"Stop_x", 1}, {"Ifbw_x", 1}, {"MarkerMath", 0}, {"Statistics_ON", 0}, {"Num_of_Traces", 0},
         {"Allocate_Traces", 0},
+        // per-test tables
+        {"RepeatMeasurements", 0}, {"RepeatMeasurementsForPort", 1}, {"source_port_number_Note", 1},
+        {"Sij_Note", 0}, {"ikl_Note", 0}, {"F_Note", 0}, {"port_number_Note", 1}, {"FrequencyTable", 0},
+        {"XdBmPowerLevel", 1}, {"receiver_noise_floor_measurement", 0}, {"calibration_", 0}, {"low_", 0},
+        {"high_", 0}, {"dB", 0},
     };
     return keys;
 }

@@ -1,13 +1,11 @@
 #include "FindPython.h"
+#include "HtmlTableCheck.h"
 #include "InstructionTexts.h"
 #include "LocalizationCore.h"
 #include "OutsideTool.h"
 #include "XmlFixtures.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QMap>
-#include <QProcess>
 #include <QtTest>
 
 #include <functional>
@@ -521,34 +519,7 @@ void tst_InstructionSteps::composedTablesAreBalanced()
         }
     }
 
-    QProcess check;
-    check.start(python, {"-c", "import json, sys\n"
-                               "from html.parser import HTMLParser\n"
-                               "class Check(HTMLParser):\n"
-                               "    def __init__(self):\n"
-                               "        super().__init__(); self.stack = []; self.bad = []; self.cells = 0\n"
-                               "    def handle_starttag(self, tag, attrs):\n"
-                               "        if tag == 'br': return\n"
-                               "        if tag not in ('table', 'thead', 'tbody', 'tr', 'td', 'div', 'span'):\n"
-                               "            self.bad.append('unexpected <%s>' % tag)\n"
-                               "        if tag == 'td': self.cells += 1\n"
-                               "        self.stack.append(tag)\n"
-                               "    def handle_endtag(self, tag):\n"
-                               "        if not self.stack or self.stack.pop() != tag:\n"
-                               "            self.bad.append('unbalanced </%s>' % tag)\n"
-                               "bad = []\n"
-                               "for n, table in enumerate(json.load(sys.stdin)):\n"
-                               "    c = Check(); c.feed(table); c.close()\n"
-                               "    if c.stack: c.bad.append('unclosed %s' % c.stack)\n"
-                               "    if c.cells < 40: c.bad.append('only %d cells' % c.cells)\n"
-                               "    bad += ['table %d: %s' % (n, b) for b in c.bad]\n"
-                               "print('\\n'.join(bad))\n"});
-    QVERIFY(check.waitForStarted());
-    check.write(QJsonDocument(QJsonArray::fromStringList(tables)).toJson());
-    check.closeWriteChannel();
-    QVERIFY(check.waitForFinished(30000));
-    QCOMPARE(check.readAllStandardError(), QByteArray());
-    QCOMPARE(check.readAllStandardOutput().trimmed(), QByteArray());
+    QCOMPARE(htmlTableProblems(python, tables, 40), QString());
 }
 
 QTEST_APPLESS_MAIN(tst_InstructionSteps)
