@@ -30,7 +30,8 @@ class Localizator;
 // "$1" … "$4" take the arguments.
 //
 // Texts read from a test configuration are HTML-escaped once, where they are read
-// (getSourcePorts, getFrequencyList, getSegmentLine); texts handed to the builders go into the
+// (getSourcePorts, getFrequencyList, getSegmentLine and the per-test processors, which escape the
+// min and max texts they hand to getSegmentLine); texts handed to the builders go into the
 // table as they are, so callers pass configuration texts only through those readers or escape
 // them themselves.
 //

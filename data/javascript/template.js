@@ -56,6 +56,15 @@ var PrintLayout = {
     }
 };
 
+// The analyzer settings table of the test (instruction pages): the host builds it as markup,
+// with every text taken from the configuration already escaped, into the element "config_table".
+function CreateConfigurationTable() {
+    var target = document.getElementById('config_table');
+    if (!target)
+        return;
+    target.innerHTML = REPORT.GetDeviceConfigurationTable() || '';
+}
+
 // Whether the print job prints this page; a page that never does defines its own.
 function isPrinted() {
     return true;

@@ -44,6 +44,8 @@ class tst_EndToEndUncorrectedParameters : public QObject
 
 private slots:
     void newReportRunsAndReopensReadOnly();
+    void instructionPageShowsSettingsTable_data();
+    void instructionPageShowsSettingsTable();
 };
 
 void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
@@ -139,6 +141,59 @@ void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
     QTRY_COMPARE_WITH_TIMEOUT(measuredDirectivity(page), measured, 10000);
     QCOMPARE(js(page, "plot_directivity.seriesNames()").toStringList(), (QStringList{"Port 1", "Port 2", "hi"}));
     QCOMPARE(systemCommands(sim), commands);
+}
+
+void tst_EndToEndUncorrectedParameters::instructionPageShowsSettingsTable_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("English") << int(Tools::English)
+                             << QStringList{"Segment sweep configuration", "Line 1 of the segment table",
+                                            "100 kHz to 1 GHz", "Line 2 of the segment table", "1.01 GHz to 3 GHz",
+                                            "Full two-port calibration"};
+    QTest::newRow("Russian") << int(Tools::Russian)
+                             << QStringList{"Настройка сегментного сканирования", "Строка 1 таблицы сегментов",
+                                            "Строка 2 таблицы сегментов", "Полная двухпортовая калибровка"};
+}
+
+// In instruction mode the page of a new report shows the analyzer settings of its test, built
+// from the test's configuration for the analyzer's software family, in the operator's language.
+void tst_EndToEndUncorrectedParameters::instructionPageShowsSettingsTable()
+{
+    QFETCH(int, locale);
+    QFETCH(QStringList, texts);
+
+    CoreTestBench bench;
+    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
+    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
+    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/localization", bench.programFolder() + "/localization"));
+    bench.addAnalyzer("ZN1103", "21000001");
+    TessaraCore* core = bench.start();
+    core->setLocale(Tools::Locale(locale));
+    TessaraMarlowChecker window(core);
+    bench.handOverToMainWindow();
+    VNATemplateEngine* engine = bench.engine();
+
+    window.openNewReport("ZN1103");
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+    Helpers::VNAPrintMode instruction;
+    instruction.mode = Helpers::BASE_INSTR;
+    engine->SetMode(INSTR, instruction);
+    engine->ShowTemplate(1);
+    VNATemplate* page = engine->getTemplates().at(1);
+    const QString table = "var t = document.getElementById('config_table'); t ? t.%1 : ''";
+    QTRY_VERIFY_WITH_TIMEOUT(js(page, table.arg("innerHTML")).toString().contains("instr_settings_table"), 10000);
+
+    // The segment table of the two calibration rows, then the two-port calibration.
+    const QString text = js(page, table.arg("textContent")).toString();
+    int from = 0;
+    for (const QString& expected : texts) {
+        const int at = text.indexOf(expected, from);
+        QVERIFY2(at >= 0, qPrintable(expected + " after " + QString::number(from) + " in " + text));
+        from = at + expected.size();
+    }
+    QCOMPARE(js(page, "document.querySelectorAll('#config_table tr').length").toInt() > 10, true);
+    QCOMPARE(js(page, "document.querySelectorAll('#config_table script').length").toInt(), 0);
 }
 
 QTEST_MAIN(tst_EndToEndUncorrectedParameters)

@@ -424,7 +424,7 @@ void tst_InstructionTables::harmonicsAndFrequencyAccuracy()
 
     // Both names give one table, MHz note included; ports 1 and 2 measure 11, then 22 after the
     // second port's title.
-    for (const QString& family : {"NetScope2", "NetScope4", "NetScopeT"}) {
+    for (const QString& family : QStringList{"NetScope2", "NetScope4", "NetScopeT"}) {
         const QString html = table("FrequencyAccuracy", family, kFrequencies);
         QCOMPARE(table("FrequencyAccuracyHz", family, kFrequencies), html);
         QCOMPARE(missingInOrder(html, {measure("11"), "CW_generation_mode", "single_sweep_mode",
