@@ -1,7 +1,13 @@
 #include "VNAComputationFactory.h"
 
+#include "Accuracy210KX.h"
+#include "AccuracyTest.h"
+#include "HighLowReflectionTest.h"
 #include "MeasurementAccuracyAcm.h"
 #include "VNAModel.h"
+#include "VNAThreadAccuracy210KX.h"
+#include "VNAThreadAccuracyTest.h"
+#include "VNAThreadHighLowReflectionTest.h"
 #include "VNAThreadMeasurementAccuracyAcm.h"
 #include "VNAThreadModel.h"
 
@@ -18,6 +24,12 @@ struct Makers
     VNAComputationFactory::Remover remove;
 };
 
+// The accuracy tests' wrappers end their worker and free themselves.
+void removeTest(QObject* live)
+{
+    static_cast<VNATemplateThreadAccTest*>(live)->Remove();
+}
+
 // The computations the library holds itself.
 QMap<int, Makers> builtInKinds()
 {
@@ -28,6 +40,12 @@ QMap<int, Makers> builtInKinds()
     table.insert(3, {[](const VNADeviceInfo&) { return new VNAThreadMeasurementAccuracyAcm(); },
                      [](const VNADeviceInfo&) { return new MeasurementAccuracyAcm(); },
                      [](QObject* live) { static_cast<VNAThreadMeasurementAccuracyAcm*>(live)->Remove(); }});
+    table.insert(2, {[](const VNADeviceInfo&) { return new VNAThreadAccuracyTest(); },
+                     [](const VNADeviceInfo&) { return new AccuracyTest(); }, removeTest});
+    table.insert(4, {[](const VNADeviceInfo&) { return new VNAThreadAccuracy210KX(); },
+                     [](const VNADeviceInfo&) { return new Accuracy210KX(); }, removeTest});
+    table.insert(5, {[](const VNADeviceInfo&) { return new VNAThreadHighLowReflectionTest(); },
+                     [](const VNADeviceInfo&) { return new HighLowReflectionTest(); }, removeTest});
     return table;
 }
 

@@ -12,7 +12,7 @@
 // high and low reflection test. Each kind has a live object, which computes on a worker
 // thread and is the page's MODEL, and a plain object of the same computation for print views.
 //
-// Kinds 1 and 3 are built in. How to add a kind: register makers for both objects once, before pages are built, e.g.
+// Kinds 1 to 5 are built in. How to add a kind: register makers for both objects once, before pages are built, e.g.
 //     VNAComputationFactory::registerKind(1,
 //         [](const VNADeviceInfo& device) { return new VNAThreadModel(device); },
 //         [](const VNADeviceInfo& device) { return new VNAModel(device); },
