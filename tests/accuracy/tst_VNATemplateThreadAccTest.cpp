@@ -123,12 +123,11 @@ private slots:
         VNAThreadAccuracyTest wrapper;
         AccuracyTest plain;
         for (auto* test :
-             std::initializer_list<QObject*> { static_cast<QObject*>(&wrapper), static_cast<QObject*>(&plain) }) {
-            QVERIFY(QMetaObject::invokeMethod(test, "setFrequency",
-                                              Q_ARG(QVariantList, Accuracy210KXFixture::numbers({ 1e9, 2e9 }))));
+            std::initializer_list<QObject*> { static_cast<QObject*>(&wrapper), static_cast<QObject*>(&plain) }) {
+            QVERIFY(QMetaObject::invokeMethod(
+                test, "setFrequency", Q_ARG(QVariantList, Accuracy210KXFixture::numbers({ 1e9, 2e9 }))));
             QVERIFY(QMetaObject::invokeMethod(test, "init", Q_ARG(int, 5), Q_ARG(int, 2), Q_ARG(bool, false),
-                                              Q_ARG(int, 2), Q_ARG(int, 1), Q_ARG(bool, true), Q_ARG(bool, true),
-                                              Q_ARG(int, 2), Q_ARG(int, 1)));
+                Q_ARG(int, 2), Q_ARG(int, 1), Q_ARG(bool, true), Q_ARG(bool, true), Q_ARG(int, 2), Q_ARG(int, 1)));
         }
         const QVariantList ed = Accuracy210KXFixture::complexList(2, { 0.01, 0.0 });
         const QVariantList es = Accuracy210KXFixture::complexList(2, { 0.02, 0.0 });
@@ -145,6 +144,27 @@ private slots:
         QCOMPARE(wrapper.getTXYZCalibration(1, 2), wrapper.getTXYZCalibration(1, 2, 1));
     }
 
+    // A marker move announces at once on the page's thread; the page fetches the plot
+    // (taking the lock again) before SetMarker returns.
+    void markerMoveFetchesBeforeReturning()
+    {
+        VNAThreadAccuracy210KX wrapper;
+        wrapper.setFrequency(Accuracy210KXFixture::numbers({ 1e9, 2e9, 3e9 }));
+        wrapper.setCountPorts(2);
+        wrapper.setDevice(5);
+        wrapper.setDeviceType(2);
+        wrapper.init(1, 1, 0);
+        wrapper.regObserver("plot.rd", "residual_directivity");
+        QStringList fetched;
+        connect(&wrapper, &VNATemplateThreadAccTest::signalUpdateModel, this,
+            [&](const QString& name, const QString& description) {
+                if (!wrapper.GetNewData(name).isEmpty())
+                    fetched << name + " " + description;
+            });
+        wrapper.SetMarker("residual_directivity", 0, -1, -1);
+        QCOMPARE(fetched, QStringList { "residual_directivity plot.rd" });
+    }
+
     // A failing page call reaches the page as an error, leaves the program running and
     // releases the lock: the next call and an update go through.
     void failureIsReportedAndReleasesTheLock()
@@ -155,7 +175,7 @@ private slots:
         wrapper.setS11_ELF_for_KX75(Accuracy210KXFixture::numbers({ 0.1, 0.2, 0.3 }));
         QCOMPARE(errors.count(), 1);
         QVERIFY2(errors.at(0).at(0).toString().contains("VariantListToComplexVector: Error length!"),
-                 qPrintable(errors.at(0).at(0).toString()));
+            qPrintable(errors.at(0).at(0).toString()));
         wrapper.setFrequency(Accuracy210KXFixture::numbers({ 1e9 }));
         wrapper.update();
         QVERIFY(ends.wait());

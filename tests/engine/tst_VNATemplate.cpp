@@ -5,6 +5,7 @@
 #include "TemporaryHome.h"
 #include "VNABrannockThread.h"
 #include "VNAComputationFactory.h"
+#include "VNATemplateThreadAccTest.h"
 #include "VNAConfig.h"
 #include "VNAModel.h"
 #include "VNAThreadModel.h"
@@ -200,6 +201,28 @@ void tst_VNATemplate::initTestCase()
         QPointer<QObject> live = general->getModelThread();
         general.reset();
         QTRY_VERIFY(!live);
+    }
+    // So are the accuracy tests: a wrapper whose test runs on its own thread, the plain test
+    // in print views; the page's end frees the wrapper, its thread and its test.
+    const QList<QPair<int, QPair<QString, QString>>> accuracyKinds = {
+        {2, {"VNAThreadAccuracyTest", "AccuracyTest"}},
+        {4, {"VNAThreadAccuracy210KX", "Accuracy210KX"}},
+        {5, {"VNAThreadHighLowReflectionTest", "HighLowReflectionTest"}}};
+    for (const auto& kind : accuracyKinds) {
+        auto accuracy = page(QStringLiteral("<item name_template='Calc%1' version_template='1.0'/>").arg(kind.first));
+        QObject* const wrapper = accuracy->getModelThread();
+        QVERIFY(wrapper);
+        QCOMPARE(QString::fromLatin1(wrapper->metaObject()->className()), kind.second.first);
+        QCOMPARE(QString::fromLatin1(accuracy->getPrintModel()->metaObject()->className()), kind.second.second);
+        QPointer<QObject> live = wrapper;
+        QVERIFY(qobject_cast<VNATemplateThreadAccTest*>(wrapper));
+        QPointer<QObject> test = qobject_cast<VNATemplateThreadAccTest*>(wrapper)->modelObject();
+        QVERIFY(test && test->thread() != QThread::currentThread());
+        QPointer<QThread> thread = test->thread();
+        accuracy.reset();
+        QTRY_VERIFY(!live);
+        QTRY_VERIFY(!thread);
+        QVERIFY(!test);
     }
 
     for (int kind = 1; kind <= 5; ++kind) {
