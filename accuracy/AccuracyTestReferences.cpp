@@ -111,14 +111,9 @@ void AccuracyTest::setLoadShort(int num_short, const QVariantList& freq_list, co
                                 const QVariantList& s11ph)
 {
     guarded("setLoadShort", [&] {
-        const ReferenceBuilder builder(VNAMath::VariantListToVector(freq_list), info.vector_frequency);
-        const ShortReference reference =
-            builder.shortReference(VNAMath::VariantListToVector(s11mg), VNAMath::VariantListToVector(s11ph));
-        if (reference.mg.isEmpty()) {
-            if (info.vector_frequency.isEmpty())
-                qWarning("AccuracyTest: setLoadShort(): no frequency grid; the reference is not loaded.");
+        ShortReference reference;
+        if (!shortReferenceOnGrid("AccuracyTest::setLoadShort()", freq_list, s11mg, s11ph, reference))
             return;
-        }
         if (num_short < 0 || num_short >= int(high_reflections.size())) {
             qDebug().noquote() << QStringLiteral("AccuracyTest: setLoadShort(): no short %1; nothing stored.")
                                       .arg(num_short);
@@ -136,10 +131,7 @@ void AccuracyTest::setShort(int PORT, int num_short, const QVariantList& S11_smi
             return;
         // Every list is read before the wizard removes anything: a malformed one changes nothing.
         ShortMeasurement measurement;
-        measurement.S11_smith = VNAMath::VariantListToComplexVector(S11_smith);
-        measurement.S11_max_smith = VNAMath::VariantListToComplexVector(S11_max_smith);
-        measurement.S11mg = VNAMath::VariantListToVector(S11mg);
-        measurement.S11ph = VNAMath::VariantListToVector(S11ph);
+        readShortMeasurement(S11_smith, S11_max_smith, S11mg, S11ph, measurement);
 
         if (f_wizard)
             invalidateForShort(PORT, num_short);

@@ -1,7 +1,11 @@
 #include "BaseAccTest.h"
 
 #include "CalKitBands.h"
+#include "ReferenceBuilder.h"
+#include "ShortMeasurement.h"
 #include "VNAMath.h"
+
+#include <QDebug>
 
 namespace {
 
@@ -89,4 +93,30 @@ std::function<void()> BaseAccTest::restorePoint()
         restoreBase();
         info = saved;
     };
+}
+
+bool BaseAccTest::shortReferenceOnGrid(const char* owner, const QVariantList& freq_list, const QVariantList& s11mg,
+                                       const QVariantList& s11ph, ShortReference& reference) const
+{
+    const ReferenceBuilder builder(VNAMath::VariantListToVector(freq_list), info.vector_frequency);
+    ShortReference r = builder.shortReference(VNAMath::VariantListToVector(s11mg), VNAMath::VariantListToVector(s11ph));
+    // The builder has said why a file without frequencies or S11 data stays unloaded.
+    if (r.mg.isEmpty()) {
+        if (info.vector_frequency.isEmpty())
+            qWarning().noquote() << QStringLiteral("%1: no frequency grid; the short's reference is not loaded.")
+                                        .arg(QLatin1String(owner));
+        return false;
+    }
+    reference = r;
+    return true;
+}
+
+void BaseAccTest::readShortMeasurement(const QVariantList& S11_smith, const QVariantList& S11_max_smith,
+                                       const QVariantList& S11mg, const QVariantList& S11ph,
+                                       ShortMeasurement& measurement)
+{
+    measurement.S11_smith = VNAMath::VariantListToComplexVector(S11_smith);
+    measurement.S11_max_smith = VNAMath::VariantListToComplexVector(S11_max_smith);
+    measurement.S11mg = VNAMath::VariantListToVector(S11mg);
+    measurement.S11ph = VNAMath::VariantListToVector(S11ph);
 }

@@ -6,6 +6,9 @@
 
 #include <QVariantList>
 
+class ShortMeasurement;
+class ShortReference;
+
 // What the accuracy tests share: the test information record, the slots that fill it
 // and the test's one result table, published under "table_result".
 //
@@ -43,6 +46,17 @@ protected:
     void updateTableResult() override;
     QVariantMap getTableResult() override;
     std::function<void()> restorePoint() override;
+
+    // A short's reference file (MHz, dB, degrees) brought onto the grid. False, with a
+    // warning naming `owner`, when it cannot be placed there (no grid, no frequencies or no
+    // S11 data): the caller keeps the reference it had. A list whose length differs from the
+    // frequencies' throws VNAMath::Exception.
+    bool shortReferenceOnGrid(const char* owner, const QVariantList& freq_list, const QVariantList& s11mg,
+                              const QVariantList& s11ph, ShortReference& reference) const;
+    // A short's measurement from the page's lists: two flat complex lists (an odd length
+    // throws VNAMath::Exception), magnitude in dB and phase in degrees.
+    static void readShortMeasurement(const QVariantList& S11_smith, const QVariantList& S11_max_smith,
+                                     const QVariantList& S11mg, const QVariantList& S11ph, ShortMeasurement& measurement);
 
     BaseInfo info;
 };

@@ -7,7 +7,7 @@
 #include "LowReflection.h"
 #include "PlotDataThreeLimit.h"
 #include "PlotDataTwoLimit.h"
-#include "ReferenceBuilder.h"
+#include "ShortReference.h"
 #include "ShortMeasurement.h"
 #include "VNAMath.h"
 #include "VNAPlot.h"
@@ -177,16 +177,10 @@ void HighLowReflectionTest::setLoadShort(int num_short, const QVariantList& freq
     guarded("setLoadShort", [&] {
         if (!hasShort("setLoadShort", num_short))
             return;
-        const ReferenceBuilder builder(VNAMath::VariantListToVector(freq_list), info.vector_frequency);
-        const ShortReference reference =
-            builder.shortReference(VNAMath::VariantListToVector(s11mg), VNAMath::VariantListToVector(s11ph));
-        // A file that could not be placed on the grid leaves the earlier reference; the
-        // builder has said why, unless the grid itself is missing.
-        if (reference.mg.isEmpty()) {
-            if (info.vector_frequency.isEmpty())
-                qWarning("HighLowReflectionTest: setLoadShort(): no frequency grid; the reference is not loaded.");
+        // A file that could not be placed on the grid leaves the earlier reference.
+        ShortReference reference;
+        if (!shortReferenceOnGrid("HighLowReflectionTest::setLoadShort()", freq_list, s11mg, s11ph, reference))
             return;
-        }
         high_reflections[size_t(num_short)]->setLoadShort(reference);
     });
 }
@@ -205,10 +199,7 @@ void HighLowReflectionTest::setShort(int PORT, int num_short, const QVariantList
             return;
         }
         ShortMeasurement measurement;
-        measurement.S11_smith = VNAMath::VariantListToComplexVector(S11_smith);
-        measurement.S11_max_smith = VNAMath::VariantListToComplexVector(S11_max_smith);
-        measurement.S11mg = VNAMath::VariantListToVector(S11mg);
-        measurement.S11ph = VNAMath::VariantListToVector(S11ph);
+        readShortMeasurement(S11_smith, S11_max_smith, S11mg, S11ph, measurement);
         high_reflections[size_t(num_short)]->setShort(PORT, measurement);
     });
 }

@@ -26,14 +26,6 @@ using Complex = std::complex<double>;
 
 const QVariantList kGrid = list({100, 200, 300, 400, 500});
 
-QVariantList constantList(int n, double value)
-{
-    QVariantList result;
-    for (int i = 0; i < n; ++i)
-        result.append(value);
-    return result;
-}
-
 QVariantList complexList(int n, Complex value)
 {
     return VNAMath::ComplexVectorToVariantList(QVector<Complex>(n, value));
@@ -91,14 +83,14 @@ void measuredFourPort(AccuracyTest& test, int attenuators, int atten_for_reflect
             test.setThru(port, zero, one, one);
     }
     test.f_wizard = false;
-    const QVariantList mg = constantList(n, -20), ph = constantList(n, 10);
+    const QVariantList mg = repeated(n, -20), ph = repeated(n, 10);
     for (int a = 0; a < attenuators; ++a) {
         for (int port = 0; port < 4; ++port)
             test.setAttenuator(port, a, mg, ph, mg, ph);
     }
     for (int s = 0; s < shorts; ++s) {
         for (int port = 0; port < 4; ++port)
-            test.setShort(port, s, complexList(n, 0.9), complexList(n, 0.8), constantList(n, -0.1), ph);
+            test.setShort(port, s, complexList(n, 0.9), complexList(n, 0.8), repeated(n, -0.1), ph);
     }
     test.f_wizard = true;
 }
@@ -233,8 +225,8 @@ void tst_AccuracyTestReferences::attenuatorRemovesWhatFollows()
     AccuracyTest test;
     measuredFourPort(test, 2, attenForReflection, 1, 0);
     const int n = kGrid.size();
-    test.setAttenuator(port, attenuator, constantList(n, -25), constantList(n, 5), constantList(n, -20),
-                       constantList(n, 5));
+    test.setAttenuator(port, attenuator, repeated(n, -25), repeated(n, 5), repeated(n, -20),
+                       repeated(n, 5));
 
     QCOMPARE(portsWith(test.transmissions[0]->measurements, &AttenuatorMeasurement::t_mg), atten0);
     QCOMPARE(portsWith(test.transmissions[1]->measurements, &AttenuatorMeasurement::t_mg), atten1);
@@ -266,11 +258,11 @@ void tst_AccuracyTestReferences::attenuatorResetSparesHiddenUncorrected()
         const QVector<Complex> match(n, Complex(0.1, 0.0));
 
         test.uncorrected->loadMatchS11[2] = match;
-        test.setAttenuator(0, 0, constantList(n, -25), constantList(n, 5), constantList(n, -20), constantList(n, 5));
+        test.setAttenuator(0, 0, repeated(n, -25), repeated(n, 5), repeated(n, -20), repeated(n, 5));
         QCOMPARE(test.uncorrected->loadMatchS11.value(2).isEmpty(), shown);
 
         test.uncorrected->loadMatchS11[2] = match;
-        test.setShort(1, 0, QVariantList(), QVariantList(), constantList(n, 0), constantList(n, 0));
+        test.setShort(1, 0, QVariantList(), QVariantList(), repeated(n, 0), repeated(n, 0));
         QCOMPARE(test.uncorrected->loadMatchS11.value(2).isEmpty(), shown);
 
         test.uncorrected->loadMatchS11[2] = match;
@@ -286,7 +278,7 @@ void tst_AccuracyTestReferences::shortRemovesTheLaterShortsFirst()
     QCOMPARE(portsWith(test.high_reflections[1]->measurements, &ShortMeasurement::S11mg), QString("0123"));
     const int n = kGrid.size();
 
-    test.setShort(0, 0, QVariantList(), QVariantList(), constantList(n, -0.2), constantList(n, 170));
+    test.setShort(0, 0, QVariantList(), QVariantList(), repeated(n, -0.2), repeated(n, 170));
     QCOMPARE(portsWith(test.high_reflections[0]->measurements, &ShortMeasurement::S11mg), QString("0"));
     QCOMPARE(portsWith(test.high_reflections[1]->measurements, &ShortMeasurement::S11mg), QString(""));
     QCOMPARE(test.high_reflections[0]->measurements.value(0).S11mg, (QVector<double>(n, -0.2)));
@@ -295,9 +287,9 @@ void tst_AccuracyTestReferences::shortRemovesTheLaterShortsFirst()
     QCOMPARE(portsWith(test.transmissions[0]->measurements, &AttenuatorMeasurement::t_mg), QString("01"));
 
     // Short 1 from port 2 keeps short 0 and port 1 of short 1.
-    test.setShort(1, 1, QVariantList(), QVariantList(), constantList(n, -0.3), constantList(n, 170));
-    test.setShort(2, 0, QVariantList(), QVariantList(), constantList(n, -0.3), constantList(n, 170));
-    test.setShort(2, 1, QVariantList(), QVariantList(), constantList(n, -0.3), constantList(n, 170));
+    test.setShort(1, 1, QVariantList(), QVariantList(), repeated(n, -0.3), repeated(n, 170));
+    test.setShort(2, 0, QVariantList(), QVariantList(), repeated(n, -0.3), repeated(n, 170));
+    test.setShort(2, 1, QVariantList(), QVariantList(), repeated(n, -0.3), repeated(n, 170));
     QCOMPARE(portsWith(test.high_reflections[0]->measurements, &ShortMeasurement::S11mg), QString("02"));
     QCOMPARE(portsWith(test.high_reflections[1]->measurements, &ShortMeasurement::S11mg), QString("12"));
 }
@@ -329,7 +321,7 @@ void tst_AccuracyTestReferences::shortFeedsCompression()
         test.disableWizard();
     const int n = kGrid.size();
     test.setShort(2, shortNumber, complexList(n, Complex(0.0, 0.5)), complexList(n, Complex(0.0, 0.45)),
-                  constantList(n, -0.1), constantList(n, 10));
+                  repeated(n, -0.1), repeated(n, 10));
 
     QCOMPARE(plotPorts(test, "compression_reflection"), ports);
     const QVector<double> port2 = VNAMath::VariantListToVector(
@@ -348,10 +340,10 @@ void tst_AccuracyTestReferences::shortOnOnePathClearsLoadMatch()
     AccuracyTest test;
     test.setFrequency(kGrid);
     test.init(1, 1, false, 1, 0, true, true, 1, 0);
-    test.setS11_ELF_for_KX(constantList(5, -30));
+    test.setS11_ELF_for_KX(repeated(5, -30));
     QCOMPARE(plotPorts(test, "uncorrected_load_match"), QString("0"));
 
-    test.setShort(0, 0, QVariantList(), QVariantList(), constantList(5, -0.1), constantList(5, 10));
+    test.setShort(0, 0, QVariantList(), QVariantList(), repeated(5, -0.1), repeated(5, 10));
     QCOMPARE(plotPorts(test, "uncorrected_load_match"), QString(""));
     QCOMPARE(portsWith(test.high_reflections[0]->measurements, &ShortMeasurement::S11mg), QString("0"));
 }
@@ -413,9 +405,9 @@ void tst_AccuracyTestReferences::badInputChangesNothing()
     else if (call == "short-length")
         test.setLoadShort(0, f, list({-0.2, -0.2, -0.2}), list({0, 0}));
     else if (call == "smith-odd")
-        test.setShort(0, 0, odd, complexList(n, 0.5), constantList(n, 0), constantList(n, 0));
+        test.setShort(0, 0, odd, complexList(n, 0.5), repeated(n, 0), repeated(n, 0));
     else if (call == "smith-max-odd")
-        test.setShort(1, 0, complexList(n, 0.5), odd, constantList(n, 0), constantList(n, 0));
+        test.setShort(1, 0, complexList(n, 0.5), odd, repeated(n, 0), repeated(n, 0));
     else if (call == "attenuator-empty")
         test.setLoadAttenuator(QVariantList(), QVariantList(), QVariantList(), QVariantList(), QVariantList(),
                                QVariantList(), QVariantList(), QVariantList(), QVariantList());
@@ -425,9 +417,9 @@ void tst_AccuracyTestReferences::badInputChangesNothing()
     else if (call == "short-empty")
         test.setLoadShort(0, QVariantList(), QVariantList(), QVariantList());
     else if (call == "attenuator-port")
-        test.setAttenuator(4, 0, constantList(n, 0), constantList(n, 0), constantList(n, 0), constantList(n, 0));
+        test.setAttenuator(4, 0, repeated(n, 0), repeated(n, 0), repeated(n, 0), repeated(n, 0));
     else if (call == "short-port")
-        test.setShort(-1, 0, QVariantList(), QVariantList(), constantList(n, 0), constantList(n, 0));
+        test.setShort(-1, 0, QVariantList(), QVariantList(), repeated(n, 0), repeated(n, 0));
 
     QCOMPARE(errors.count(), signalsError ? 1 : 0);
     if (signalsError)

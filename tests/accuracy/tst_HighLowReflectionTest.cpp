@@ -19,14 +19,6 @@ namespace {
 
 const QVariantList kGrid = list({100, 200, 300, 400, 500});
 
-QVariantList constantList(int n, double value)
-{
-    QVariantList result;
-    for (int i = 0; i < n; ++i)
-        result.append(value);
-    return result;
-}
-
 QVariantMap tableRows(HighLowReflectionTest& test)
 {
     return test.GetNewData("table_result").value("data").toMap();
@@ -115,7 +107,7 @@ void tst_HighLowReflectionTest::limitsByName()
     HighLowReflectionTest test;
     test.setFrequency(kGrid);
     test.init(0, 2, false, 0, 2, 0, QStringLiteral("[0,1]"));
-    test.setLoadShort(1, kGrid, constantList(5, -0.1), constantList(5, 170));
+    test.setLoadShort(1, kGrid, repeated(5, -0.1), repeated(5, 170));
 
     test.setLimit("HIGH_REFLECTION", 1, list({100, 300, 300, 500}), QVariantList());
     QCOMPARE(test.high_reflections[1]->bands.count, 2);
@@ -161,7 +153,7 @@ void tst_HighLowReflectionTest::shortWithoutSmithLists()
     HighLowReflectionTest test;
     test.setFrequency(kGrid);
     test.init(0, 2, false, 0, 2, 0, QStringLiteral("[0,1]"));
-    test.setShort(1, 1, QVariantList(), QVariantList(), constantList(5, -0.2), constantList(5, 175));
+    test.setShort(1, 1, QVariantList(), QVariantList(), repeated(5, -0.2), repeated(5, 175));
 
     const ShortMeasurement m = test.high_reflections[1]->measurements.value(1);
     QVERIFY(m.S11_smith.isEmpty() && m.S11_max_smith.isEmpty());
@@ -261,8 +253,8 @@ void tst_HighLowReflectionTest::slotsWithoutBlocksChangeNothing()
         test.updateBaseInfo();
         test.setLimit("low_reflection", 0, list({100, 500}), QVariantList());
     }
-    test.setShort(0, 5, QVariantList(), QVariantList(), constantList(n, -0.1), constantList(n, 170));
-    test.setLoadShort(5, kGrid, constantList(n, -0.1), constantList(n, 170));
+    test.setShort(0, 5, QVariantList(), QVariantList(), repeated(n, -0.1), repeated(n, 170));
+    test.setLoadShort(5, kGrid, repeated(n, -0.1), repeated(n, 170));
     test.setLimit("high_reflection", 5, list({100, 500}), QVariantList());
 
     QCOMPARE(errors.count(), 0);
@@ -284,8 +276,8 @@ void tst_HighLowReflectionTest::oddSmithListIsRefused()
     QSignalSpy errors(&test, &TemplateAccTest::signalError);
     LogCapture log;
 
-    test.setShort(0, 0, list({1, 0, 1}), QVariantList(), constantList(5, -0.1), constantList(5, 170));
-    test.setShort(4, 0, QVariantList(), QVariantList(), constantList(5, -0.1), constantList(5, 170));
+    test.setShort(0, 0, list({1, 0, 1}), QVariantList(), repeated(5, -0.1), repeated(5, 170));
+    test.setShort(4, 0, QVariantList(), QVariantList(), repeated(5, -0.1), repeated(5, 170));
 
     QCOMPARE(errors.count(), 1);
     QVERIFY(errors.first().first().toString().contains("Error length"));

@@ -15,6 +15,15 @@ inline QVariantList list(std::initializer_list<double> values)
     return result;
 }
 
+// n equal values, as a page sends a flat trace.
+inline QVariantList repeated(int n, double value)
+{
+    QVariantList result;
+    for (int i = 0; i < n; ++i)
+        result.append(value);
+    return result;
+}
+
 // Band rows: one value list per row, e.g. rows({{100, 200, 40}, {200, 300, 35}}).
 inline QVariantList rows(std::initializer_list<std::initializer_list<double>> values)
 {
