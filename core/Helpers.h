@@ -114,7 +114,8 @@ bool saveDevices(const QVariantList &rows, const QString &path);
 
 // The text stored under `key` in a certificate data file, or an empty string.
 QVariant getCertificateData(const QString &path, const QString &key);
-// Stores `value` under `key` in the existing certificate data file at `path`.
+// Stores `value` under `key` in the existing certificate data file at `path`. A key that
+// cannot be an element name is refused (false, a warning, the file untouched).
 bool saveCertificateData(const QString &path, const QString &key, const QVariant &value);
 
 // The report files of the device in the reports folder of the user's

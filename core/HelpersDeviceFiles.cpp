@@ -78,6 +78,20 @@ void setValueText(QDomElement element, const QString &value)
         first.setNodeValue(value);
 }
 
+// Whether `key` can be an element name: a letter or "_" first, then letters, digits, marks,
+// ".", "-" and "_". Namespace prefixes (":") are not taken.
+bool isElementName(const QString &key)
+{
+    if (key.isEmpty() || !(key.at(0).isLetter() || key.at(0) == QLatin1Char('_')))
+        return false;
+    for (const QChar c : key) {
+        if (!(c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('.') || c == QLatin1Char('-')
+              || c == QLatin1Char('_')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool Helpers::loadDevices(QList<VNAEquipDevice> &devices, QString path, QDomElement &item, QDomDocument *report)
@@ -165,6 +179,12 @@ QVariant Helpers::getCertificateData(const QString &path, const QString &key)
 
 bool Helpers::saveCertificateData(const QString &path, const QString &key, const QVariant &value)
 {
+    // The key becomes an element name: any other text would write a file no reader can load.
+    if (!isElementName(key)) {
+        qWarning().noquote() << QStringLiteral("Helpers::saveCertificateData: the key '%1' is not an element name")
+                                    .arg(key);
+        return false;
+    }
     QDomDocument document;
     if (!readXmlFile(path, document, "saveCertificateData", "Error opening data."))
         return false;

@@ -179,11 +179,6 @@ void VNATemplate::setTemplateInfo(const VNATemplateInfo& info)
     templateInfo = info;
 }
 
-void VNATemplate::reloadTexts(bool keepMainLocalization)
-{
-    Q_UNUSED(keepMainLocalization)
-}
-
 void VNATemplate::setVisible(bool visible)
 {
     webView->setVisible(visible);

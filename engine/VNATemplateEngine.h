@@ -116,6 +116,9 @@ public:
     QVector<Helpers::VNAPrintMode> getPrintMethods() const { return printMethods; }
     bool isExcelMode() const { return fExcelMode; }
     bool isTemplateLoaded() const { return fLoadTemplate; }
+    // The instruction pages of every page in a print preview, after a load in instruction
+    // mode: the last instruction print method of the configuration decides the pages. False
+    // when the configuration has none (or it has no name).
     virtual bool GetInstructionsForAllTemplates();
     QString getCurrentConfig() const;
     // Makes page `number` the visible one: the old page's exit function (edit mode), the new
@@ -255,6 +258,34 @@ public slots:
     // The print method chosen last for printing or PDF output is a factory certificate.
     bool isFactoryCertificatePrint() const;
 
+    // Report-wide services of the pages (VNATemplateEnginePageUtilities.cpp).
+    // The summary script (template_main.js) of page `NumTeplate`; for an index out of range
+    // the operator is told and the answer is "", which the main table reads as no summary.
+    QString GetStrMainJSTemplate(int NumTeplate);
+    // Every page runs "SlotUpdate();" in order, then the report is saved when the active page
+    // is in edit mode. Pending events run first, so a page's own SlotUpdate may run inside
+    // the call that asked for it.
+    void RecalcTests();
+    // Every page runs "UpdateCalibrationData();"; nothing is saved.
+    void UpdateCalibrationData();
+    // The operator's entries of a certificate page, kept between reports in the data folder's
+    // "resource/certificate data/<template name>.xml" (installed with the program, never
+    // created here). A key that is not an XML name is refused.
+    bool saveCertificateData(QString key, QVariant value);
+    QVariant getCertificateData(QString key);
+    // The texts (UTF-8) of the signature and stamp files chosen in the settings; "" when none
+    // is set or the file cannot be read. Pages show them through the page library's
+    // svgImage(), never inline, so that a script inside a file does not run.
+    QString getAuthorizedBySignatureSvg();
+    QString getCalibratedBySignatureSvg();
+    QString getApprovedBySignatureSvg();
+    QString getLocationStampSvg();
+    // Whether the location data may be edited (configuration "factory_halvern").
+    bool isLocationUnlocked() const;
+    // The polylines of `coord` ({key: {numInQueue, color, neededWidth, data: [{x, y, type}]}})
+    // drawn on a 645 x 255 canvas whose background is transparent, as base64 PNG text.
+    QVariant getBitMap(QVariant coord);
+
 signals:
     // Closes (rejects) the operator message window.
     void signalCloseMessage();
@@ -319,6 +350,9 @@ private:
     // Engine and pages take `mode`.
     void setModeOfAll(int mode);
     QString programFolder() const;
+    // The certificate data file of the active page; "" (with a warning) when there is no page
+    // or its template name leads out of the certificate data folder.
+    QString certificateDataPath(const char* operation) const;
     // The data folder's resource folder, ending with "/".
     QString resourceFolder() const;
     // Whether an equipment list path lies inside the program's devices folder.

@@ -126,13 +126,6 @@ int VNATemplateEngine::GetCountTemplateWithSpacers() const
     return templates.size() + spacers.size();
 }
 
-QVariant VNATemplateEngine::GetConfig(int id)
-{
-    // No page configuration block is served yet.
-    Q_UNUSED(id)
-    return QVariant();
-}
-
 VNATemplate* VNATemplateEngine::activePage() const
 {
     return templates.value(numActiveTemplate, nullptr);

@@ -93,12 +93,6 @@ QPair<QStringList, QStringList> VNATemplateEngine::findPrintMethodsData(QVector<
     return {names, hints};
 }
 
-bool VNATemplateEngine::GetInstructionsForAllTemplates()
-{
-    // Instructions are not generated here yet.
-    return false;
-}
-
 void VNATemplateEngine::Close()
 {
     if (VNATemplate* page = activePage())

@@ -4,6 +4,7 @@
 
 #include "VNATemplate.h"
 
+#include "FileTools.h"
 #include "LocalizationCore.h"
 #include "Localizator.h"
 #include "PageCallGuard.h"
@@ -17,7 +18,9 @@
 #include "VNAWebView.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 #include <QWebElement>
@@ -217,6 +220,96 @@ QString VNATemplate::getInstructionHtml()
         instructionHtml = instruction.toOuterXml();
     }
     return instructionHtml;
+}
+
+void VNATemplate::reloadTexts(bool keepMainLocalization)
+{
+    // Without a source folder (the item names none, or it was refused) the bundle's texts stay.
+    if (templateDir.isEmpty())
+        return;
+    const QString program = settings ? settings->getExecPath() : Helpers::programFolder();
+    // The analyzer's socket variant of a version is the one developed on disk.
+    QString dir = QString(templateDir).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const int version = dir.indexOf(QLatin1String("version_"));
+    if (version >= 0)
+        dir.insert(version + int(qstrlen("version_")), QLatin1String("socket_"));
+    // Its scripts run with the page's host objects: the rewritten folder must still lie below
+    // the program folder.
+    if (!Helpers::isInsideFolder(program, dir)) {
+        qWarning().noquote() << QStringLiteral("VNATemplate::reloadTexts(): template folder refused: ") + dir;
+        return;
+    }
+    const QString folder = QDir::cleanPath(program + QLatin1Char('/') + dir) + QLatin1Char('/');
+    if (!QFileInfo(folder).isDir()) {
+        qWarning().noquote() << QStringLiteral("VNATemplate::reloadTexts(): no template folder ") + folder;
+        return;
+    }
+
+    const QString savedLocalization = templateInfo.localizationJson;
+    const Tools::Localizator pageTable =
+        localizationCore ? localizationCore->getLocalizatorFromDirectory(folder) : Tools::Localizator();
+    const Tools::Localizator scriptTable =
+        localizationCore ? localizationCore->getLocalizatorFromFile(QStringLiteral("local_js")) : Tools::Localizator();
+    const QString headers = program + QStringLiteral("/../Corvex/data/template/");
+    const int kind = templateInfo.kind;
+    const bool mainTable = kind == VNATemplateInfo::MainTable;
+
+    // Header, page file, localisation; the script files are inserted by insertScripts.
+    const auto compose = [&](const QString& file, const QString& header) {
+        const QString text = (header.isEmpty() ? QString() : Tools::getFileText(headers + header))
+            + Tools::getFileText(folder + file);
+        return scriptTable.localizeText(pageTable.localizeText(text));
+    };
+    const auto insertScripts = [&](QString text, const QStringList& subFolders) {
+        text = Tools::insertJsFilesInText(text, folder);
+        for (const QString& sub : subFolders)
+            text = Tools::insertJsFilesInText(text, folder + sub);
+        return text;
+    };
+    const QStringList printFolders{QStringLiteral("PrintMode"), QStringLiteral("PrintMode/base"),
+                                   QStringLiteral("PrintMode/halvern_cert")};
+
+    QString factoryHeader = QStringLiteral("header_short_factory_cert_print.html");
+    if (templateInfo.name == QLatin1String("Factory Certificate"))
+        factoryHeader = QStringLiteral("header_full_factory_cert_print.html");
+    else if (templateInfo.name == QLatin1String("Repair Certificate"))
+        factoryHeader = QStringLiteral("header_full_repair_cert_print.html");
+    const bool shortCertificate = kind == VNATemplateInfo::CalibrationCertificate
+        || kind == VNATemplateInfo::Equipment || kind == VNATemplateInfo::EquipmentPeriodic;
+    const bool systemCertificate =
+        kind == VNATemplateInfo::Equipment || kind == VNATemplateInfo::SystemCalibrationCertificate;
+
+    const QString edit = compose(QStringLiteral("template.html"), mainTable ? QString() : QStringLiteral("header.html"));
+    templateInfo.localizationJson = pageTable.toJsonStringFormat();
+    templateInfo.editPage = insertScripts(edit, {});
+
+    templateInfo.mainScript = insertScripts(Tools::getFileText(folder + QStringLiteral("template_main.js")), {});
+    if (keepMainLocalization && mainTable)
+        templateInfo.localizationJson = savedLocalization;
+
+    templateInfo.readPage =
+        insertScripts(compose(QStringLiteral("ReadMode/base_read_template.html"),
+                              mainTable ? QString() : QStringLiteral("header_base_read.html")),
+                      {QStringLiteral("ReadMode")});
+    templateInfo.instructionPage =
+        insertScripts(compose(QStringLiteral("Instr/base_instr_template.html"),
+                              mainTable ? QString() : QStringLiteral("header_base_instr.html")),
+                      {QStringLiteral("Instr")});
+    templateInfo.basePrintPage = insertScripts(
+        compose(QStringLiteral("PrintMode/base/base_print_template.html"), QStringLiteral("header_base_print.html")),
+        printFolders);
+    templateInfo.halvernCertPrintPage =
+        insertScripts(compose(QStringLiteral("PrintMode/halvern_cert/halvern_cert_print_template.html"),
+                              shortCertificate ? QStringLiteral("header_short_halvern_cert_print.html")
+                                               : QStringLiteral("header_full_halvern_cert_print.html")),
+                      printFolders);
+    templateInfo.factoryCertPrintPage =
+        insertScripts(compose(QStringLiteral("PrintMode/factory_cert/factory_cert_print_template.html"), factoryHeader),
+                      printFolders + QStringList{QStringLiteral("PrintMode/factory_cert")});
+    templateInfo.halvernSystemCertPrintPage =
+        insertScripts(compose(QStringLiteral("PrintMode/halvern_cert_system/halvern_cert_print_template.html"),
+                              systemCertificate ? QStringLiteral("header_halvern_cert_system_print.html") : factoryHeader),
+                      {QStringLiteral("PrintMode"), QStringLiteral("PrintMode/base")});
 }
 
 QUrl VNATemplate::contextUrl() const

@@ -10,6 +10,7 @@
 #include "TessaraCore.h"
 #include "TitleBarButton.h"
 #include "VNADeviceMessages.h"
+#include "VNAInstruction.h"
 #include "VNAMessageBox.h"
 #include "VNASelectDialog.h"
 #include "VNASettingsWindow.h"
@@ -564,9 +565,10 @@ void FirstScreen::ShowDevicesForInstr()
 
 void FirstScreen::showInstruction()
 {
-    // The instruction dialog with the program's manuals does not exist yet; its other half, the
-    // instructions of a supported model, is the device choice.
-    ShowDevicesForInstr();
+    // Whatever the operator chooses happens inside the dialog.
+    VNAInstruction dialog(core, nullptr);
+    dialog.InitInterface(this);
+    DialogRunner::current()->exec(dialog);
 }
 
 void FirstScreen::ShowSettingsWindow()

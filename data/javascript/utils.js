@@ -65,3 +65,15 @@ var Logger = {
     log: function (text) { ENGINE.ShowLogFromJs(String(text)); },
     warning: function (text) { ENGINE.ShowWarningInQt(String(text)); }
 };
+
+// A signature or stamp file's SVG text as a picture. An SVG shown as an image runs none of its
+// scripts and loads nothing, which it would do placed into the page as markup. An empty text
+// gives an image without source.
+function svgImage(text) {
+    var image = document.createElement('img');
+    if (text) {
+        // btoa takes bytes: the text goes in as UTF-8.
+        image.src = 'data:image/svg+xml;base64,' + btoa(unescape(encodeURIComponent(String(text))));
+    }
+    return image;
+}

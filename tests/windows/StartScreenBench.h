@@ -5,7 +5,9 @@
 
 #include "CoreTestBench.h"
 #include "DialogRunner.h"
+#include "ChoiceListWidget.h"
 #include "FirstScreen.h"
+#include "VNAInstruction.h"
 #include "VNASelectDialog.h"
 
 #include <QApplication>
@@ -56,10 +58,19 @@ public:
     {
         queue([result](QDialog&) { return result; });
     }
-    // Accepts a selection dialog with `row` chosen.
+    // Accepts a selection dialog with `row` chosen; in the instruction dialog the row-th
+    // device is clicked and Ok pressed (the dialog acts and closes itself).
     void queueRow(int row)
     {
         queue([row](QDialog& dialog) {
+            if (auto* instruction = qobject_cast<VNAInstruction*>(&dialog)) {
+                for (ChoiceListWidget* list : dialog.findChildren<ChoiceListWidget*>()) {
+                    if (list->kind == 0 && list->item(row))
+                        instruction->slotSelecDeviceItem(list->item(row));
+                }
+                instruction->slotOkClicked();
+                return dialog.result();
+            }
             if (auto* select = qobject_cast<VNASelectDialog*>(&dialog))
                 select->selectedRow = row;
             return int(QDialog::Accepted);

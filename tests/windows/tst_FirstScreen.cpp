@@ -524,21 +524,13 @@ void tst_FirstScreen::toolBarDialogs()
     QVERIFY(fixture.dialogs.dialogs.last().says("Version info"));
     QVERIFY(fixture.dialogs.dialogs.last().says("Supported software versions: 23.1.0."));
 
-    // The instruction of the chosen supported model; a rejected choice prints nothing.
+    // The instruction button opens the instruction dialog; closed, it prints nothing.
     engine->clearRecordedCalls();
     fixture.dialogs.queueResult(QDialog::Rejected);
     toolButton(screen, "instructionButton")->click();
+    QCOMPARE(fixture.dialogs.dialogs.last().kind, QStringLiteral("VNAInstruction"));
+    QVERIFY(fixture.dialogs.dialogs.last().says("Select a device for printing instruction"));
     QVERIFY(!engine->recordedCalls().contains("GetInstructionsForAllTemplates"));
-    fixture.dialogs.queueRow(1);
-    toolButton(screen, "instructionButton")->click();
-    const ScriptedDialogs::Shown& choice = fixture.dialogs.dialogs.last();
-    QVERIFY(choice.says("Select a device for printing instruction"));
-    QCOMPARE(choice.rows, fixture.core->getListDevices(true, true, true, true));
-    QVERIFY(engine->recordedCalls().contains("LoadConfig(TA200, 4)"));
-    QVERIFY(engine->recordedCalls().contains("GetInstructionsForAllTemplates"));
-    // This build prints no instruction: the failure is shown (and closed by the guard).
-    QCOMPARE(fixture.guard.unexpected, QStringList{"VNAMessageBox"});
-    fixture.guard.unexpected.clear();
 
     // The debug function, accepted and rejected.
     Instruction::clearRecordedCalls();
