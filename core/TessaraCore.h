@@ -151,6 +151,7 @@ public:
     // client: a complete request is answered with a message saying so. The password is never
     // logged or stored.
     void sendReportWithDbApi(const QVariantMap& credentials);
+    void sendReportWithDb(const QVariantMap& credentials);
 
 public slots:
     // Display texts of the first `countOfDevices` connected analyzers.

@@ -9,6 +9,7 @@
 #include "Instruction.h"
 #include "LocalizationCore.h"
 #include "Settings.h"
+#include "VNADBInterface.h"
 #include "VNAMessageBox.h"
 #include "VNAStyleManager.h"
 #include "VNATemplateEngine.h"
@@ -224,18 +225,100 @@ void TessaraCore::showMessage(const QString& title, const QString& text, QDialog
     box->show();
 }
 
+namespace {
+
+// The credentials of an upload: the password is only read when a user name is given.
+bool readCredentials(const QVariantMap& credentials, QString& user, QString& password)
+{
+    user = credentials.value(QStringLiteral("username")).toString();
+    password = user.isEmpty() ? QString() : credentials.value(QStringLiteral("password")).toString();
+    if (!user.isEmpty() && !password.isEmpty())
+        return true;
+    qCritical().noquote() << QStringLiteral("TessaraCore::sendReportWithDb : Username or password is empty.");
+    return false;
+}
+
+// Server and network details reach a rich-text box: they are shown, never interpreted.
+QString escapedDetail(const QString& message)
+{
+    QStringList lines = message.split(QStringLiteral("<br>"));
+    for (QString& line : lines)
+        line = line.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
+}
+
+} // namespace
+
 void TessaraCore::sendReportWithDbApi(const QVariantMap& credentials)
 {
-    const QString user = credentials.value(QStringLiteral("username")).toString();
-    const QString password = user.isEmpty() ? QString() : credentials.value(QStringLiteral("password")).toString();
-    if (user.isEmpty() || password.isEmpty()) {
-        qCritical().noquote() << QStringLiteral("TessaraCore::sendReportWithDb : Username or password is empty.");
+    QString user, password;
+    if (!readCredentials(credentials, user, password)) {
         showMessage(tr("Attention"), tr("Username or password is empty."), QDialogButtonBox::Ok);
         return;
     }
     qWarning().noquote() << QStringLiteral("TessaraCore::sendReportWithDbApi: no report database client in this build");
     showMessage(tr("Attention"), tr("The report database cannot be reached from this build of %1.").arg(projectName),
                 QDialogButtonBox::Ok);
+}
+
+void TessaraCore::sendReportWithDb(const QVariantMap& credentials)
+{
+    QString user, password;
+    if (!readCredentials(credentials, user, password)) {
+        showMessage(tr("Attention"), tr("Username or password is empty."), QDialogButtonBox::Ok);
+        return;
+    }
+    showMessage(tr("Information"), tr("Sending report to database."), QDialogButtonBox::NoButton);
+    engine->SaveToFile();
+
+    VNADBInterface client(nullptr);
+    client.setUser(user);
+    client.setPassword(password);
+    settings->setDbUsername(user);
+
+    // The query service is only spoken to over https: the credentials travel with every request.
+    QString host = settings->getReportDatabaseQueryHost().trimmed();
+    int port = 443;
+    const int colon = host.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0) {
+        bool ok = false;
+        const int given = host.mid(colon + 1).toInt(&ok);
+        if (ok && given > 0 && given < 65536) {
+            port = given;
+            host.truncate(colon);
+        }
+    }
+    client.setConnection(QStringLiteral("https"), host, port, QStringLiteral("/query.xml"), QStringLiteral("OSTRAND"));
+
+    const VNADeviceInfo record = engine->GetDeviceInfo();
+    const QString reportPath = engine->getConfigReport()->getFullPath();
+    const QString deviceName = record.deviceName;
+    const QString serialNumber = record.serialNumber;
+    const QString versionName = record.verificationName;
+
+    client.getFileList(0);
+    if (client.getStatus() != StatusOk) {
+        emit engine->signalCloseMessage();
+        qWarning().noquote() << QStringLiteral("TessaraCore::sendReportWithDb():: ") + client.getErrorMessage();
+        showMessage(tr("Attention"), escapedDetail(client.getErrorMessage()), QDialogButtonBox::Ok);
+        return;
+    }
+    qInfo().noquote() << QStringLiteral("TessaraCore::sendReportWithDb:: succeffully connected to DB");
+    qInfo().noquote() << QStringLiteral("TessaraCore::sendReportWithDb:: uploading report with params:\n")
+                             + QStringLiteral("\tfilename: ") + reportPath + QLatin1Char('\n')
+                             + QStringLiteral("\tdevice:   ") + deviceName + QLatin1Char('\n')
+                             + QStringLiteral("\tsn:       ") + serialNumber + QLatin1Char('\n')
+                             + QStringLiteral("\tver_name: ") + versionName;
+
+    const bool ok = client.uploadReport(reportPath, deviceName, versionName, serialNumber);
+    emit engine->signalCloseMessage();
+    if (client.getStatus() == StatusOk && ok) {
+        qInfo().noquote() << QStringLiteral("TessaraCore::sendReportWithDb:: file successfully loaded to Database.");
+        showMessage(tr("Information"), tr("File successfully loaded to Database."), QDialogButtonBox::Ok);
+        return;
+    }
+    qWarning().noquote() << QStringLiteral("TessaraCore::sendReportWithDb:: ") + client.getErrorMessage();
+    showMessage(tr("Attention"), escapedDetail(client.getErrorMessage()), QDialogButtonBox::Ok);
 }
 
 // --- opening reports --------------------------------------------------------------------------

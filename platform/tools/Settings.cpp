@@ -359,6 +359,16 @@ void Settings::setReportDatabaseUrl(const QString& url)
     store(QStringLiteral("database/url"), url);
 }
 
+QString Settings::getReportDatabaseQueryHost() const
+{
+    return text(QStringLiteral("database/queryHost"), QStringLiteral("127.0.0.1"));
+}
+
+void Settings::setReportDatabaseQueryHost(const QString& host)
+{
+    store(QStringLiteral("database/queryHost"), host);
+}
+
 // --- location and signatories ---------------------------------------------------------------
 
 Settings::Location Settings::getCalibrationLocation() const

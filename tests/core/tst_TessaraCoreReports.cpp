@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QtTest>
 
 #include <functional>
@@ -528,6 +530,66 @@ private slots:
         QCOMPARE(filters, QStringList{"Ostrand Report File(*.orf)"});
         QCOMPARE(responder.boxes, QStringList());
         QCOMPARE(bench->engine()->recordedCalls(), choose ? openedCalls(1) : QStringList());
+    }
+
+    // Uploads through the query service: refused credentials send nothing; a service that
+    // cannot be reached closes the sending box and says why under "Attention".
+    void sendReportWithDb_data()
+    {
+        QTest::addColumn<QVariantMap>("credentials");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("closed");
+
+        const QString empty = QStringLiteral("ShowMessage(Attention, Username or password is empty., 0x00000400)");
+        QTest::newRow("no password") << QVariantMap{{"username", "ann"}} << QStringList{empty} << 0;
+        QTest::newRow("no user name") << QVariantMap{{"password", "Pa55-w0rd-sekret"}} << QStringList{empty} << 0;
+        QTest::newRow("service down")
+            << QVariantMap{{"username", "ann"}, {"password", "Pa55-w0rd-sekret"}}
+            << QStringList{QStringLiteral("ShowMessage(Information, Sending report to database., 0x00000000)"),
+                           QStringLiteral("ShowMessage(Attention, *")}
+            << 1;
+    }
+
+    void sendReportWithDb()
+    {
+        QFETCH(QVariantMap, credentials);
+        QFETCH(QStringList, shown);
+        QFETCH(int, closed);
+
+        TessaraCore* core = startWithAnalyzer(QStringLiteral("ZN1103"), QStringLiteral("21000001"), true);
+        // A loopback port nobody listens on.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        core->getSettings()->setReportDatabaseQueryHost(QStringLiteral("127.0.0.1:%1").arg(port));
+        core->getSettings()->setDbUsername(QStringLiteral("before"));
+
+        QSignalSpy closing(bench->engine(), &VNATemplateEngine::signalCloseMessage);
+        LogCapture log;
+        core->sendReportWithDb(credentials);
+
+        const QStringList calls = bench->engine()->recordedCalls();
+        QCOMPARE(calls.size(), shown.size());
+        for (int i = 0; i < shown.size(); ++i) {
+            // The client's own message, whatever the network layer reported.
+            if (shown.at(i).endsWith(QLatin1Char('*')))
+                QVERIFY2(calls.at(i).startsWith(shown.at(i).chopped(1)) && calls.at(i).endsWith(QLatin1String(", 0x00000400)"))
+                             && calls.at(i) != shown.at(i).chopped(1) + QLatin1String(", 0x00000400)"),
+                         qPrintable(calls.at(i)));
+            else
+                QCOMPARE(calls.at(i), shown.at(i));
+        }
+        QCOMPARE(closing.count(), closed);
+        QCOMPARE(core->getSettings()->getUserInfo().value(2), QString(closed ? "ann" : "before"));
+        for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+            for (const QString& line : log.messages(type))
+                QVERIFY2(!line.contains(QLatin1String("Pa55-w0rd-sekret")), qPrintable(line));
+        if (closed)
+            QVERIFY(log.messages(QtWarningMsg).join('\n').contains(QLatin1String("TessaraCore::sendReportWithDb():: ")));
+        else
+            QCOMPARE(log.messages(QtCriticalMsg),
+                     QStringList{QStringLiteral("TessaraCore::sendReportWithDb : Username or password is empty.")});
     }
 };
 
