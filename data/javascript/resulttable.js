@@ -11,14 +11,20 @@ function createStrBand(start, stop) {
     return String(start) + ' - ' + String(stop) + ' ' + L('MHz');
 }
 
+// "start - stop dB" for a range of levels.
+function createStrBandDB(start, stop) {
+    return String(start) + ' - ' + String(stop) + ' ' + L('dB');
+}
+
 // rows: a list of {key, description} (a judged row), {caption: true, description} (a group
-// heading) or {gap: true} (an empty separator). options: decimals (1), unit ("dB").
+// heading) or {gap: true} (an empty separator); a judged row may carry its own decimals and
+// unit. options: decimals (1), unit ("dB").
 function ResultTable(elementId, rows, options) {
     this.element = elementId ? document.getElementById(elementId) : null;
     this.options = options || {};
     this.rows = rows.map(function (row) {
         return { key: row.key || '', description: row.description || '', caption: !!row.caption, gap: !!row.gap,
-                 cells: row.cells || null };
+                 cells: row.cells || null, initial: row.cells || null, decimals: row.decimals, unit: row.unit };
     });
     this.onUpdate = null;
     this.render();
@@ -28,22 +34,32 @@ function ResultTable(elementId, rows, options) {
 // one band; otherwise a heading row with the name followed by one row per band described by
 // its range. Groups are separated by an empty row. groups: [{name, prefix, bands}], a band
 // being a row [start, stop, ...]; lowOf(band), when given, fills each row's lower limit
-// until the computation publishes the row.
+// until the computation publishes the row. A group may bring its own cellsOf(band) (the
+// first cells of its rows), decimals and unit.
 ResultTable.bandRows = function (groups, lowOf) {
     var rows = [];
+    var group = null;
     var cells = function (band) {
+        if (group.cellsOf)
+            return group.cellsOf(band);
         return lowOf ? { low: lowOf(band), res: null, hi: null, ver: null } : null;
     };
-    groups.forEach(function (group, index) {
+    var row = function (fields) {
+        fields.decimals = group.decimals;
+        fields.unit = group.unit;
+        return fields;
+    };
+    groups.forEach(function (g, index) {
+        group = g;
         if (index > 0)
             rows.push({ gap: true });
-        if (group.bands.length === 1) {
-            rows.push({ key: group.prefix + '0', description: group.name, cells: cells(group.bands[0]) });
+        if (g.bands.length === 1) {
+            rows.push(row({ key: g.prefix + '0', description: g.name, cells: cells(g.bands[0]) }));
             return;
         }
-        rows.push({ caption: true, description: group.name });
-        group.bands.forEach(function (band, m) {
-            rows.push({ key: group.prefix + m, description: createStrBand(band[0], band[1]), cells: cells(band) });
+        rows.push({ caption: true, description: g.name });
+        g.bands.forEach(function (band, m) {
+            rows.push(row({ key: g.prefix + m, description: createStrBand(band[0], band[1]), cells: cells(band) }));
         });
     });
     return rows;
@@ -59,11 +75,15 @@ ResultTable.prototype.Update = function (name) {
         this.onUpdate(this);
 };
 
-// Takes the cells of every keyed row from `data` (key -> {low, res, hi, ver}).
+// Takes the cells of every keyed row from `data` (key -> {low, res, hi, ver}). A row the
+// computation holds without any cell (not judged yet) shows its first cells again.
 ResultTable.prototype.fill = function (data) {
     this.rows.forEach(function (row) {
-        if (row.key !== '' && data && data[row.key] && typeof data[row.key] === 'object')
-            row.cells = ResultTable.cleanCells(data[row.key]);
+        if (row.key === '' || !data || !data[row.key] || typeof data[row.key] !== 'object')
+            return;
+        var given = data[row.key];
+        var empty = ['low', 'res', 'hi', 'ver'].every(function (name) { return !(name in given); });
+        row.cells = empty ? row.initial : ResultTable.cleanCells(given);
     });
     this.render();
 };
@@ -79,12 +99,19 @@ ResultTable.cleanCells = function (source) {
     return cells;
 };
 
-ResultTable.prototype.formatValue = function (value) {
+// A cell's text; `row` may give its own decimals and unit.
+ResultTable.prototype.formatValue = function (value, row) {
     if (typeof value === 'number') {
         if (!isFinite(value))
             return String(value);
-        var decimals = this.options.decimals === undefined ? 1 : this.options.decimals;
-        var unit = this.options.unit === undefined ? L('dB') : this.options.unit;
+        var options = this.options;
+        var pick = function (name, fallback) {
+            if (row && row[name] !== undefined && row[name] !== null)
+                return row[name];
+            return options[name] === undefined ? fallback : options[name];
+        };
+        var decimals = pick('decimals', 1);
+        var unit = pick('unit', L('dB'));
         return value.toFixed(decimals) + (unit ? ' ' + unit : '');
     }
     return typeof value === 'string' ? value : '';
@@ -98,10 +125,11 @@ ResultTable.resultText = function (ver) {
     return '';
 };
 
-// The verdict of the judged rows: empty while any of them is undetermined (not measured, or
-// judged without a point), else fail when one failed, else pass.
-ResultTable.prototype.verdict = function () {
-    var keyed = this.rows.filter(function (row) { return row.key !== ''; });
+// The verdict of the judged rows (those `accept(row)` takes, when given): empty while any of
+// them is undetermined (not measured, or judged without a point), else fail when one failed,
+// else pass.
+ResultTable.prototype.verdict = function (accept) {
+    var keyed = this.rows.filter(function (row) { return row.key !== '' && (!accept || accept(row)); });
     if (keyed.length === 0)
         return VERDICT_TYPE.EMPTY;
     var failed = false;
@@ -145,9 +173,9 @@ ResultTable.prototype.render = function () {
         tr.setAttribute('data-key', row.key);
         var cells = row.cells || {};
         tr.appendChild(createTextElement('td', row.description));
-        tr.appendChild(createTextElement('td', self.formatValue(cells.low)));
-        tr.appendChild(createTextElement('td', self.formatValue(cells.res)));
-        tr.appendChild(createTextElement('td', self.formatValue(cells.hi)));
+        tr.appendChild(createTextElement('td', self.formatValue(cells.low, row)));
+        tr.appendChild(createTextElement('td', self.formatValue(cells.res, row)));
+        tr.appendChild(createTextElement('td', self.formatValue(cells.hi, row)));
         var result = tr.appendChild(createTextElement('td', ResultTable.resultText(cells.ver)));
         result.className = cells.ver === true ? 'pass' : (cells.ver === false ? 'fail' : '');
     });
@@ -164,7 +192,7 @@ ResultTable.prototype.toJSON = function () {
     return JSON.stringify({
         rows: this.rows.map(function (row) {
             return { key: row.key, description: row.description, caption: row.caption, gap: row.gap,
-                     cells: row.cells };
+                     cells: row.cells, decimals: row.decimals, unit: row.unit };
         }),
         verdict: this.verdict()
     });
@@ -181,7 +209,10 @@ ResultTable.fromJSON = function (text, elementId, options) {
             return { key: typeof row.key === 'string' ? row.key : '',
                      description: typeof row.description === 'string' ? row.description : '',
                      caption: row.caption === true, gap: row.gap === true,
-                     cells: row.cells && typeof row.cells === 'object' ? ResultTable.cleanCells(row.cells) : null };
+                     cells: row.cells && typeof row.cells === 'object' ? ResultTable.cleanCells(row.cells) : null,
+                     decimals: typeof row.decimals === 'number' && row.decimals >= 0 && row.decimals <= 6
+                         ? Math.floor(row.decimals) : undefined,
+                     unit: typeof row.unit === 'string' ? row.unit : undefined };
         });
     return new ResultTable(elementId, rows, options);
 };

@@ -11,6 +11,25 @@ function isCanceled() {
 
 // The page header: analyzer model, serial number and date, inserted as text.
 var PageHeader = {
+    // The header table, the title and the line for configuration errors, appended to `parent`.
+    create: function (parent) {
+        var header = parent.appendChild(document.createElement('table'));
+        header.id = 'header';
+        header.className = 'header';
+        [['Model', 'header_model', 'SerialNumber', 'header_serial'],
+         ['Date', 'header_date', 'Verdict', 'header_verdict']].forEach(function (cells) {
+            var row = header.appendChild(document.createElement('tr'));
+            row.appendChild(createTextElement('td', L(cells[0])));
+            row.appendChild(document.createElement('td')).id = cells[1];
+            row.appendChild(createTextElement('td', L(cells[2])));
+            row.appendChild(document.createElement('td')).id = cells[3];
+        });
+        parent.appendChild(document.createElement('h1')).id = 'header_title';
+        var error = parent.appendChild(document.createElement('p'));
+        error.id = 'config_error';
+        error.className = 'error';
+    },
+
     fill: function () {
         var set = function (id, text) {
             var element = document.getElementById(id);
@@ -188,6 +207,19 @@ var Segments = {
             points += count;
         }
         return { list: list.join(','), points: points };
+    },
+
+    // The frequencies (Hz) a segment list of build() sweeps, evenly spaced in each segment.
+    frequencies: function (list) {
+        var fields = String(list).split(',').map(Number);
+        var frequency = [];
+        for (var i = 7; i + 4 < fields.length; i += 5) {
+            for (var k = 0; k < fields[i + 2]; ++k) {
+                var step = fields[i + 2] > 1 ? (fields[i + 1] - fields[i]) / (fields[i + 2] - 1) : 0;
+                frequency.push(fields[i] + step * k);
+            }
+        }
+        return frequency;
     }
 };
 
@@ -283,7 +315,8 @@ var Analyzer = {
     // Waits for the operator to finish a calibration on the analyzer: polls until the
     // correction is on and its type (first field of "SENSe1:CORRection:TYPE1?") contains
     // `type`. Options: switchOffOthers (a finished calibration of another type is switched
-    // off), pauseOnlyWhenOn (the pause follows only a poll that found the correction on).
+    // off), pauseOnlyWhenOn (the pause follows only a poll that found the correction on),
+    // pollMs (the pause between polls, POLL_MS when not given).
     // True when the calibration is there, false when the operator cancelled.
     waitCalibration: function (type, options) {
         options = options || {};
@@ -301,30 +334,48 @@ var Analyzer = {
                     ENGINE.send('SENSe1:CORRection:STATe 0\n');
             }
             if (on || !options.pauseOnlyWhenOn)
-                ENGINE.sleepJs(Analyzer.POLL_MS, true);
+                ENGINE.sleepJs(options.pollMs > 0 ? options.pollMs : Analyzer.POLL_MS, true);
         }
     },
 
+    TERM_QUERY: 'SENSe1:CORRection:COEFficient:DATA? ',
+
     // The complex error term `term` of the port pair over `points` points as re,im pairs;
-    // null as for numbers.
-    term: function (term, a, b, points) {
-        return Analyzer.numbers('SENSe1:CORRection:COEFficient:DATA? ' + term + ',' + a + ',' + b + '\n', 2 * points);
+    // null as for numbers. `query` is the query's head, TERM_QUERY when not given (some
+    // families ask with the short form "SENSe1:CORRection:COEFficient? ").
+    term: function (term, a, b, points, query) {
+        return Analyzer.numbers((query || Analyzer.TERM_QUERY) + term + ',' + a + ',' + b + '\n', 2 * points);
     },
 
     // Reads terms = [[term, a, b, name], ...] over `points` points into result[name]; true
     // when any complex value read has a magnitude below 1e-18, null when a term could not be
-    // read (no further term is asked for then).
-    readTerms: function (result, terms, points) {
+    // read (no further term is asked for then). `query` as for term.
+    readTerms: function (result, terms, points, query) {
         var arrays = [];
         for (var i = 0; i < terms.length; ++i) {
             var t = terms[i];
-            var values = Analyzer.term(t[0], t[1], t[2], points);
+            var values = Analyzer.term(t[0], t[1], t[2], points, query);
             if (values === null)
                 return null;
             result[t[3]] = values;
             arrays.push(values);
         }
         return Analyzer.hasZeros(arrays);
+    },
+
+    // The frequencies and the terms [[term, a, b, name], ...] of a finished calibration over
+    // `points` points: `cancel` when an answer could not be read (the engine told the
+    // operator), `error` when a term holds zeros. `query` as for term.
+    calibrationResult: function (terms, points, query) {
+        var result = { frequency: Analyzer.frequencies(points) };
+        if (result.frequency === null)
+            return { cancel: true };
+        var zeros = Analyzer.readTerms(result, terms, points, query);
+        if (zeros === null)
+            return { cancel: true };
+        if (zeros)
+            result.error = true;
+        return result;
     },
 
     hasZeros: function (arrays) {
@@ -357,9 +408,11 @@ var Analyzer = {
 // One measurement button of a page that feeds the general model: shows `text` in the
 // message window, runs `step` (a step function's result: arrays by name, `cancel`, `error`),
 // and pushes and keeps the arrays when they are usable. `points` is the expected number of
-// frequency points, or null for a step that returns no data. True when the step succeeded
-// (and its data went to the model).
-function runMeasurement(text, step, points) {
+// frequency points, or null for a step that returns no data. `push`, when given, takes the
+// usable result (frequencies in MHz) and sends it to the model itself, instead of every array
+// being pushed and kept under its own name. True when the step succeeded (and its data went
+// to the model).
+function runMeasurement(text, step, points, push) {
     qt_JSCanceled = false;
     ENGINE.ShowMessage(L('Information'), text);
     var result = step() || {};
@@ -398,9 +451,13 @@ function runMeasurement(text, step, points) {
     if (result.frequency instanceof Array)
         result.frequency = Convert.ArrayHzToMHz(result.frequency);
     MODEL.SetReCalcForced(false);
-    for (var key in result) {
-        if (result[key] instanceof Array && SavedData.NAME.test(key))
-            SavedData.push(key, result[key]);
+    if (push) {
+        push(result);
+    } else {
+        for (var key in result) {
+            if (result[key] instanceof Array && SavedData.NAME.test(key))
+                SavedData.push(key, result[key]);
+        }
     }
     // The arrays went to the computation's own thread in order; the forced recalculation
     // must queue behind them (a direct one could run before they arrive, compute the old

@@ -81,16 +81,7 @@ var UncorrectedParameters = {
         // `cancel` when an answer could not be read (the engine told the operator), `error`
         // when a term holds zeros.
         readTerms: function (terms) {
-            var points = UncorrectedParameters.analyzer.points();
-            var result = { frequency: Analyzer.frequencies(points) };
-            if (result.frequency === null)
-                return { cancel: true };
-            var zeros = Analyzer.readTerms(result, terms, points);
-            if (zeros === null)
-                return { cancel: true };
-            if (zeros)
-                result.error = true;
-            return result;
+            return Analyzer.calibrationResult(terms, UncorrectedParameters.analyzer.points());
         },
 
         // One-port calibration; `method` is the collection command's tail (" SOLT1" or
@@ -207,15 +198,7 @@ var UncorrectedParameters = {
         segments: '',
 
         frequencies: function () {
-            var fields = UncorrectedParameters.demo.segments.split(',').map(Number);
-            var frequency = [];
-            for (var i = 7; i + 4 < fields.length; i += 5) {
-                for (var k = 0; k < fields[i + 2]; ++k) {
-                    var step = fields[i + 2] > 1 ? (fields[i + 1] - fields[i]) / (fields[i + 2] - 1) : 0;
-                    frequency.push(fields[i] + step * k);
-                }
-            }
-            return frequency;
+            return Segments.frequencies(UncorrectedParameters.demo.segments);
         },
 
         // A complex term of magnitude `level` at the first point, rising with frequency.
@@ -290,17 +273,7 @@ var UncorrectedParameters = {
                 element.className = className;
             return element;
         };
-        var header = add('table', 'header', 'header');
-        [['Model', 'header_model', 'SerialNumber', 'header_serial'],
-         ['Date', 'header_date', 'Verdict', 'header_verdict']].forEach(function (cells) {
-            var row = header.appendChild(document.createElement('tr'));
-            row.appendChild(createTextElement('td', L(cells[0])));
-            row.appendChild(document.createElement('td')).id = cells[1];
-            row.appendChild(createTextElement('td', L(cells[2])));
-            row.appendChild(document.createElement('td')).id = cells[3];
-        });
-        add('h1', 'header_title');
-        add('p', 'config_error', 'error');
+        PageHeader.create(body);
         if (parts.controls)
             add('div', 'controls');
         if (parts.instruction)

@@ -77,3 +77,29 @@ function svgImage(text) {
     }
     return image;
 }
+
+// A section with a heading that opens and closes its content: `parent` gets the heading and
+// the content element, which the caller fills. Opened when `open` is true.
+function Spoiler(parent, title, open) {
+    this.element = parent.appendChild(document.createElement('div'));
+    this.element.className = 'spoiler';
+    this.heading = this.element.appendChild(createTextElement('div', title, 'spoiler_heading'));
+    this.content = this.element.appendChild(document.createElement('div'));
+    this.content.className = 'spoiler_content';
+    var self = this;
+    this.heading.onclick = function () { self.setOpen(!self.open); };
+    this.setOpen(open !== false);
+}
+
+Spoiler.prototype.setOpen = function (open) {
+    this.open = !!open;
+    this.content.style.display = this.open ? '' : 'none';
+};
+
+function expandSpoiler(spoiler) {
+    spoiler.setOpen(true);
+}
+
+function noExpandSpoiler(spoiler) {
+    spoiler.setOpen(false);
+}

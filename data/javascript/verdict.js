@@ -1,6 +1,16 @@
 // Verdicts of pages and tests.
 var VERDICT_TYPE = { PASS: 'pass', FAIL: 'fail', EMPTY: '', NON_REGULATED: 'non_regulated' };
 
+// The verdict of a test judged in two parts: empty while either part is, fail when either
+// failed, else pass.
+function combineVerdicts(a, b) {
+    if (a === VERDICT_TYPE.EMPTY || b === VERDICT_TYPE.EMPTY)
+        return VERDICT_TYPE.EMPTY;
+    if (a === VERDICT_TYPE.FAIL || b === VERDICT_TYPE.FAIL)
+        return VERDICT_TYPE.FAIL;
+    return VERDICT_TYPE.PASS;
+}
+
 // Shows a verdict in `element` as text with the verdict's class.
 function setVerdict(element, verdict) {
     if (!element)

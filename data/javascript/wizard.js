@@ -22,10 +22,12 @@ Combobox.prototype.choose = function (index) {
         this.select.onchange();
 };
 
-// A wizard: one step at a time, each with a title, an instruction text and a button that
-// runs it. The wizard moves to the next step only when the step's run() returned true; the
+// A wizard: one step at a time, each with a title, an instruction text and the buttons that
+// run it. The wizard moves to the next step only when a button's run() returned true; the
 // step list lets the operator jump to any step.
-// steps: [{title, text, button, run}]
+// steps: [{title, text, button, run}] for one button, or [{title, text, buttons: [{text,
+// run}, ...]}] for several (a step whose buttons each do part of it: a run returns true once
+// the whole step is done). A "<br>" in a button text breaks the line.
 function Wizard(elementId, steps) {
     this.element = document.getElementById(elementId);
     this.steps = steps;
@@ -34,10 +36,16 @@ function Wizard(elementId, steps) {
     this.selector = new Combobox(elementId, L('Step'), steps.map(function (step) { return step.title; }),
                                  function (index) { self.setStep(index); });
     this.text = this.element.appendChild(createTextElement('p', '', 'wizard_text'));
-    this.button = this.element.appendChild(document.createElement('button'));
-    this.button.onclick = function () { self.runStep(); };
+    this.buttonBox = this.element.appendChild(document.createElement('span'));
+    this.buttons = [];
+    this.button = null;
     this.setStep(0);
 }
+
+// The buttons of a step as {text, run}.
+Wizard.prototype.buttonsOf = function (step) {
+    return step.buttons || [{ text: step.button || step.title, run: step.run }];
+};
 
 Wizard.prototype.setStep = function (index) {
     if (index < 0 || index >= this.steps.length)
@@ -45,12 +53,27 @@ Wizard.prototype.setStep = function (index) {
     this.current = index;
     this.selector.select.selectedIndex = index;
     this.text.textContent = this.steps[index].text || '';
-    this.button.textContent = this.steps[index].button || this.steps[index].title;
+    while (this.buttonBox.firstChild)
+        this.buttonBox.removeChild(this.buttonBox.firstChild);
+    var self = this;
+    this.buttons = this.buttonsOf(this.steps[index]).map(function (entry, n) {
+        var button = self.buttonBox.appendChild(document.createElement('button'));
+        String(entry.text || '').split('<br>').forEach(function (line, k) {
+            if (k > 0)
+                button.appendChild(document.createElement('br'));
+            button.appendChild(document.createTextNode(line));
+        });
+        button.onclick = function () { return self.runStep(n); };
+        return button;
+    });
+    this.button = this.buttons[0] || null;
 };
 
-// Runs the current step; true when it succeeded.
-Wizard.prototype.runStep = function () {
-    var ok = this.steps[this.current].run() === true;
+// Runs button `buttonIndex` (the first when not given) of the current step; true when the
+// step succeeded.
+Wizard.prototype.runStep = function (buttonIndex) {
+    var entry = this.buttonsOf(this.steps[this.current])[buttonIndex || 0];
+    var ok = !!entry && entry.run() === true;
     if (ok && this.current + 1 < this.steps.length)
         this.setStep(this.current + 1);
     return ok;

@@ -106,6 +106,12 @@ public slots:
     QString GetDeviceInfoStr(QString key) { return key.contains("device", Qt::CaseInsensitive) ? device : QString(); }
     int getPortCount() const { return ports; }
     void ShowLogFromJs(QString text) { log << text; }
+    // As the engine: every page recomputes (here the one page there is).
+    void RecalcTests()
+    {
+        if (frame)
+            frame->evaluateJavaScript(QStringLiteral("if (typeof SlotUpdate === 'function') SlotUpdate();"));
+    }
     void ShowWarningInQt(QString text) { log << text; }
 
     // The operator closes the message window.
@@ -121,6 +127,16 @@ signals:
     void signalCloseMessage();
     void rejected();
 };
+
+// The commands of `all` from the first that starts with `first`; none when no command does.
+inline QStringList commandsFrom(const QStringList& all, const QString& first)
+{
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i).startsWith(first))
+            return all.mid(i);
+    }
+    return QStringList();
+}
 
 class PageBench
 {
@@ -184,7 +200,8 @@ public:
         VNAJsObjectList objects;
         objects.addJsObject(QStringLiteral("REPORT"), page.get());
         objects.addJsObject(QStringLiteral("ENGINE"), &engine);
-        objects.addJsObject(QStringLiteral("MODEL"), print ? page->getPrintModel() : page->getModelThread());
+        objects.addJsObject(QStringLiteral("MODEL"),
+                            model ? model : print ? page->getPrintModel() : page->getModelThread());
         page->getWebView()->loadHtml(page->buildScriptPrelude(print, printMode) + text,
                                      QUrl::fromLocalFile(QString::fromLatin1(Context)), &objects, true);
         engine.frame = page->getWebView()->page()->mainFrame();
@@ -247,4 +264,6 @@ public:
     VNAConfig report;
     QString serialNumber = QStringLiteral("21000001");
     std::unique_ptr<VNATemplate> page;
+    // When set, the page gets this object as MODEL instead of its computation object.
+    QObject* model = nullptr;
 };

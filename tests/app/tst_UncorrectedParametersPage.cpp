@@ -64,16 +64,6 @@ const QStringList kStart{
     "SENSe1:FREQuency:DATA?",
 };
 
-// The commands of `all` from the first that starts with `first`.
-QStringList from(const QStringList& all, const QString& first)
-{
-    for (int i = 0; i < all.size(); ++i) {
-        if (all.at(i).startsWith(first))
-            return all.mid(i);
-    }
-    return QStringList();
-}
-
 } // namespace
 
 class tst_UncorrectedParametersPage : public QObject
@@ -241,7 +231,7 @@ void tst_UncorrectedParametersPage::calibrationReadsTheErrorTerms()
     QVERIFY(!bench.engine.shown);
 
     const QStringList sent = bench.commands();
-    QCOMPARE(from(sent, "SENSe1:CORRection:CLEar").mid(0, 3),
+    QCOMPARE(commandsFrom(sent, "SENSe1:CORRection:CLEar").mid(0, 3),
              (QStringList{"SENSe1:CORRection:CLEar", "SENSe1:CORRection:STATe 0",
                           "SENSe1:CORRection:COLLect:METHod:SOLT2 2,1"}));
     // Polls 400 ms apart until the correction is on and of the two-port type.
@@ -253,13 +243,13 @@ void tst_UncorrectedParametersPage::calibrationReadsTheErrorTerms()
     QVERIFY2(polls.size() >= 3 && polls.size() <= 5, qPrintable(QString::number(polls.size())));
     for (int i = 1; i < polls.size(); ++i)
         QVERIFY2(polls.at(i) - polls.at(i - 1) >= 380, qPrintable(QString::number(polls.at(i) - polls.at(i - 1))));
-    QCOMPARE(from(sent, "SENSe1:FREQuency:DATA?"),
+    QCOMPARE(commandsFrom(sent, "SENSe1:FREQuency:DATA?"),
              (QStringList{"SENSe1:FREQuency:DATA?", "SENSe1:CORRection:COEFficient:DATA? ED,1,1",
                           "SENSe1:CORRection:COEFficient:DATA? ED,2,2", "SENSe1:CORRection:COEFficient:DATA? ES,1,1",
                           "SENSe1:CORRection:COEFficient:DATA? ES,2,2", "SENSe1:CORRection:COEFficient:DATA? EL,2,1",
                           "SENSe1:CORRection:COEFficient:DATA? EL,1,2", "SENSe1:CORRection:COEFficient:DATA? ER,1,1",
                           "SENSe1:CORRection:COEFficient:DATA? ER,2,2"}));
-    QVERIFY(from(sent, "SENSe1:CORRection:TYPE1?").size() > 0);
+    QVERIFY(commandsFrom(sent, "SENSe1:CORRection:TYPE1?").size() > 0);
     QCOMPARE(savedKeys(bench),
              (QStringList{"frequency", "EDf1", "EDr1", "ESf1", "ESr1", "ELf1", "ELr1", "ERf1", "ERr1"}));
 
@@ -481,7 +471,7 @@ void tst_UncorrectedParametersPage::kxWizard()
     QStringList sent = bench.commands();
     QCOMPARE(sent.value(0), QStringLiteral("SENSe1:CORRection:COLLect:METHod SOLT1"));
     QVERIFY(sent.contains("SENSe1:CORRection:STATe 0"));
-    QCOMPARE(from(sent, "SENSe1:FREQuency:DATA?"),
+    QCOMPARE(commandsFrom(sent, "SENSe1:FREQuency:DATA?"),
              (QStringList{"SENSe1:FREQuency:DATA?", "SENSe1:CORRection:COEFficient:DATA? ED,1,1",
                           "SENSe1:CORRection:COEFficient:DATA? ES,1,1", "SENSe1:CORRection:COEFficient:DATA? ER,1,1"}));
     QCOMPARE(bench.js("UncorrectedParameters.wizard.current").toInt(), 1);

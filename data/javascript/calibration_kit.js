@@ -1,0 +1,119 @@
+// The reference calibration kit's data on a page: per band the kit's residual directivity,
+// source match, load match, reflection tracking and transmission tracking (positive dB
+// figures). The general model combines them with the analyzer's residual limits: they go to
+// it as the correction bands c_lim_residual_* ([start, stop, value] rows).
+
+var CalibrationKit = {
+    // Where a page keeps the rows the operator set.
+    SAVED: 'initialization/calibration_kit_data',
+
+    COLUMNS: [
+        { name: 'Directivity', data: 'c_lim_residual_directivity' },
+        { name: 'SourceMatch', data: 'c_lim_residual_source_match' },
+        { name: 'LoadMatch', data: 'c_lim_residual_load_match' },
+        { name: 'ReflectionTracking', data: 'c_lim_residual_reflection_tracking' },
+        { name: 'TransmissionTracking', data: 'c_lim_residual_transmission_tracking' }
+    ],
+
+    // Rows [start, stop, ed, es, el, er, et] of finite numbers with start <= stop and no
+    // negative figure; null when `rows` is anything else.
+    check: function (rows) {
+        if (!(rows instanceof Array))
+            return null;
+        var checked = [];
+        for (var i = 0; i < rows.length; ++i) {
+            var row = rows[i];
+            if (!(row instanceof Array) || row.length !== 7)
+                return null;
+            var numbers = row.map(configNumber);
+            for (var k = 0; k < 7; ++k) {
+                if (isNaN(numbers[k]) || (k >= 2 && numbers[k] < 0))
+                    return null;
+            }
+            if (numbers[0] > numbers[1])
+                return null;
+            checked.push(numbers);
+        }
+        return checked;
+    }
+};
+
+// The kit rows of the page: those kept in the report, else the reference kit's data file.
+function GetBaseCalibrationKitData() {
+    var saved = CalibrationKit.check(Convert.JSON_parse(String(REPORT.GetData(CalibrationKit.SAVED) || '')));
+    if (saved)
+        return saved;
+    var base = typeof REFERENCE_CALIBRATION_KIT_DATA === 'undefined' ? null : REFERENCE_CALIBRATION_KIT_DATA.bands;
+    return CalibrationKit.check(base) || [];
+}
+
+// The five correction-band lists of `rows` to the model, stored without recalculation.
+function LoadBaseCalibrationKitData(rows) {
+    CalibrationKit.COLUMNS.forEach(function (column, k) {
+        MODEL.SetData(column.data, rows.map(function (row) { return [row[0], row[1], row[2 + k]]; }), false);
+    });
+}
+
+// The kit rows as a table in the element `elementId`; with `onChange` the figures are
+// editable, and a valid change calls onChange(rows) with all rows.
+function CalibrationKitDataTable(elementId, rows, onChange) {
+    this.element = document.getElementById(elementId);
+    this.onChange = onChange || null;
+    this.setRows(rows);
+}
+
+CalibrationKitDataTable.prototype.setRows = function (rows) {
+    this.rows = rows.map(function (row) { return row.slice(); });
+    this.render();
+};
+
+CalibrationKitDataTable.prototype.render = function () {
+    if (!this.element)
+        return;
+    while (this.element.firstChild)
+        this.element.removeChild(this.element.firstChild);
+    var table = this.element.appendChild(document.createElement('table'));
+    table.className = 'calibration_kit_table';
+    table.setAttribute('print', 'table');
+    table.setAttribute('type', 'data_table');
+    var head = table.appendChild(document.createElement('thead')).appendChild(document.createElement('tr'));
+    head.appendChild(createTextElement('td', L('MHz')));
+    CalibrationKit.COLUMNS.forEach(function (column) {
+        head.appendChild(createTextElement('td', L(column.name) + ', ' + L('dB')));
+    });
+    var body = table.appendChild(document.createElement('tbody'));
+    var self = this;
+    this.rows.forEach(function (row, r) {
+        var tr = body.appendChild(document.createElement('tr'));
+        tr.appendChild(createTextElement('td', createStrBand(row[0], row[1])));
+        for (var k = 2; k < 7; ++k)
+            tr.appendChild(self.cell(r, k));
+    });
+};
+
+CalibrationKitDataTable.prototype.cell = function (r, k) {
+    var td = document.createElement('td');
+    var value = this.rows[r][k];
+    if (!this.onChange) {
+        td.appendChild(document.createTextNode(String(value)));
+        return td;
+    }
+    var input = td.appendChild(document.createElement('input'));
+    input.value = String(value);
+    var self = this;
+    input.onchange = function () { self.setValue(r, k, input.value); };
+    return td;
+};
+
+// Sets figure k of row r from its text; a text that is no figure restores the cell.
+CalibrationKitDataTable.prototype.setValue = function (r, k, text) {
+    var value = configNumber(String(text).replace(/^\s+|\s+$/g, ''));
+    if (isNaN(value) || value < 0) {
+        this.render();
+        return false;
+    }
+    this.rows[r][k] = value;
+    if (this.onChange)
+        this.onChange(this.rows.map(function (row) { return row.slice(); }));
+    return true;
+};
