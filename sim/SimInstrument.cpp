@@ -26,6 +26,7 @@ SimInstrument::SimInstrument(const SimOptions &options, QObject *parent)
         completeCalibration(m_pendingType, m_pendingPorts, &error);
     });
     registerCommands();
+    registerMarkerCommands();
     registerControlCommands();
     preset();
 }
@@ -339,10 +340,9 @@ QVector<SimComplex> SimInstrument::traceData(const Sweep &sweep, const Trace &tr
     return out;
 }
 
-QByteArray SimInstrument::formatTrace(const QVector<SimComplex> &data, Format format) const
+QVector<double> SimInstrument::formatValues(const QVector<SimComplex> &data, Format format)
 {
-    QByteArray out;
-    out.reserve(data.size() * 34);
+    QVector<double> out(2 * data.size());
     double unwrapped = 0, previous = 0;
     for (int k = 0; k < data.size(); ++k) {
         const SimComplex z = data.at(k);
@@ -378,11 +378,21 @@ QByteArray SimInstrument::formatTrace(const QVector<SimComplex> &data, Format fo
             second = z.imag();
             break;
         }
-        if (k > 0)
+        out[2 * k] = first;
+        out[2 * k + 1] = second;
+    }
+    return out;
+}
+
+QByteArray SimInstrument::formatTrace(const QVector<SimComplex> &data, Format format) const
+{
+    const QVector<double> values = formatValues(data, format);
+    QByteArray out;
+    out.reserve(values.size() * 17);
+    for (int i = 0; i < values.size(); ++i) {
+        if (i > 0)
             out.append(',');
-        SimFormat::appendScientific(out, first);
-        out.append(',');
-        SimFormat::appendScientific(out, second);
+        SimFormat::appendScientific(out, values.at(i));
     }
     return out;
 }

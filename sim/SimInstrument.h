@@ -68,10 +68,23 @@ private:
         double ifbw = std::numeric_limits<double>::quiet_NaN();   // NaN: the channel's
         double power = std::numeric_limits<double>::quiet_NaN();
     };
+    // The markers of a trace and the statistics taken over them.
+    struct Markers {
+        QVector<double> x;          // stimulus of each marker (Hz); the count is its size
+        bool statistics = false;
+        bool domain = false;        // statistics between two markers instead of the whole trace
+        int domainStart = 1, domainStop = 2;
+    };
+    // The y axis of a trace: only recorded, the data do not depend on it.
+    struct Scale {
+        double perDivision = 10, reference = 0, position = 5;
+    };
     struct Trace {
         int receiver = 1;
         int source = 1;
         Format format = Format::MLog;
+        Markers markers;
+        Scale scale;
     };
     // One sweep's frequencies and the conditions it ran under. The raw receiver data of a
     // path is computed when first read and kept, so held data stay what they were.
@@ -90,6 +103,7 @@ private:
     };
 
     void registerCommands();
+    void registerMarkerCommands();
     void registerControlCommands();
 
     // Channel state
@@ -108,6 +122,8 @@ private:
     qint64 sweepDurationMs(const Sweep &sweep) const;
     QVector<SimComplex> rawData(const Sweep &sweep, int receiver, int source) const;
     QVector<SimComplex> traceData(const Sweep &sweep, const Trace &trace) const;
+    // The displayed values of each point: (first, second) pairs, second 0 for scalar formats.
+    static QVector<double> formatValues(const QVector<SimComplex> &data, Format format);
     QByteArray formatTrace(const QVector<SimComplex> &data, Format format) const;
     struct PathCurves;
     PathCurves hardwarePath(int receiver, int source, bool systemCorrection) const;

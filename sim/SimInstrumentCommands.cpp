@@ -1,4 +1,5 @@
-// The command set of the simulated analyzer: every SCPI text it understands, in one place.
+// The command set of the simulated analyzer (markers, statistics and the y scale are in
+// SimInstrumentMarkerCommands.cpp).
 // To add a command, add an entry here with its pattern (see SimCommandTable) and let the
 // handler change the state in SimInstrument; add its query form beside it.
 #include "SimInstrument.h"

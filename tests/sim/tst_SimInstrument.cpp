@@ -19,6 +19,8 @@ private slots:
     void frequencyList();
     void traceFormats_data();
     void traceFormats();
+    void markerStatistics_data();
+    void markerStatistics();
     void noDataBeforeSweep();
     void sweepDuration();
     void sameSeedSameData();
@@ -168,6 +170,18 @@ void tst_SimInstrument::readBack_data()
         {"SENS1:CORR:COLL:METH:SOLT1 1", "SIM:CAL:COMP", "SENS1:CORR:COLL:METH:SOLT1 2"},
         "SENS1:CORR:STAT?;SENS1:CORR:TYPE1?", "0|SOLT1,1");
     row("kit selection", {"SENS1:CORR:COLL:CKIT 5"}, "SENSe1:CORRection:COLLect:CKIT?", "5");
+    row("marker count", {"CALCulate1:SELected:MARKer:COUNt 14"}, "calc:sel:mark:coun?", "14");
+    row("a marker beyond the count switches the markers up to it on",
+        {"CALC1:SEL:MARK:COUN 1", "CALCulate1:SELected:MARKer3:X 1.5e9"}, "CALC:SEL:MARK:COUN?;CALC:SEL:MARK3:X?", "3|1500000000");
+    row("markers stay with their trace", {"CALC:PAR:COUN 2", "CALC:SEL:MARK:COUN 4", "CALC:PAR2:SEL"},
+        "CALC:SEL:MARK:COUN?", "0");
+    row("statistics and domain", {"CALCulate1:SELected:MSTatistics:STATe 1", "CALCulate1:SELected:MSTatistics:DOMain:STATe ON",
+        "CALCulate1:SELected:MSTatistics:DOMain:MARKer:STARt 3", "CALCulate1:SELected:MSTatistics:DOMain:MARKer:STOP 4"},
+        "CALC:SEL:MST?;CALC:SEL:MST:DOM?;CALC:SEL:MST:DOM:MARK:STAR?;CALC:SEL:MST:DOM:MARK:STOP?", "1|1|3|4");
+    row("trace scale", {"CALC:PAR:COUN 2", "DISPlay:WINDow1:TRACe2:Y:SCALe:PDIVision 500e-9",
+        "DISPlay:WINDow1:TRACe2:Y:SCALe:RLEVel 1.5e-6", "DISP:WIND:TRAC2:Y:RPOS 5"},
+        "DISP:WIND:TRAC2:Y:PDIV?;DISP:WIND:TRAC2:Y:RLEV?;DISP:WIND:TRAC2:Y:RPOS?;DISP:WIND:TRAC1:Y:PDIV?",
+        "5e-07|0.0000015|5|10");
     row("state file, blanks in the path", {"MMEMory:LOAD %STATE%"}, "SIM:MMEM:STAT?", "%STATE%");
     row("kit file", {"MMEM:LOAD:CKIT63 %KIT%"}, "SIM:MMEM:CKIT63?", "%KIT%");
 }
@@ -214,6 +228,14 @@ void tst_SimInstrument::badInputLeavesStateAlone_data()
     QTest::newRow("kit slot too high") << QByteArray("SENS:CORR:COLL:CKIT 64") << QByteArray("-222") << QByteArray("SENS:CORR:COLL:CKIT?");
     QTest::newRow("kit file slot too high") << QByteArray("MMEM:LOAD:CKIT64 %KIT%") << QByteArray("-114") << QByteArray("SIM:MMEM:CKIT64?");
     QTest::newRow("kit file missing") << QByteArray("MMEM:LOAD:CKIT2 /no/such/kit") << QByteArray("-256") << QByteArray("SIM:MMEM:CKIT2?");
+    QTest::newRow("marker count too high") << QByteArray("CALC:SEL:MARK:COUN 17") << QByteArray("-222") << QByteArray("CALC:SEL:MARK:COUN?");
+    QTest::newRow("marker beyond the range") << QByteArray("CALC:SEL:MARK1:X 5e9") << QByteArray("-222") << QByteArray("CALC:SEL:MARK:COUN?");
+    QTest::newRow("marker not a number") << QByteArray("CALC:SEL:MARK2:X 1GHz") << QByteArray("-104") << QByteArray("CALC:SEL:MARK:COUN?");
+    QTest::newRow("statistics switched off") << QByteArray("CALC:SEL:MST:DATA?") << QByteArray("-221") << QByteArray("CALC:SEL:MST?");
+    QTest::newRow("statistics domain without its markers") << QByteArray("CALC:SEL:MST 1;CALC:SEL:MST:DOM 1;CALC:SEL:MST:DATA?")
+        << QByteArray("-221") << QByteArray("CALC:SEL:MARK:COUN?");
+    QTest::newRow("scale not a number") << QByteArray("DISP:WIND:TRAC1:Y:PDIV ten") << QByteArray("-104") << QByteArray("DISP:WIND:TRAC1:Y:PDIV?");
+    QTest::newRow("scale of a missing trace") << QByteArray("DISP:WIND:TRAC3:Y:RLEV 1") << QByteArray("-114") << QByteArray("DISP:WIND:TRAC1:Y:RLEV?");
     QTest::newRow("state file missing") << QByteArray("MMEM:LOAD /no/such/state") << QByteArray("-256") << QByteArray("SENS:SWE:TYPE?");
 }
 
@@ -329,6 +351,55 @@ void tst_SimInstrument::traceFormats()
             QVERIFY2(std::abs(std::complex<double>(first, second) + 1.0) < 0.04, qPrintable(QString::number(first)));
         unwrapped = first;
     }
+}
+
+void tst_SimInstrument::markerStatistics_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QList<QByteArray>>("domain");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+
+    // Markers snap to the nearest point; the domain holds both ends, in either order.
+    QTest::newRow("whole trace") << QByteArray("MLOG") << QList<QByteArray>{} << 0 << 100;
+    QTest::newRow("domain, linear magnitude") << QByteArray("MLIN")
+        << QList<QByteArray>{"CALC:SEL:MARK3:X 1.04e9", "CALC:SEL:MARK4:X 2e9", "CALC:SEL:MST:DOM:MARK:STAR 3",
+                             "CALC:SEL:MST:DOM:MARK:STOP 4", "CALC:SEL:MST:DOM 1"} << 61 << 80;
+    QTest::newRow("domain, markers reversed") << QByteArray("MLOG")
+        << QList<QByteArray>{"CALC:SEL:MARK1:X 3e9", "CALC:SEL:MARK2:X 100e3", "CALC:SEL:MST:DOM 1"} << 0 << 100;
+}
+
+void tst_SimInstrument::markerStatistics()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QList<QByteArray>, domain);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    SimInstrument sim(options());
+    run(sim, {"SENS:SWE:TYPE SEGM", "SENS:SEGM:DATA 5,0,1,1,0,0,2,100e3,1e9,60,1000,0,1e9,3e9,41,1000,0",
+              "CALC:PAR1:DEF S21", "CALC:SEL:FORM " + format, "TRIG:SOUR BUS", "TRIG:SING", "CALC:SEL:MST 1"});
+    run(sim, domain);
+    QCOMPARE(drainErrors(sim), QList<QByteArray>());
+
+    const QVector<double> data = numbers(query(sim, "CALC:SEL:DATA:FDAT?"));
+    QCOMPARE(data.size(), 2 * 101);
+    double sum = 0, low = data.at(2 * first), high = low;
+    for (int k = first; k <= last; ++k) {
+        sum += data.at(2 * k);
+        low = std::min(low, data.at(2 * k));
+        high = std::max(high, data.at(2 * k));
+    }
+    const double mean = sum / (last - first + 1);
+    double squares = 0;
+    for (int k = first; k <= last; ++k)
+        squares += std::pow(data.at(2 * k) - mean, 2);
+    const double sdev = std::sqrt(squares / (last - first + 1));
+
+    const QVector<double> stats = numbers(query(sim, "CALCulate1:SELected:MSTatistics:DATA?"));
+    QCOMPARE(stats.size(), 3);
+    QVERIFY(sdev > 0);
+    for (const auto &[got, want] : {std::pair{stats.at(0), mean}, {stats.at(1), sdev}, {stats.at(2), high - low}})
+        QVERIFY2(std::fabs(got - want) <= 1e-9 * std::max(1.0, std::fabs(want)), qPrintable(QString("%1 vs %2").arg(got).arg(want)));
 }
 
 void tst_SimInstrument::noDataBeforeSweep()
