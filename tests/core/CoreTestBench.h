@@ -135,7 +135,7 @@ public:
 
     // A simulated analyzer answering "*IDN?" with `model` and `serial`; it takes part in the
     // search of the core started next. `maxFrequency` in Hz: the simulator's default when 0.
-    SimServer* addAnalyzer(const QString& model, const QString& serial, double maxFrequency = 0)
+    SimServer* addAnalyzer(const QString& model, const QString& serial, double maxFrequency = 0, int portCount = 0)
     {
         SimOptions options;
         options.port = 0;
@@ -143,6 +143,8 @@ public:
         options.serial = serial;
         if (maxFrequency > 0)
             options.maxFrequency = maxFrequency;
+        if (portCount > 0)
+            options.portCount = portCount;
         auto server = std::make_unique<SimServer>(options);
         QString error;
         if (!server->start(&error))
