@@ -499,6 +499,7 @@ var AccuracyMeasurement = {
         if (A.noise) {
             A.noise.set(Convert.JSON_parse(String(REPORT.GetData('initialization/noise_floor_measurement') || '')));
             A.pushNoise();
+            A.noise.fill(table_result);
         }
     },
 

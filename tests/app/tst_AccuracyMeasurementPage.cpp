@@ -920,6 +920,11 @@ void tst_AccuracyMeasurementPage::savedTextIsOnlyData()
     QVERIFY(!model.data.contains("fReference"));
     QCOMPARE(model.data.value("band_0_k_transmission_Ex_S21_meas").toList(), QVariantList{-120});
     QCOMPARE(bench.js("AccuracyMeasurement.noise.traces()").toStringList(), QStringList{"S21"});
+    // The kept level is shown; the band without one leaves the noise verdict open.
+    QCOMPARE(bench.js("Array.prototype.map.call(document.querySelector('#table_result tr[data-key=\"id_noise_flor_band_0\"]')"
+                      ".children, function (td) { return td.textContent; }).join('|')").toString(),
+             QStringLiteral("1 - 150 MHz||-120.0 dBm|-100.0 dBm|pass"));
+    QCOMPARE(bench.js("AccuracyMeasurement.noise.verdict()").toString(), QString());
 }
 
 void tst_AccuracyMeasurementPage::clearTableStartsAgain()
