@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -69,6 +70,36 @@ print(json.dumps(out))
 
 } // namespace
 
+// A new report of the shipped device folder `model` against its simulated analyzer, with the
+// test page shown and initialised.
+struct NewReport
+{
+    NewReport(const QString& model, const QString& serial, double maxFrequency, int ports)
+    {
+        QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/" + model, bench.devicesFolder() + "/" + model));
+        QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
+        sim = bench.addAnalyzer(model, serial, maxFrequency, ports);
+        core = bench.start();
+        window = std::make_unique<TessaraMarlowChecker>(core);
+        bench.handOverToMainWindow();
+        engine = bench.engine();
+        window->openNewReport(model);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+        page = engine->getTemplates().at(1);
+        engine->ShowTemplate(1);
+        QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("SENSe1:FREQuency:DATA?"), 10000);
+        ready = true;
+    }
+
+    CoreTestBench bench;
+    SimServer* sim = nullptr;
+    TessaraCore* core = nullptr;
+    std::unique_ptr<TessaraMarlowChecker> window;
+    VNATemplateEngine* engine = nullptr;
+    VNATemplate* page = nullptr;
+    bool ready = false;
+};
+
 class tst_EndToEndAccuracyMeasurement : public QObject
 {
     Q_OBJECT
@@ -80,21 +111,13 @@ private slots:
 
 void tst_EndToEndAccuracyMeasurement::fourPortReportRunsAndReopens()
 {
-    CoreTestBench bench;
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN4108", bench.devicesFolder() + "/ZN4108"));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
-    SimServer* sim = bench.addAnalyzer("ZN4108", "41000001", 8e9, 4);
-    TessaraCore* core = bench.start();
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
-
-    window.openNewReport("ZN4108");
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
-    VNATemplate* page = engine->getTemplates().at(1);
+    NewReport report("ZN4108", "41000001", 8e9, 4);
+    QVERIFY(report.ready);
+    SimServer* sim = report.sim;
+    TessaraCore* core = report.core;
+    VNATemplateEngine* engine = report.engine;
+    VNATemplate* page = report.page;
     QCOMPARE(page->getName(), QStringLiteral("Accuracy Measurement"));
-    engine->ShowTemplate(1);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("SENSe1:FREQuency:DATA?"), 10000);
     QCOMPARE(js(page, "AccuracyMeasurement.wizard.steps.length").toInt(), 4);
 
     QVERIFY(run(page, sim, 0)); // the reference kit's data
@@ -198,21 +221,11 @@ void tst_EndToEndAccuracyMeasurement::fourPortReportRunsAndReopens()
 
 void tst_EndToEndAccuracyMeasurement::onePortReportRunsToItsVerdict()
 {
-    CoreTestBench bench;
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN0108", bench.devicesFolder() + "/ZN0108"));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
-    SimServer* sim = bench.addAnalyzer("ZN0108", "10000001", 6e9, 1);
-    TessaraCore* core = bench.start();
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
-
-    window.openNewReport("ZN0108");
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
-    VNATemplate* page = engine->getTemplates().at(1);
+    NewReport report("ZN0108", "10000001", 6e9, 1);
+    QVERIFY(report.ready);
+    SimServer* sim = report.sim;
+    VNATemplate* page = report.page;
     QCOMPARE(page->getName(), QStringLiteral("Accuracy Measurement Pavo"));
-    engine->ShowTemplate(1);
-    QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("SENSe1:FREQuency:DATA?"), 10000);
 
     QVERIFY(run(page, sim, 0));
     sim->instrument().execute("SIM:CKIT1:RES -38");
@@ -227,7 +240,6 @@ void tst_EndToEndAccuracyMeasurement::onePortReportRunsToItsVerdict()
     QCOMPARE(js(page, "residual.plots.reflection_tracking.seriesNames()").toStringList(),
              (QStringList{"Port 1", "hi", "low"}));
     QTRY_VERIFY_WITH_TIMEOUT(js(page, "REPORT.GetData('initialization/verdict')").toString() == verdict, 5000);
-    Q_UNUSED(core);
 }
 
 QTEST_MAIN(tst_EndToEndAccuracyMeasurement)
