@@ -4,6 +4,7 @@
 #include "PageBench.h"
 #include "ResourceLanguage.h"
 #include "TemporaryHome.h"
+#include "VNAWebView.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -182,6 +183,7 @@ private slots:
     void russianTexts();
     void printAndInstructionViews_data();
     void printAndInstructionViews();
+    void mainTableSummary();
 };
 
 void tst_AccuracyMeasurementPage::configurationErrorsSendNothing_data()
@@ -492,6 +494,9 @@ void tst_AccuracyMeasurementPage::calibrationFailuresPushNothing_data()
                                  << "ATTENTION!|Number of frequency points does not match. Retry the calibration.|1024";
     QTest::newRow("zero terms") << QString() << QByteArray("SIM:FAULt:ZTERms 1") << true
                                 << "ATTENTION!|Measurement data has zeros|1024";
+    QTest::newRow("frequency list unreadable")
+        << QString() << QByteArray("SIM:FAULt:FSHort 1") << true
+        << "ATTENTION!|The analyzer's answer to SENSe1:FREQuency:DATA? could not be read: 20 numbers instead of 21.|1024";
 }
 
 void tst_AccuracyMeasurementPage::calibrationFailuresPushNothing()
@@ -1021,6 +1026,30 @@ void tst_AccuracyMeasurementPage::printAndInstructionViews()
     bench.open(item(family), PRINT, printMode);
     QVERIFY(bench.page->isPrintReady());
     QCOMPARE(bench.js(check).toString(), expected);
+    QCOMPARE(bench.errors(), QStringList());
+}
+
+// The block the main table evaluates: the saved table of the item, nothing before the test ran.
+void tst_AccuracyMeasurementPage::mainTableSummary()
+{
+    PageBench bench;
+    bench.open(item(kAm), READ);
+    const QString block = bench.page->getMainScript();
+    QVERIFY(!block.isEmpty());
+    const QString evaluate = "var id_template = 1; var summary = (new Function(" + VNAWebView::scriptStringLiteral(block)
+                             + "))();";
+    bench.js(evaluate);
+    QCOMPARE(bench.js("summary.getTableResult()").toStringList(), QStringList{"NONE"});
+    QCOMPARE(bench.js("summary.getVerdict()").toString(), QString());
+
+    QDomElement saved = bench.page->getXmlElement("initialization/resultTable", true).toElement();
+    saved.appendChild(saved.ownerDocument().createTextNode(
+        "{\"rows\": [{\"key\": \"result_RP_RT0\", \"description\": \"RT\", \"decimals\": 2, \"cells\": "
+        "{\"low\": -0.45, \"res\": 0.125, \"hi\": 0.45, \"ver\": true}}], \"verdict\": \"pass\"}"));
+    bench.js(evaluate);
+    QCOMPARE(bench.js("summary.getVerdict()").toString(), QStringLiteral("pass"));
+    QCOMPARE(bench.js("summary.getTableResult()[0].rows[1].textContent").toString(),
+             QStringLiteral("RT-0.45 dB0.13 dB0.45 dBpass"));
     QCOMPARE(bench.errors(), QStringList());
 }
 
