@@ -311,7 +311,7 @@ SimPathTerms SimInstrument::calibrationPath(int receiver, int source, int point)
 
 // The trace as the analyzer shows it: raw, or corrected when the user calibration is on,
 // covers the trace's ports and was made on this very frequency list.
-QVector<SimComplex> SimInstrument::traceData(const Sweep &sweep, const Trace &trace) const
+QVector<SimComplex> SimInstrument::correctedData(const Sweep &sweep, const Trace &trace) const
 {
     const int r = trace.receiver, s = trace.source;
     const QVector<SimComplex> raw = rawData(sweep, r, s);
@@ -430,6 +430,12 @@ void SimInstrument::startCollection(CalibrationType type, const QVector<int> &po
 // hardware's present terms (raw or factory-corrected) with the residual of this calibration.
 bool SimInstrument::completeCalibration(CalibrationType type, const QVector<int> &ports, QByteArray *error)
 {
+    return completeCalibration(type, ports, m_kitResidualDb.value(m_activeKit, DefaultKitResidualDb), error);
+}
+
+bool SimInstrument::completeCalibration(CalibrationType type, const QVector<int> &ports, double residualDb,
+                                        QByteArray *error)
+{
     const int needed = type == CalibrationType::Solt1 ? 1 : type == CalibrationType::Solt2 ? 2 : 0;
     if (needed == 0 || ports.size() != needed) {
         *error = "no calibration to complete";
@@ -443,7 +449,7 @@ bool SimInstrument::completeCalibration(CalibrationType type, const QVector<int>
     cal.ports = ports;
     cal.frequencies = frequencyList();
     const quint64 seed = ++m_calibrationCount;
-    const double level = m_kitResidualDb.value(m_activeKit, DefaultKitResidualDb);
+    const double level = residualDb;
     auto add = [&](SimTerm t, int r, int s) {
         cal.terms.insert(termKey(t, r, s), m_model.calibrated(seed, t, r, s, cal.frequencies, m_systemCorrection, level));
     };

@@ -85,6 +85,9 @@ private:
         Format format = Format::MLog;
         Markers markers;
         Scale scale;
+        bool divide = false;                // data shown divided by the memory trace
+        bool memoryShown = false;
+        QVector<SimComplex> memory;         // memorised corrected data; empty: none
     };
     // One sweep's frequencies and the conditions it ran under. The raw receiver data of a
     // path is computed when first read and kept, so held data stay what they were.
@@ -105,6 +108,8 @@ private:
     void registerCommands();
     void registerMarkerCommands();
     void registerControlCommands();
+    void registerModuleCommands();   // SimInstrumentModuleCommands.cpp
+    void registerTraceMathCommands();   // SimInstrumentTraceMathCommands.cpp
 
     // Channel state
     void preset();
@@ -121,9 +126,11 @@ private:
     QSharedPointer<const Sweep> dataSweep(SimCall &call);
     qint64 sweepDurationMs(const Sweep &sweep) const;
     QVector<SimComplex> rawData(const Sweep &sweep, int receiver, int source) const;
+    // The trace's data as shown: corrected, then divided by the memory when asked to.
     QVector<SimComplex> traceData(const Sweep &sweep, const Trace &trace) const;
     // The displayed values of each point: (first, second) pairs, second 0 for scalar formats.
     static QVector<double> formatValues(const QVector<SimComplex> &data, Format format);
+    QVector<SimComplex> correctedData(const Sweep &sweep, const Trace &trace) const;
     QByteArray formatTrace(const QVector<SimComplex> &data, Format format) const;
     struct PathCurves;
     PathCurves hardwarePath(int receiver, int source, bool systemCorrection) const;
@@ -132,6 +139,7 @@ private:
     // Calibration
     void startCollection(CalibrationType type, const QVector<int> &ports);
     bool completeCalibration(CalibrationType type, const QVector<int> &ports, QByteArray *error);
+    bool completeCalibration(CalibrationType type, const QVector<int> &ports, double residualDb, QByteArray *error);
     static quint32 termKey(SimTerm term, int receiver, int source);
     static QByteArray typeName(CalibrationType type);
 
@@ -188,4 +196,10 @@ private:
     bool m_faultOpcZero = false;
     bool m_faultZeroTerms = false;
     bool m_faultShortList = false;
+
+    // Automatic calibration module: the residual of its calibrations, an armed module error
+    // and the ports a finished module calibration reports (empty: those asked for).
+    double m_moduleResidualDb = -50;
+    bool m_faultModule = false;
+    QVector<int> m_moduleReportedPorts;
 };

@@ -395,6 +395,9 @@ void SimInstrument::registerCommands()
         }
         m_kitFiles.insert(c.suffix(), c.argument);
     }, Path);
+
+    registerModuleCommands();
+    registerTraceMathCommands();
 }
 
 // Test controls, in a namespace the system never sends.

@@ -6,6 +6,7 @@
 // the engine does (SCPI through the analyzer link, the operator message window, waits).
 
 #include "AnalyzerReply.h"
+#include "Helpers.h"
 #include "LocalizationCore.h"
 #include "Settings.h"
 #include "SimServer.h"
@@ -41,6 +42,8 @@ public:
 
     SocketController* socket = nullptr;
     QWebFrame* frame = nullptr;
+    VNAConfig* report = nullptr;
+    VNATemplate* page = nullptr;
     QString device = QStringLiteral("ZN1103");
     int ports = 2;
     bool shown = false;
@@ -105,6 +108,15 @@ public slots:
     QVariant getDisplayedModel() { return device; }
     QString GetDeviceInfoStr(QString key) { return key.contains("device", Qt::CaseInsensitive) ? device : QString(); }
     int getPortCount() const { return ports; }
+    // The page's configuration checked against its template's mask, as the engine answers.
+    QVariant GetConfig()
+    {
+        if (!report || !page)
+            return QVariant();
+        QDomElement root = report->documentElement();
+        QList<VNATemplate*> pages{nullptr, page};
+        return Helpers::GetConfig(1, root, pages);
+    }
     void ShowLogFromJs(QString text) { log << text; }
     // As the engine: every page recomputes (here the one page there is).
     void RecalcTests()
@@ -152,6 +164,7 @@ public:
         QString error;
         started = sim->start(&error) && socket.connectToHost(AddressTCPIP("127.0.0.1", sim->port()), 3000);
         engine.socket = &socket;
+        engine.report = &report;
         engine.ports = options.portCount;
         modes = std::make_unique<VNATemplateEngine>(nullptr, nullptr, settings.get());
         VNAWebView::setLoadWaitTime(20000);
@@ -179,6 +192,7 @@ public:
         modes->updateDeviceInfo(info);
         modes->checkInitType(mode == EDIT ? VNATemplateEngine::CONNECT : VNATemplateEngine::OPEN_REPORT_READ);
         engine.frame = nullptr;
+        engine.page = nullptr;
         page.reset();
         page = std::make_unique<VNATemplate>(&report, modes.get(), nullptr, settings.get());
         page->setLocalizationCore(&localization);
@@ -202,6 +216,8 @@ public:
         objects.addJsObject(QStringLiteral("ENGINE"), &engine);
         objects.addJsObject(QStringLiteral("MODEL"),
                             model ? model : print ? page->getPrintModel() : page->getModelThread());
+        objects.addJsObject(QStringLiteral("LOAD_FILE"), page->getLoadFile());
+        engine.page = page.get();
         page->getWebView()->loadHtml(page->buildScriptPrelude(print, printMode) + text,
                                      QUrl::fromLocalFile(QString::fromLatin1(Context)), &objects, true);
         engine.frame = page->getWebView()->page()->mainFrame();

@@ -30,6 +30,8 @@ private slots:
     void calibrationStates();
     void autoCompletedCalibration();
     void dataFaults();
+    void moduleCalibration();
+    void traceMath();
 
 private:
     QTemporaryDir m_dir;
@@ -137,6 +139,9 @@ void tst_SimInstrument::readBack_data()
     row("segment table without channel suffix", {"SENSe:SEGMent:DATA 5,0,0,0,0,0,1,1e6,1e6,1"}, "sens:segm:data?",
         "5,0,0,0,0,0,1,1000000,1000000,1");
     row("trace count", {"CALCulate1:PARameter:COUNt 4"}, "calc:par:coun?", "4");
+    row("source power", {"SOURce1:POWer:LEVel:IMMediate:AMPLitude -12.5"}, "sour:pow?", "-12.5");
+    row("trace math", {"CALC1:SEL:MATH:FUNC DIV"}, "CALCulate1:SELected:MATH:FUNCtion?", "DIV");
+    row("memory trace shown", {"DISPlay:WINDow:TRACe1:MEMory:STATe 1"}, "disp:wind:trac1:mem?", "1");
     row("trace count with a trace suffix", {"CALC:PAR:COUN 4", "CALCulate1:PARameter1:COUNt 1"}, "CALC1:PAR:COUN?", "1");
     row("trace definition", {"CALC1:PAR:COUN 4", "CALCulate1:PARameter3:DEFine S22"}, "calc:par3:def?", "S22");
     row("trace definition, two-digit port", {"calc1:par1:def s12.3"}, "CALC:PAR1:DEF?", "S12.3");
@@ -619,6 +624,55 @@ void tst_SimInstrument::dataFaults()
     QCOMPARE(query(sim, "*OPC?"), QByteArray("1"));
     QCOMPARE(numbers(query(sim, "SENS:FREQ:DATA?")).size(), 5);
     QVERIFY(db(complexes(query(sim, "SENS:CORR:COEF? ED,1,1")).value(0)) > -60);
+    QCOMPARE(drainErrors(sim), QList<QByteArray>());
+}
+
+// The calibration module calibrates at once, each calibration with residuals of its own; an
+// armed module error leaves no calibration, and a calibration can be made to report other ports.
+void tst_SimInstrument::moduleCalibration()
+{
+    SimInstrument sim(options(4));
+    run(sim, {twoSegments, "SENS:SWE:TYPE SEGM", "SENS1:CORR:COLL:ECAL:SOLT2 1,2"});
+    QCOMPARE(run(sim, {"SENS:CORR:TYPE1?;SENS:CORR:STAT?"}).join('|'), QByteArray("SOLT2,1,2|1"));
+    const QByteArray first = query(sim, "SENS:CORR:COEF? ED,1,1");
+    QCOMPARE(complexes(first).size(), 5);
+    run(sim, {"SENS1:CORR:COLL:ECAL:SOLT2 1,2"});
+    const QByteArray second = query(sim, "SENS:CORR:COEF? ED,1,1");
+    QVERIFY(first != second);
+    QVERIFY(std::abs(complexes(first).at(0) - complexes(second).at(0)) < 0.05);
+
+    run(sim, {"SIM:ECAL:PORT 3,4", "SENS1:CORR:COLL:ECAL:SOLT2 1,2"});
+    QCOMPARE(query(sim, "SENS:CORR:TYPE1?"), QByteArray("SOLT2,3,4"));
+    run(sim, {"SIM:ECAL:PORT 0", "SIM:ECAL:FAUL ON", "SENS1:CORR:COLL:ECAL:SOLT2 1,2"});
+    QCOMPARE(run(sim, {"SENS:CORR:TYPE1?;SENS:CORR:STAT?"}).join('|'), QByteArray("NONE|0"));
+    run(sim, {"SIM:ECAL:FAUL OFF", "SENS1:CORR:COLL:ECAL:SOLT2 2,1"});
+    QCOMPARE(query(sim, "SENS:CORR:TYPE1?"), QByteArray("SOLT2,2,1"));
+    QCOMPARE(drainErrors(sim), QList<QByteArray>());
+    // Ports outside the analyzer and residuals out of range are refused.
+    run(sim, {"SENS1:CORR:COLL:ECAL:SOLT2 1,5", "SIM:ECAL:RES 3", "SOUR:POW 99"});
+    QCOMPARE(drainErrors(sim), (QList<QByteArray>{"-222", "-222", "-222"}));
+}
+
+// A sweep divided by the memorised one shows 0 dB plus the noise of the two; NORMal shows the
+// data again, and a memory of another sweep set-up divides nothing.
+void tst_SimInstrument::traceMath()
+{
+    SimInstrument sim(options());
+    run(sim, {"SIM:DUT:PORT 1,LOAD", "SENS:SWE:TYPE SEGM", "SENS:SEGM:DATA 5,0,1,0,0,0,1,1e6,100e6,51,1000",
+              "CALC1:PAR1:DEF S11",
+              "TRIG:SOUR BUS", "TRIG:SING", "CALC:SEL:MATH:MEM", "TRIG:SING", "CALC1:SEL:MATH:FUNC DIV"});
+    const QVector<double> ratio = numbers(query(sim, "CALC1:SEL:DATA:FDAT?"));
+    QCOMPARE(ratio.size(), 102);
+    double sum = 0;
+    for (int i = 0; i < ratio.size(); i += 2) {
+        QVERIFY2(std::abs(ratio.at(i)) < 0.1, qPrintable(QString::number(ratio.at(i))));
+        sum += std::abs(ratio.at(i));
+    }
+    QVERIFY(sum > 0);
+    run(sim, {"CALC1:SEL:MATH:FUNC NORM"});
+    QVERIFY(std::abs(numbers(query(sim, "CALC1:SEL:DATA:FDAT?")).value(0)) > 0.1);
+    run(sim, {"CALC1:SEL:MATH:FUNC DIV", "SENS:SEGM:DATA 5,0,1,0,0,0,1,1e6,100e6,11,1000", "TRIG:SING"});
+    QVERIFY(std::abs(numbers(query(sim, "CALC1:SEL:DATA:FDAT?")).value(0)) > 0.1);
     QCOMPARE(drainErrors(sim), QList<QByteArray>());
 }
 
