@@ -316,10 +316,17 @@ var Analyzer = {
     // correction is on and its type (first field of "SENSe1:CORRection:TYPE1?") contains
     // `type`. Options: switchOffOthers (a finished calibration of another type is switched
     // off), pauseOnlyWhenOn (the pause follows only a poll that found the correction on),
-    // pollMs (the pause between polls, POLL_MS when not given).
+    // pollMs (the pause between polls, POLL_MS when not given), ports (the calibration's ports,
+    // the further fields of the type answer, must be exactly these).
     // True when the calibration is there, false when the operator cancelled.
     waitCalibration: function (type, options) {
         options = options || {};
+        var portsMatch = function (fields) {
+            if (!options.ports)
+                return true;
+            var given = fields.slice(1).map(function (f) { return f.replace(/^\s+|\s+$/g, ''); });
+            return given.join(',') === options.ports.join(',');
+        };
         for (;;) {
             if (isCanceled())
                 return false;
@@ -327,8 +334,8 @@ var Analyzer = {
             if (isCanceled())
                 return false;
             if (on) {
-                var kind = ENGINE.sendAndRead('SENSe1:CORRection:TYPE1?\n').split(',')[0];
-                if (kind.indexOf(type) >= 0)
+                var fields = ENGINE.sendAndRead('SENSe1:CORRection:TYPE1?\n').split(',');
+                if (fields[0].indexOf(type) >= 0 && portsMatch(fields))
                     return true;
                 if (options.switchOffOthers)
                     ENGINE.send('SENSe1:CORRection:STATe 0\n');

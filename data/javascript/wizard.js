@@ -28,10 +28,15 @@ Combobox.prototype.choose = function (index) {
 // steps: [{title, text, button, run}] for one button, or [{title, text, buttons: [{text,
 // run}, ...]}] for several (a step whose buttons each do part of it: a run returns true once
 // the whole step is done). A "<br>" in a button text breaks the line.
-function Wizard(elementId, steps) {
+// options.locked: a step opens only once the step before it has succeeded (the list offers
+// the others, but choosing them keeps the current step).
+function Wizard(elementId, steps, options) {
     this.element = document.getElementById(elementId);
     this.steps = steps;
     this.current = 0;
+    this.locked = !!(options && options.locked);
+    // Steps open in locked mode: 0 ... reached.
+    this.reached = 0;
     var self = this;
     this.selector = new Combobox(elementId, L('Step'), steps.map(function (step) { return step.title; }),
                                  function (index) { self.setStep(index); });
@@ -50,6 +55,10 @@ Wizard.prototype.buttonsOf = function (step) {
 Wizard.prototype.setStep = function (index) {
     if (index < 0 || index >= this.steps.length)
         return;
+    if (this.locked && index > this.reached) {
+        this.selector.select.selectedIndex = this.current;
+        return;
+    }
     this.current = index;
     this.selector.select.selectedIndex = index;
     this.text.textContent = this.steps[index].text || '';
@@ -74,11 +83,20 @@ Wizard.prototype.setStep = function (index) {
 Wizard.prototype.runStep = function (buttonIndex) {
     var entry = this.buttonsOf(this.steps[this.current])[buttonIndex || 0];
     var ok = !!entry && entry.run() === true;
+    if (ok)
+        this.reached = Math.max(this.reached, this.current + 1);
     if (ok && this.current + 1 < this.steps.length)
         this.setStep(this.current + 1);
     return ok;
 };
 
+// Locked mode: the first `count` steps are done (a reopened report); shows the next one.
+Wizard.prototype.unlock = function (count) {
+    this.reached = Math.max(0, Math.min(count, this.steps.length - 1));
+    this.setStep(this.reached);
+};
+
 Wizard.prototype.reset = function () {
+    this.reached = 0;
     this.setStep(0);
 };

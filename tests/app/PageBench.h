@@ -52,6 +52,7 @@ public:
     int commandsSent = 0;
     int linkFailures = 0;
     int replyTimeoutMs = 5000;
+    QList<int> sleeps; // the pauses pages asked for, in ms
 
 public slots:
     void send(QString cmd)
@@ -95,6 +96,7 @@ public slots:
     bool sleepJs(int msec) { return sleepJs(msec, false); }
     bool sleepJs(int msec, bool quitWaitWhenShowMessageReject)
     {
+        sleeps << msec;
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
@@ -148,6 +150,40 @@ inline QStringList commandsFrom(const QStringList& all, const QString& first)
             return all.mid(i);
     }
     return QStringList();
+}
+
+// An item of `family` holding the config element `config` with the changes: path -> new text, or a null string to
+// remove the element. Paths are "/"-separated, "band[n]" the n-th band.
+inline QString configuredItem(const QString& family, const char* config, const QMap<QString, QString>& changes,
+                              const QString& idd)
+{
+    QDomDocument document;
+    document.setContent(QString::fromUtf8(config));
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        QDomElement element = document.documentElement();
+        for (const QString& part : it.key().split('/')) {
+            const int bracket = part.indexOf('[');
+            const QString tag = bracket < 0 ? part : part.left(bracket);
+            const int index = bracket < 0 ? 0 : part.mid(bracket + 1).chopped(1).toInt();
+            QDomElement child = element.firstChildElement(tag);
+            for (int i = 0; i < index && !child.isNull(); ++i)
+                child = child.nextSiblingElement(tag);
+            if (child.isNull()) {
+                child = document.createElement(tag);
+                element.appendChild(child);
+            }
+            element = child;
+        }
+        if (it.value().isNull()) {
+            element.parentNode().removeChild(element);
+        } else {
+            while (element.hasChildNodes())
+                element.removeChild(element.firstChild());
+            element.appendChild(document.createTextNode(it.value()));
+        }
+    }
+    return QStringLiteral("<item name_template='%1' version_template='1.0' idd='%2'>%3</item>")
+        .arg(family.toHtmlEscaped(), idd.toHtmlEscaped(), document.toString(-1));
 }
 
 class PageBench

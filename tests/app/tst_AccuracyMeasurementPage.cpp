@@ -75,37 +75,9 @@ const char* const kTwoPortConfig = R"(<config>
   </bands></transmission>
 </config>)";
 
-// The config element of `family` with the changes: path -> new text, or a null string to
-// remove the element. Paths are "/"-separated, "band[n]" the n-th band.
 QString item(const QString& family, const QMap<QString, QString>& changes = {}, const char* config = kTwoPortConfig)
 {
-    QDomDocument document;
-    document.setContent(QString::fromUtf8(config));
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-        QDomElement element = document.documentElement();
-        for (const QString& part : it.key().split('/')) {
-            const int bracket = part.indexOf('[');
-            const QString tag = bracket < 0 ? part : part.left(bracket);
-            const int index = bracket < 0 ? 0 : part.mid(bracket + 1).chopped(1).toInt();
-            QDomElement child = element.firstChildElement(tag);
-            for (int i = 0; i < index && !child.isNull(); ++i)
-                child = child.nextSiblingElement(tag);
-            if (child.isNull()) {
-                child = document.createElement(tag);
-                element.appendChild(child);
-            }
-            element = child;
-        }
-        if (it.value().isNull()) {
-            element.parentNode().removeChild(element);
-        } else {
-            while (element.hasChildNodes())
-                element.removeChild(element.firstChild());
-            element.appendChild(document.createTextNode(it.value()));
-        }
-    }
-    return QStringLiteral("<item name_template='%1' version_template='1.0' idd='AM'>%2</item>")
-        .arg(family, document.toString(-1));
+    return configuredItem(family, config, changes, QStringLiteral("AM"));
 }
 
 using Changes = QMap<QString, QString>;

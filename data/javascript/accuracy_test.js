@@ -1,0 +1,577 @@
+// The Accuracy Test page: the operator makes one-port calibrations of the test ports; the
+// accuracy-test computation (MODEL) works out the uncorrected parameters and their
+// stability from them. The wizard's steps stay locked until the step before has succeeded;
+// every step's data is kept in the report under "initialization/result/" and pushed to the
+// computation again when the report is reopened, without the analyzer.
+//
+// One family script for every page mode; the step functions (at_...) come from the
+// version's script.js, or script_demo.js in demo mode.
+
+var AccuracyTest = {
+    // Kinds of analyzer the configuration names (`dev_type`).
+    DEV_TYPE: { KX: 1, PORTS2: 2, PORTS4: 4, MARLOW210: 5 },
+    TERM_QUERY: 'SENSe1:CORRection:COEFficient? ',
+    POLL_MS: 100,
+    SAVED: 'initialization/result/',
+    MAX_BANDS: 99,
+    MAX_DEVICES: 16,
+
+    config: null,
+    wizard: null,
+    frequency: null,
+    initialised: false,
+    // Names of the plots the computation publishes, in page order.
+    plotNames: [],
+
+    // ---- configuration
+
+    // The text of "config/<path>" of the page's item ('' when missing).
+    text: function (path) {
+        var value = REPORT.GetData('config/' + path);
+        return value === null || value === undefined ? '' : String(value).replace(/^\s+|\s+$/g, '');
+    },
+
+    has: function (path) {
+        return AccuracyTest.text(path).length > 0;
+    },
+
+    // A flag of the configuration: `fallback` when missing.
+    flag: function (path, fallback) {
+        return AccuracyTest.has(path) ? parseBool(AccuracyTest.text(path)) : fallback;
+    },
+
+    // A JSON table of the configuration, rows of `width` numbers (start <= stop); null when
+    // missing or anything else.
+    table: function (path, width) {
+        var rows = Convert.JSON_parse(AccuracyTest.text(path));
+        if (!(rows instanceof Array) || rows.length === 0)
+            return null;
+        var checked = [];
+        for (var i = 0; i < rows.length; ++i) {
+            if (!(rows[i] instanceof Array) || rows[i].length !== width)
+                return null;
+            var row = rows[i].map(configNumber);
+            for (var k = 0; k < width; ++k) {
+                if (isNaN(row[k]))
+                    return null;
+            }
+            if (row[0] > row[1])
+                return null;
+            checked.push(row);
+        }
+        return checked;
+    },
+
+    // A whole number of the configuration within [low, high]; `fallback` when missing, NaN
+    // when present and anything else.
+    integer: function (path, low, high, fallback) {
+        if (!AccuracyTest.has(path))
+            return fallback;
+        var value = configInteger(AccuracyTest.text(path));
+        return value >= low && value <= high ? value : NaN;
+    },
+
+    // The measurement bands (`measurement/band` children): MHz "start,stop", count_points,
+    // calibration, thru and per attenuator IF bandwidth and power. {code, bands}.
+    readBands: function (countAttenuators) {
+        var A = AccuracyTest;
+        var bands = [];
+        for (var i = 0; i < A.MAX_BANDS && A.has('measurement/band[' + i + ']'); ++i) {
+            var at = 'measurement/band[' + i + ']/';
+            var range = A.text(at + 'MHz').split(',');
+            var band = { start: configNumber(range[0] && range[0].replace(/^\s+|\s+$/g, '')),
+                         stop: configNumber(range[1] && range[1].replace(/^\s+|\s+$/g, '')),
+                         points: configInteger(A.text(at + 'count_points')) };
+            if (range.length !== 2 || isNaN(band.start) || isNaN(band.stop) || band.start < 0 || band.start > band.stop
+                || !(band.points >= 1))
+                return { code: -4 };
+            var settings = [['calibration', 'calibration/', -5], ['base', 'thru/base_power/', -6],
+                            ['max', 'thru/max_power/', -6]];
+            for (var n = 0; n < countAttenuators; ++n)
+                settings.push(['attenuator' + n, 'attenuator[' + n + ']/', -7]);
+            for (var s = 0; s < settings.length; ++s) {
+                var ifbw = configNumber(A.text(at + settings[s][1] + 'ifbw'));
+                var power = configNumber(A.text(at + settings[s][1] + 'power'));
+                if (!(ifbw > 0) || isNaN(power))
+                    return { code: settings[s][2] };
+                band[settings[s][0]] = { ifbw: ifbw, power: power };
+            }
+            bands.push(band);
+        }
+        return bands.length === 0 ? { code: -4 } : { code: 0, bands: bands };
+    },
+
+    // The segment list of the bands with the settings `name` ("calibration", "base", "max",
+    // "attenuator<n>").
+    segments: function (bands, name) {
+        return Segments.build(bands.map(function (b) {
+            return [b.start, b.stop, b.points, b[name].ifbw, b[name].power];
+        }));
+    },
+
+    // The checked configuration of the page's item: {code, config}. Codes are those of
+    // "Error load configuration! Code: ".
+    loadConfig: function () {
+        var A = AccuracyTest;
+        var config = {};
+        config.devType = configInteger(A.text('dev_type'));
+        var kinds = Object.keys(A.DEV_TYPE).map(function (k) { return A.DEV_TYPE[k]; });
+        if (kinds.indexOf(config.devType) < 0)
+            return { code: -1 };
+        config.kx = config.devType === A.DEV_TYPE.KX;
+        // The computation's port count: the kind's number, a Marlow 210 measures two.
+        config.modelPorts = config.devType === A.DEV_TYPE.MARLOW210 ? 2 : config.devType;
+
+        config.countPorts = A.integer('count_ports', 1, 4, config.modelPorts);
+        if (isNaN(config.countPorts))
+            return { code: -2 };
+        config.countSource = A.integer('count_source_ports', 1, config.countPorts, config.countPorts);
+        if (isNaN(config.countSource))
+            return { code: -2 };
+        // The ports the wizard calibrates: the selected pair (ports within count_ports).
+        var selected = A.has('selected_ports') ? AccuracyMeasurement.portList(A.text('selected_ports'), config.countPorts)
+                                               : (config.kx ? [1] : [1, 2]);
+        if (!selected || selected.length === 0 || selected.length > 2)
+            return { code: -3 };
+        config.ports = selected;
+        if (A.has('second_selected_port')) {
+            var second = A.integer('second_selected_port', 1, config.countPorts, NaN);
+            if (isNaN(second))
+                return { code: -3 };
+            config.secondPort = second;
+        }
+        config.adapter = A.flag('adapter', false);
+        config.stabilities = A.flag('stabilities_enabled', true);
+        config.compression = A.flag('compression_enabled', true);
+        config.reflectionLowLimit = A.has('reflection_low_limit') ? configNumber(A.text('reflection_low_limit')) : 0;
+        if (isNaN(config.reflectionLowLimit))
+            return { code: -9 };
+
+        // Limits.
+        var limits = {};
+        var read = function (path, width, required) {
+            var rows = A.table('calculation/' + path, width);
+            if (!rows && required)
+                return null;
+            return rows || [];
+        };
+        var uncorrected = [['ED', 'uncorrected/directivity'], ['ES', 'uncorrected/source_match'],
+                           ['EL', 'uncorrected/load_match']];
+        limits.uncorrected = [];
+        for (var u = 0; u < uncorrected.length; ++u) {
+            var rows = read(uncorrected[u][1], 3, true);
+            if (!rows)
+                return { code: -8 };
+            limits.uncorrected.push([uncorrected[u][0], rows]);
+        }
+        limits.stabilities = [];
+        if (config.stabilities) {
+            var stability = [['eED', 'stabilities/directivity', 3], ['eES', 'stabilities/source_match', 3]];
+            if (!config.kx)
+                stability.push(['eEL', 'stabilities/load_match', 3]);
+            stability.push(['eER', 'stabilities/reflection', 4], ['eET', 'stabilities/transmission', 4]);
+            for (var s = 0; s < stability.length; ++s) {
+                var srows = read(stability[s][1], stability[s][2], true);
+                if (!srows)
+                    return { code: -8 };
+                limits.stabilities.push([stability[s][0], srows]);
+            }
+        }
+        limits.compression = [];
+        if (config.compression) {
+            var compression = [['transmission', 'compression/transmission'], ['reflection', 'compression/reflection']];
+            for (var c = 0; c < compression.length; ++c) {
+                var crows = read(compression[c][1], 4, true);
+                if (!crows)
+                    return { code: -8 };
+                limits.compression.push([compression[c][0], crows]);
+            }
+        }
+        config.limits = limits;
+
+        // Attenuators and shorts of the calculation.
+        config.attenuators = [];
+        for (var a = 0; a < A.MAX_DEVICES && A.has('calculation/attenuators/attenuator[' + a + ']'); ++a) {
+            var base = 'calculation/attenuators/attenuator[' + a + ']/';
+            var transmission = A.table(base + 'transmission', 2);
+            var reflection = A.has(base + 'reflection') ? A.table(base + 'reflection', 2) : [];
+            if (!transmission || !reflection)
+                return { code: -10 };
+            config.attenuators.push({ name: A.text(base + 'name'), transmission: transmission, reflection: reflection });
+        }
+        // The attenuator of the low-reflection test: the first with reflection limits.
+        config.lowReflection = 0;
+        for (var r = 0; r < config.attenuators.length; ++r) {
+            if (config.attenuators[r].reflection.length > 0) {
+                config.lowReflection = r;
+                break;
+            }
+        }
+        config.shorts = [];
+        for (var k = 0; k < A.MAX_DEVICES && A.has('calculation/shorts/short[' + k + ']'); ++k) {
+            var bandsOf = A.table('calculation/shorts/short[' + k + ']/bands', 2);
+            if (!bandsOf)
+                return { code: -11 };
+            config.shorts.push({ name: A.text('calculation/shorts/short[' + k + ']/name'), bands: bandsOf });
+        }
+        config.shortForCompression = A.integer('num_short_for_compression', 0, Math.max(0, config.shorts.length - 1), 0);
+        if (isNaN(config.shortForCompression))
+            return { code: -11 };
+
+        var bands = A.readBands(config.attenuators.length);
+        if (bands.code !== 0)
+            return bands;
+        config.bands = bands.bands;
+        config.calibrationSegments = A.segments(config.bands, 'calibration');
+        if (!config.calibrationSegments)
+            return { code: -4 };
+        return { code: 0, config: config };
+    },
+
+    // The calibrations the wizard makes: [port, number] per selected port, numbers 0 and 1
+    // with stabilities (the stability compares them), else 1.
+    calibrations: function (config) {
+        var list = [];
+        config.ports.forEach(function (port) {
+            if (config.stabilities)
+                list.push([port, 0]);
+            list.push([port, 1]);
+        });
+        return list;
+    },
+
+    // ---- the computation
+
+    // Flat [start, stop, value...] rows.
+    flat: function (rows) {
+        var list = [];
+        rows.forEach(function (row) { list.push.apply(list, row); });
+        return list;
+    },
+
+    // The measured settings of a device per band: [start, stop, points, power, ifbw, ...].
+    deviceSettings: function (name) {
+        var list = [];
+        AccuracyTest.config.bands.forEach(function (b) {
+            list.push(b.start, b.stop, b.points, b[name].power, b[name].ifbw);
+        });
+        return list;
+    },
+
+    // The plot names the computation publishes for this configuration.
+    plots: function (config) {
+        var names = ['uncorrected_directivity', 'uncorrected_source_match', 'uncorrected_load_match'];
+        if (config.stabilities) {
+            names.push('stabilities_directivity', 'stabilities_source_match');
+            if (!config.kx)
+                names.push('stabilities_load_match');
+            names.push('stabilities_reflection_tracking', 'stabilities_transmission_tracking');
+        }
+        if (config.compression)
+            names.push('compression_reflection', 'compression_transmission');
+        var directions = config.kx ? ['S21'] : ['S21', 'S12'];
+        config.attenuators.forEach(function (attenuator, i) {
+            directions.forEach(function (direction) {
+                names.push('attenuation_transmission_atten_' + i + '_' + direction + '_mg',
+                           'attenuation_transmission_atten_' + i + '_' + direction + '_ph');
+            });
+        });
+        names.push('attenuation_reflection_mg', 'attenuation_reflection_ph');
+        config.shorts.forEach(function (s, i) {
+            names.push('high_reflection_shotr_' + i + '_mg', 'high_reflection_shotr_' + i + '_ph');
+        });
+        return names;
+    },
+
+    // The reference kit's tables (from the page library's kit data) as the computation
+    // reads them: five flat [start, stop, value] lists.
+    kitTables: function (rows) {
+        var tables = [[], [], [], [], []];
+        rows.forEach(function (row) {
+            for (var k = 0; k < 5; ++k)
+                tables[k].push(row[0], row[1], row[2 + k]);
+        });
+        return tables;
+    },
+
+    // Sets up the computation over `frequency` (MHz): grid, tables, blocks, observers and
+    // limits, then clears it. Runs once per page life.
+    initModel: function (frequency) {
+        var A = AccuracyTest;
+        var config = A.config;
+        MODEL.setFrequency(frequency);
+        MODEL.setReflectionLowLimit(config.reflectionLowLimit);
+        MODEL.setResidualParameters(loadResidualParameters());
+        var kit = A.kitTables(GetBaseCalibrationKitData());
+        MODEL.setBaseCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
+        UNC.ACCURACY_TEST_KEYS.forEach(function (key) {
+            MODEL.setUncertaintiesData(key, UNC.accuracyTestTable(key, ''));
+        });
+        MODEL.init(config.devType, config.modelPorts, config.adapter, config.attenuators.length, config.lowReflection,
+                   config.stabilities, config.compression, config.shorts.length, config.shortForCompression);
+        A.plotNames.forEach(function (name) { MODEL.regObserver('at_plots.' + name, name); });
+        MODEL.regObserver('table_result', 'table_result', { string_res: [] });
+        MODEL.regObserver('verdict', 'table_result');
+
+        var limits = config.limits;
+        limits.uncorrected.forEach(function (l) { MODEL.setLimit('uncorrected', l[0], A.flat(l[1])); });
+        limits.stabilities.forEach(function (l) { MODEL.setLimit('stabilities', l[0], A.flat(l[1])); });
+        limits.compression.forEach(function (l) { MODEL.setLimit('compression', l[0], A.flat(l[1])); });
+        config.attenuators.forEach(function (attenuator, i) {
+            MODEL.setLimit('transmission', i, A.flat(attenuator.transmission), A.deviceSettings('attenuator' + i));
+        });
+        if (config.attenuators.length > 0) {
+            var low = config.attenuators[config.lowReflection];
+            MODEL.setLimit('low_reflection', config.lowReflection, A.flat(low.reflection),
+                           A.deviceSettings('attenuator' + config.lowReflection));
+        }
+        config.shorts.forEach(function (s, i) {
+            MODEL.setLimit('high_reflection', i, A.flat(s.bands), A.deviceSettings('base'));
+        });
+        MODEL.clear();
+        A.frequency = frequency;
+        A.initialised = true;
+    },
+
+    // ---- saved steps
+
+    saved: function (name) {
+        return Convert.JSON_parse(String(REPORT.GetData(AccuracyTest.SAVED + name) || ''));
+    },
+
+    save: function (name, value) {
+        REPORT.SetData(AccuracyTest.SAVED + name, JSON.stringify(value));
+    },
+
+    // The number list `values` when it is one of `count` finite numbers (any count when not
+    // given); null otherwise.
+    numbers: function (values, count) {
+        if (!(values instanceof Array) || values.length === 0 || (count !== undefined && values.length !== count))
+            return null;
+        for (var i = 0; i < values.length; ++i) {
+            if (typeof values[i] !== 'number' || !isFinite(values[i]))
+                return null;
+        }
+        return values;
+    },
+
+    // The saved terms {ED, ES, ER} of a calibration, checked against the frequency list; null
+    // when not saved or not usable.
+    savedCalibration: function (port, number) {
+        var A = AccuracyTest;
+        var saved = A.saved('calibration_' + port + '_' + number);
+        if (!saved || typeof saved !== 'object' || !A.frequency)
+            return null;
+        var terms = {};
+        var names = ['ED', 'ES', 'ER'];
+        for (var i = 0; i < names.length; ++i) {
+            var values = A.numbers(saved[names[i]], 2 * A.frequency.length);
+            if (!values)
+                return null;
+            terms[names[i]] = values;
+        }
+        return terms;
+    },
+
+    pushCalibration: function (port, number, terms) {
+        MODEL.setCalibration(port - 1, number, terms.ED, terms.ES, terms.ER);
+    },
+
+    // The saved steps pushed again, in wizard order up to the first missing one; the number
+    // of steps restored.
+    restore: function () {
+        var A = AccuracyTest;
+        var frequency = A.numbers(A.saved('freq_list'));
+        if (!frequency)
+            return 0;
+        A.initModel(frequency);
+        var restored = 0;
+        var steps = A.calibrations(A.config);
+        for (var i = 0; i < steps.length; ++i) {
+            var terms = A.savedCalibration(steps[i][0], steps[i][1]);
+            if (!terms)
+                break;
+            A.pushCalibration(steps[i][0], steps[i][1], terms);
+            ++restored;
+        }
+        if (restored > 0)
+            MODEL.update();
+        return restored;
+    },
+
+    // ---- steps
+
+    // One calibration of `port` (number `number`): the analyzer's SOLT1 calibration, its
+    // ED, ES and ER to the computation and the report. The first gives the frequency list.
+    calibrate: function (port, number) {
+        var A = AccuracyTest;
+        qt_JSCanceled = false;
+        ENGINE.ShowMessage(L('Information'), LS('CalibrationMessage', port));
+        var result = at_Calibration(port) || {};
+        ENGINE.signalCloseMessage();
+        qt_JSCanceled = false;
+        if (result.cancel)
+            return false;
+        if (result.error) {
+            ENGINE.ShowMessage(L('Attention'), L('MeasurementZeros'), qt_Buttons.OK);
+            return false;
+        }
+        var frequency = A.numbers(result.frequency);
+        if (!frequency || (A.frequency && frequency.length !== A.frequency.length)) {
+            ENGINE.ShowMessage(L('Attention'), L('PointsMismatch'), qt_Buttons.OK);
+            return false;
+        }
+        if (!A.initialised) {
+            var mhz = Convert.ArrayHzToMHz(frequency);
+            A.save('freq_list', mhz);
+            A.initModel(mhz);
+        }
+        var terms = { ED: result.ED, ES: result.ES, ER: result.ER };
+        A.save('calibration_' + port + '_' + number, terms);
+        A.pushCalibration(port, number, terms);
+        MODEL.update();
+        return true;
+    },
+
+    buildControls: function () {
+        var A = AccuracyTest;
+        var steps = A.calibrations(A.config).map(function (c) {
+            var title = A.config.stabilities ? LS('CalibrationStepN', c[0], c[1] + 1) : LS('CalibrationStep', c[0]);
+            return { title: title, text: LS('CalibrationText', c[0]), button: L('Calibration'),
+                     run: function () { return A.calibrate(c[0], c[1]); } };
+        });
+        A.wizard = new Wizard('controls', steps, { locked: true });
+    },
+
+    // ---- the page
+
+    buildViews: function (parent) {
+        var A = AccuracyTest;
+        window.at_plots = {};
+        var groups = [['uncorrected_', 'UncorrectedParameters'], ['stabilities_', 'Stabilities'],
+                      ['compression_', 'Compression'], ['attenuation_transmission_', 'TransmissionAccuracy'],
+                      ['attenuation_reflection_', 'LowReflection'], ['high_reflection_', 'HighReflection']];
+        var spoilers = {};
+        A.plotNames.forEach(function (name) {
+            var group = groups.filter(function (g) { return name.indexOf(g[0]) === 0; })[0];
+            if (!spoilers[group[0]])
+                spoilers[group[0]] = new Spoiler(parent, L(group[1]));
+            var element = spoilers[group[0]].content.appendChild(document.createElement('div'));
+            element.id = 'plot_' + name;
+            element.className = 'plot';
+            at_plots[name] = new Plot(element.id, { title: L(name), yName: L('dB'),
+                                                    seriesName: function (index) { return LS('PortN', index + 1); } });
+        });
+        window.table_result = { Update: function () {} };
+        window.verdict = { Update: function () {} };
+    },
+
+    // Builds the page of the current mode. False when the configuration is refused (the
+    // error is shown and nothing is sent).
+    build: function () {
+        var A = AccuracyTest;
+        var edit = qt_ModeAppSRP === qt_VNATemplateMode.EDIT;
+        PageHeader.create(document.body);
+        var controls = null;
+        if (edit) {
+            controls = document.body.appendChild(document.createElement('div'));
+            controls.id = 'controls';
+        }
+        var plots = document.body.appendChild(document.createElement('div'));
+        plots.id = 'plots';
+        PageHeader.fill();
+        var loaded = A.loadConfig();
+        if (loaded.code !== 0) {
+            TemplateConfig.showError(loaded.code);
+            return false;
+        }
+        A.config = loaded.config;
+        A.plotNames = A.plots(A.config);
+        A.initialised = false;
+        A.frequency = null;
+        A.buildViews(plots);
+        var restored = A.restore();
+        if (edit) {
+            A.buildControls();
+            A.wizard.unlock(restored);
+        }
+        return true;
+    },
+
+    clearTable: function () {
+        var A = AccuracyTest;
+        if (!A.config)
+            return;
+        REPORT.Clear('initialization');
+        MODEL.clear();
+        A.plotNames.forEach(function (name) { at_plots[name].clear(); });
+        if (A.wizard)
+            A.wizard.reset();
+    },
+
+    // The user's kit again (the report may hold new data), then the recalculation.
+    slotUpdate: function () {
+        if (!AccuracyTest.initialised)
+            return;
+        updateUserCalibrationKit();
+        MODEL.update();
+    },
+
+    // Print views: the page reports itself ready once built.
+    finishPrint: function () {
+        var roles = { header_title: 'main_header', config_error: 'main_header' };
+        Array.prototype.forEach.call(document.querySelectorAll('#plots .plot'), function (plot) {
+            roles[plot.id] = 'plot';
+        });
+        PrintLayout.arrange(roles, 'header');
+        REPORT.setPrintReady();
+    },
+
+    // ---- analyzer sequences (script.js wraps them)
+
+    analyzer: {
+        setSweep: function (segments) {
+            ENGINE.send('SENSe1:SWEep:TYPE SEGMent\n');
+            ENGINE.send('SENSe1:SEGMent:DATA ' + segments.list + '\n');
+        },
+
+        // SOLT1 calibration of `port` by the operator, then its frequencies and ED, ES, ER.
+        solt1: function (port) {
+            var A = AccuracyTest;
+            var segments = A.config.calibrationSegments;
+            A.analyzer.setSweep(segments);
+            ENGINE.send('CALCulate1:PARameter:COUNt 1\n');
+            Analyzer.defineTraces([['S' + port + port, '']]);
+            ENGINE.send('SENSe1:CORRection:COLLect:METHod:SOLT1 ' + port + '\n');
+            if (!Analyzer.waitCalibration('SOLT1', { ports: [port], switchOffOthers: true, pollMs: A.POLL_MS }))
+                return { cancel: true };
+            return Analyzer.calibrationResult([['ED', port, port, 'ED'], ['ES', port, port, 'ES'], ['ER', port, port, 'ER']],
+                                              segments.points, A.TERM_QUERY);
+        }
+    },
+
+    // Canned data of the demo steps: frequencies of the calibration segments, terms of a
+    // plausible raw analyzer that differ slightly between calibrations. Nothing is sent.
+    demo: {
+        count: 0,
+        calibration: function (port) {
+            if (!ENGINE.sleepJs(300, true))
+                return { cancel: true };
+            var frequency = Segments.frequencies(AccuracyTest.config.calibrationSegments.list);
+            var shift = 0.001 * (AccuracyTest.demo.count++ % 3);
+            var term = function (level, k) {
+                var values = [];
+                frequency.forEach(function (f, i) { values.push(level + shift * Math.sin(i + k), 0.01 * k + shift); });
+                return values;
+            };
+            return { frequency: frequency, ED: term(0.03, port), ES: term(0.05, port + 1), ER: term(0.9, port + 2) };
+        }
+    }
+};
+
+// The user's calibration kit to the computation: the kit's configured defaults (the page
+// library's kit data) until the report holds the operator's own rows.
+function updateUserCalibrationKit() {
+    var kit = AccuracyTest.kitTables(GetBaseCalibrationKitData());
+    MODEL.setCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
+}

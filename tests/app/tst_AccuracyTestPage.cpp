@@ -1,0 +1,595 @@
+// The Accuracy Test page of the template bundle, live against the simulated analyzer: the
+// configuration it accepts, how it sets up the accuracy-test computation, the one-port
+// calibrations it takes and keeps, and how a reopened report comes back without traffic.
+#include "PageBench.h"
+#include "TemporaryHome.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+
+// Stands in for the accuracy-test computation and keeps every call the page makes, in order.
+class RecordingAccuracyTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Call
+    {
+        QString name;
+        QVariantList args;
+    };
+    QList<Call> calls;
+
+    QStringList names() const
+    {
+        QStringList list;
+        for (const Call& call : calls)
+            list << call.name;
+        return list;
+    }
+    QList<Call> callsOf(const QString& name) const
+    {
+        QList<Call> list;
+        for (const Call& call : calls) {
+            if (call.name == name)
+                list << call;
+        }
+        return list;
+    }
+    // The first argument of every call of `name` (the key, port or category).
+    QStringList firstArguments(const QString& name) const
+    {
+        QStringList list;
+        for (const Call& call : callsOf(name))
+            list << call.args.value(0).toString();
+        return list;
+    }
+
+public slots:
+    void setFrequency(QVariantList f) { calls.append({"setFrequency", {f}}); }
+    void setReflectionLowLimit(double v) { calls.append({"setReflectionLowLimit", {v}}); }
+    void setResidualParameters(QVariantList v) { calls.append({"setResidualParameters", {v}}); }
+    void setBaseCalibrationKit(QVariantList a, QVariantList b, QVariantList c, QVariantList d, QVariantList e)
+    {
+        calls.append({"setBaseCalibrationKit", {a, b, c, d, e}});
+    }
+    void setCalibrationKit(QVariantList a, QVariantList b, QVariantList c, QVariantList d, QVariantList e)
+    {
+        calls.append({"setCalibrationKit", {a, b, c, d, e}});
+    }
+    void setUncertaintiesData(QString key, QVariantList v) { calls.append({"setUncertaintiesData", {key, v}}); }
+    void init(int device, int ports, bool adapter, int attenuators, int lowReflection, bool stabilities,
+              bool compression, int shorts, int shortForCompression)
+    {
+        calls.append({"init", {device, ports, adapter, attenuators, lowReflection, stabilities, compression, shorts,
+                               shortForCompression}});
+    }
+    void regObserver(QString js, QString qt) { calls.append({"regObserver", {qt, js}}); }
+    void regObserver(QString js, QString qt, QVariantMap arg) { calls.append({"regObserver", {qt, js, arg}}); }
+    void setLimit(QString test, QString name, QVariantList limit) { calls.append({"setLimit", {test, name, limit}}); }
+    void setLimit(QString test, int device, QVariantList calc, QVariantList meas)
+    {
+        calls.append({"setLimit", {test, device, calc, meas}});
+    }
+    void clear() { calls.append(Call{"clear", QVariantList()}); }
+    void update() { calls.append(Call{"update", QVariantList()}); }
+    void setCalibration(int port, int number, QVariantList ed, QVariantList es, QVariantList er)
+    {
+        calls.append({"setCalibration", {port, number, ed, es, er}});
+    }
+    QVariantMap GetNewData(QString) { return QVariantMap(); }
+};
+
+// Two ports, two bands, two attenuators (the second with reflection limits) and one short.
+const char* const kConfig = R"(<config>
+  <dev_type>2</dev_type>
+  <count_ports>2</count_ports>
+  <stabilities_enabled>true</stabilities_enabled>
+  <compression_enabled>true</compression_enabled>
+  <num_short_for_compression>0</num_short_for_compression>
+  <reflection_low_limit>-30</reflection_low_limit>
+  <measurement>
+    <band><MHz>1,100</MHz><count_points>6</count_points>
+      <calibration><ifbw>1000</ifbw><power>-5</power></calibration>
+      <thru><base_power><ifbw>100</ifbw><power>-10</power></base_power><max_power><ifbw>100</ifbw><power>5</power></max_power></thru>
+      <attenuator><ifbw>10</ifbw><power>0</power></attenuator><attenuator><ifbw>30</ifbw><power>-3</power></attenuator>
+    </band>
+    <band><MHz>200,300</MHz><count_points>5</count_points>
+      <calibration><ifbw>500</ifbw><power>0</power></calibration>
+      <thru><base_power><ifbw>100</ifbw><power>-10</power></base_power><max_power><ifbw>100</ifbw><power>5</power></max_power></thru>
+      <attenuator><ifbw>10</ifbw><power>0</power></attenuator><attenuator><ifbw>30</ifbw><power>-3</power></attenuator>
+    </band>
+  </measurement>
+  <calculation>
+    <uncorrected><directivity>[[1,300,-20]]</directivity><source_match>[[1,300,-15]]</source_match><load_match>[[1,300,-14]]</load_match></uncorrected>
+    <stabilities><directivity>[[1,300,-50]]</directivity><source_match>[[1,300,-45]]</source_match><load_match>[[1,300,-45]]</load_match>
+      <reflection>[[1,300,-0.05,0.05]]</reflection><transmission>[[1,300,-0.04,0.04]]</transmission></stabilities>
+    <compression><transmission>[[1,300,-0.1,0.1]]</transmission><reflection>[[1,300,-0.2,0.2]]</reflection></compression>
+    <attenuators>
+      <attenuator><name>20 dB</name><transmission>[[1,300]]</transmission></attenuator>
+      <attenuator><name>40 dB</name><transmission>[[1,300]]</transmission><reflection>[[1,300]]</reflection></attenuator>
+    </attenuators>
+    <shorts><short><name>Offset short</name><bands>[[1,300]]</bands></short></shorts>
+  </calculation>
+</config>)";
+
+const int kPoints = 11;
+
+using Changes = QMap<QString, QString>;
+
+// The Accuracy Test item with configuration changes and, when given, saved step data
+// ("initialization/result/<name>" -> JSON text).
+QString item(const Changes& changes = {}, const QMap<QString, QString>& saved = {})
+{
+    QString text = configuredItem(QStringLiteral("Accuracy Test"), kConfig, changes, QStringLiteral("AT"));
+    if (!saved.isEmpty()) {
+        QString result;
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+            result += QStringLiteral("<%1>%2</%1>").arg(it.key(), it.value().toHtmlEscaped());
+        text.replace(QLatin1String("</item>"), "<initialization><result>" + result + "</result></initialization></item>");
+    }
+    return text;
+}
+
+QString frequencyJson()
+{
+    QJsonArray list;
+    for (int i = 0; i < kPoints; ++i)
+        list.append(i < 6 ? 1 + i * 99.0 / 5 : 200 + (i - 6) * 25.0);
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+class tst_AccuracyTestPage : public QObject
+{
+    Q_OBJECT
+
+    TemporaryHome home;
+
+    // Runs the current wizard step, which waits for a calibration that the simulator
+    // completes with `control` once the page polls.
+    static bool runStep(PageBench& bench, const QByteArray& control = "SIM:CAL:COMP")
+    {
+        if (!control.isEmpty())
+            bench.controlWhenSent(QStringLiteral("SENSe1:CORRection:STATe?"), control);
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &bench.engine, &PageEngine::reject);
+        watchdog.start(15000);
+        const bool ok = bench.js("AccuracyTest.wizard.runStep(0)").toBool();
+        bench.settle();
+        return ok;
+    }
+
+private slots:
+    void configurationErrorsSendNothing_data();
+    void configurationErrorsSendNothing();
+    void modelSetUpOrder();
+    void flagsAndKinds_data();
+    void flagsAndKinds();
+    void calibrationsOfThePorts();
+    void calibrationOfAnotherPortIsNotTaken();
+    void cancelledCalibrationKeepsNothing();
+    void stepsStayLocked();
+    void reopenedReportPushesWithoutCommands();
+    void clearTableRestartsTheWizard();
+    void slotUpdatePushesTheUserKit();
+};
+
+void tst_AccuracyTestPage::configurationErrorsSendNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("text"); // null: removed
+    QTest::addColumn<int>("code");
+
+    const QString removed;
+    QTest::newRow("dev_type missing") << "dev_type" << removed << -1;
+    QTest::newRow("dev_type unknown") << "dev_type" << "3" << -1;
+    QTest::newRow("count_ports beyond four") << "count_ports" << "5" << -2;
+    QTest::newRow("count_ports command") << "count_ports" << "2;*RST" << -2;
+    QTest::newRow("selected port beyond count") << "selected_ports" << "1,3" << -3;
+    QTest::newRow("selected port repeated") << "selected_ports" << "1,1" << -3;
+    QTest::newRow("second port not a port") << "second_selected_port" << "2;:SYST:PRES" << -3;
+    QTest::newRow("band MHz with a command") << "measurement/band[0]/MHz" << "1,100;*RST" << -4;
+    QTest::newRow("band points") << "measurement/band[1]/count_points" << "0" << -4;
+    QTest::newRow("no bands") << "measurement" << removed << -4;
+    QTest::newRow("calibration ifbw") << "measurement/band[0]/calibration/ifbw" << removed << -5;
+    QTest::newRow("calibration power") << "measurement/band[1]/calibration/power" << "max" << -5;
+    QTest::newRow("thru max power") << "measurement/band[0]/thru/max_power/power" << removed << -6;
+    QTest::newRow("attenuator ifbw") << "measurement/band[1]/attenuator[1]/ifbw" << "-1" << -7;
+    QTest::newRow("uncorrected limits") << "calculation/uncorrected/load_match" << "[[1,300]]" << -8;
+    QTest::newRow("stability limits") << "calculation/stabilities/reflection" << "[[1,300,-1]]" << -8;
+    QTest::newRow("compression limits") << "calculation/compression/transmission" << removed << -8;
+    QTest::newRow("reflection_low_limit") << "reflection_low_limit" << "low" << -9;
+    QTest::newRow("attenuator bands") << "calculation/attenuators/attenuator[0]/transmission" << "[[300,1]]" << -10;
+    QTest::newRow("short bands") << "calculation/shorts/short[0]/bands" << "x" << -11;
+    QTest::newRow("short for compression") << "num_short_for_compression" << "1" << -11;
+}
+
+void tst_AccuracyTestPage::configurationErrorsSendNothing()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, text);
+    QFETCH(int, code);
+
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(item({{path, text}}));
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.js("document.getElementById('config_error').textContent").toString(),
+             QStringLiteral("Error load configuration! Code: %1").arg(code));
+    QVERIFY(bench.js("document.querySelectorAll('#controls button').length === 0").toBool());
+    bench.settle();
+    QCOMPARE(bench.commands(), QStringList());
+    QCOMPARE(bench.engine.commandsSent, 0);
+    QCOMPARE(model.names(), QStringList());
+}
+
+// The first calibration gives the grid; the computation is then set up once, in order.
+void tst_AccuracyTestPage::modelSetUpOrder()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    QVERIFY(bench.started);
+    bench.open(item());
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(model.names(), QStringList());
+
+    QVERIFY(runStep(bench));
+    QVERIFY(runStep(bench));
+    QCOMPARE(bench.errors(), QStringList());
+
+    QStringList names = model.names();
+    names.removeDuplicates();
+    QCOMPARE(names, (QStringList{"setFrequency", "setReflectionLowLimit", "setResidualParameters",
+                                 "setBaseCalibrationKit", "setUncertaintiesData", "init", "regObserver", "setLimit",
+                                 "clear", "setCalibration", "update"}));
+    QCOMPARE(model.callsOf("init").size(), 1);
+    QCOMPARE(model.callsOf("setCalibration").size(), 2);
+    // Grid in MHz, the calibration segments' points.
+    const QVariantList grid = model.callsOf("setFrequency").value(0).args.value(0).toList();
+    QCOMPARE(grid.size(), kPoints);
+    QCOMPARE(grid.first().toDouble(), 1.0);
+    QCOMPARE(grid.last().toDouble(), 300.0);
+    QCOMPARE(model.callsOf("setReflectionLowLimit").value(0).args.value(0).toDouble(), -30.0);
+    // The device's residual data file: rows of twelve.
+    const QVariantList residual = model.callsOf("setResidualParameters").value(0).args.value(0).toList();
+    QVERIFY(!residual.isEmpty());
+    QCOMPARE(residual.size() % 12, 0);
+    // The reference kit: five [start, stop, value] tables, directivity of its first band first.
+    const QVariantList kit = model.callsOf("setBaseCalibrationKit").value(0).args;
+    QCOMPARE(kit.size(), 5);
+    QCOMPARE(kit.value(0).toList().mid(0, 3), (QVariantList{0, 3000, 52}));
+    QCOMPARE(kit.value(4).toList().mid(0, 3), (QVariantList{0, 3000, 0.03}));
+    QCOMPARE(model.firstArguments("setUncertaintiesData"),
+             (QStringList{"cal_kit", "attenuator", "freq_counter", "power_meter", "short", "isolation", "ambient_r",
+                          "ambient_t", "sys_rep", "con_rep_r", "con_rep_t", "linearity", "cable", "trace_noise"}));
+    for (const auto& call : model.callsOf("setUncertaintiesData"))
+        QVERIFY2(!call.args.value(1).toList().isEmpty(), qPrintable(call.args.value(0).toString()));
+    // Kind 2, two ports, no adapter, two attenuators (the second one judges the low
+    // reflection), stabilities, compression, one short used for compression.
+    QCOMPARE(model.callsOf("init").value(0).args, (QVariantList{2, 2, false, 2, 1, true, true, 1, 0}));
+
+    const QStringList limits = [&] {
+        QStringList list;
+        for (const auto& call : model.callsOf("setLimit"))
+            list << call.args.value(0).toString() + ':' + call.args.value(1).toString();
+        return list;
+    }();
+    QCOMPARE(limits, (QStringList{"uncorrected:ED", "uncorrected:ES", "uncorrected:EL", "stabilities:eED",
+                                  "stabilities:eES", "stabilities:eEL", "stabilities:eER", "stabilities:eET",
+                                  "compression:transmission", "compression:reflection", "transmission:0",
+                                  "transmission:1", "low_reflection:1", "high_reflection:0"}));
+    // An attenuator's measured settings per band: start, stop, points, power, IF bandwidth.
+    QCOMPARE(model.callsOf("setLimit").value(11).args.value(3).toList(),
+             (QVariantList{1, 100, 6, -3, 30, 200, 300, 5, -3, 30}));
+    QCOMPARE(model.callsOf("setLimit").value(1).args.value(2).toList(), (QVariantList{1, 300, -15}));
+    QCOMPARE(model.callsOf("setLimit").value(6).args.value(2).toList(), (QVariantList{1, 300, -0.05, 0.05}));
+
+    // Set-up ends with clear, before the first calibration's terms.
+    const QStringList all = model.names();
+    QCOMPARE(all.indexOf("clear"), all.lastIndexOf("clear"));
+    QVERIFY(all.indexOf("clear") < all.indexOf("setCalibration"));
+    QVERIFY(all.lastIndexOf("setLimit") < all.indexOf("clear"));
+}
+
+void tst_AccuracyTestPage::flagsAndKinds_data()
+{
+    QTest::addColumn<Changes>("changes");
+    QTest::addColumn<QVariantList>("init");
+    QTest::addColumn<QStringList>("observers"); // besides the attenuators', shorts' and table's
+    QTest::addColumn<int>("transmissionPlots");
+    QTest::addColumn<QStringList>("limits");
+    QTest::addColumn<QStringList>("steps");
+
+    const QStringList uncorrected{"uncorrected_directivity", "uncorrected_source_match", "uncorrected_load_match"};
+    const QStringList stabilities{"stabilities_directivity", "stabilities_source_match", "stabilities_load_match",
+                                  "stabilities_reflection_tracking", "stabilities_transmission_tracking"};
+    const QStringList compression{"compression_reflection", "compression_transmission"};
+    const QStringList uncorrectedLimits{"uncorrected:ED", "uncorrected:ES", "uncorrected:EL"};
+    const QStringList stabilityLimits{"stabilities:eED", "stabilities:eES", "stabilities:eEL", "stabilities:eER",
+                                      "stabilities:eET"};
+    const QStringList compressionLimits{"compression:transmission", "compression:reflection"};
+    const QStringList devices{"transmission:0", "transmission:1", "low_reflection:1", "high_reflection:0"};
+
+    QTest::newRow("two ports, all blocks")
+        << Changes{} << QVariantList{2, 2, false, 2, 1, true, true, 1, 0} << uncorrected + stabilities + compression
+        << 8 << uncorrectedLimits + stabilityLimits + compressionLimits + devices
+        << QStringList{"1:0", "1:1", "2:0", "2:1"};
+    QTest::newRow("without stabilities")
+        << Changes{{"stabilities_enabled", "false"}} << QVariantList{2, 2, false, 2, 1, false, true, 1, 0}
+        << uncorrected + compression << 8 << uncorrectedLimits + compressionLimits + devices
+        << QStringList{"1:1", "2:1"};
+    QTest::newRow("without stabilities and compression")
+        << Changes{{"stabilities_enabled", "false"}, {"compression_enabled", "0"}}
+        << QVariantList{2, 2, false, 2, 1, false, false, 1, 0} << uncorrected << 8 << uncorrectedLimits + devices
+        << QStringList{"1:1", "2:1"};
+    QStringList kxStabilities = stabilities;
+    kxStabilities.removeAll("stabilities_load_match");
+    QStringList kxLimits = stabilityLimits;
+    kxLimits.removeAll("stabilities:eEL");
+    QTest::newRow("one path (KX)")
+        << Changes{{"dev_type", "1"}, {"count_ports", "2"}} << QVariantList{1, 1, false, 2, 1, true, true, 1, 0}
+        << uncorrected + kxStabilities + compression << 4 << uncorrectedLimits + kxLimits + compressionLimits + devices
+        << QStringList{"1:0", "1:1"};
+    QTest::newRow("Marlow 210 measures two ports")
+        << Changes{{"dev_type", "5"}, {"adapter", "true"}} << QVariantList{5, 2, true, 2, 1, true, true, 1, 0}
+        << uncorrected + stabilities + compression << 8 << uncorrectedLimits + stabilityLimits + compressionLimits + devices
+        << QStringList{"1:0", "1:1", "2:0", "2:1"};
+    QTest::newRow("four ports, ports 3 and 4")
+        << Changes{{"dev_type", "4"}, {"count_ports", "4"}, {"selected_ports", "3,4"}}
+        << QVariantList{4, 4, false, 2, 1, true, true, 1, 0} << uncorrected + stabilities + compression << 8
+        << uncorrectedLimits + stabilityLimits + compressionLimits + devices << QStringList{"3:0", "3:1", "4:0", "4:1"};
+}
+
+// A saved grid sets the computation up at once (no analyzer needed): the blocks, plots and
+// limits follow the kind and the flags.
+void tst_AccuracyTestPage::flagsAndKinds()
+{
+    QFETCH(Changes, changes);
+    QFETCH(QVariantList, init);
+    QFETCH(QStringList, observers);
+    QFETCH(int, transmissionPlots);
+    QFETCH(QStringList, limits);
+    QFETCH(QStringList, steps);
+
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(item(changes, {{"freq_list", frequencyJson()}}));
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.js("document.getElementById('config_error').textContent").toString(), QString());
+    QCOMPARE(model.callsOf("init").value(0).args, init);
+
+    QStringList registered = model.firstArguments("regObserver");
+    QStringList transmission = registered.filter(QRegularExpression("^attenuation_transmission_atten_"));
+    QCOMPARE(transmission.size(), transmissionPlots);
+    if (transmissionPlots == 4)
+        QCOMPARE(transmission.filter("_S12_").size(), 0);
+    for (const QString& name : transmission)
+        registered.removeAll(name);
+    const QStringList expected = observers + QStringList{"attenuation_reflection_mg", "attenuation_reflection_ph",
+                                                         "high_reflection_shotr_0_mg", "high_reflection_shotr_0_ph",
+                                                         "table_result", "table_result"};
+    QCOMPARE(registered, expected);
+    // Every plot is a page object of its own, the table registered with its rows.
+    for (const auto& call : model.callsOf("regObserver")) {
+        if (call.args.value(0) != "table_result")
+            QCOMPARE(call.args.value(1).toString(), "at_plots." + call.args.value(0).toString());
+    }
+    int tables = 0;
+    for (const auto& call : model.callsOf("regObserver")) {
+        if (call.args.value(1) == "table_result") {
+            QCOMPARE(call.args.value(2).toMap().keys(), QStringList{"string_res"});
+            ++tables;
+        }
+    }
+    QCOMPARE(tables, 1);
+
+    QStringList set;
+    for (const auto& call : model.callsOf("setLimit"))
+        set << call.args.value(0).toString() + ':' + call.args.value(1).toString();
+    QCOMPARE(set, limits);
+
+    const QStringList offered = bench.js("AccuracyTest.calibrations(AccuracyTest.config).map(function (c) {"
+                                         "  return c[0] + ':' + c[1]; })").toStringList();
+    QCOMPARE(offered, steps);
+    QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(), steps.size());
+    QCOMPARE(bench.commands(), QStringList());
+}
+
+// Each calibration: the SOLT1 collection on its port, polls every 100 ms until the analyzer
+// has a SOLT1 calibration of that port, then the grid and ED, ES, ER of the port.
+void tst_AccuracyTestPage::calibrationsOfThePorts()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(item());
+    bench.clearCommands();
+
+    QVERIFY(runStep(bench));
+    QStringList sent = bench.commands();
+    QStringList collect = commandsFrom(sent, "SENSe1:CORRection:COLLect:METHod:SOLT1");
+    QCOMPARE(collect.value(0), QStringLiteral("SENSe1:CORRection:COLLect:METHod:SOLT1 1"));
+    QVERIFY(sent.contains("SENSe1:SEGMent:DATA 5,0,1,1,0,0,2,1000000,100000000,6,1000,-5,200000000,300000000,5,500,0"));
+    QVERIFY(bench.engine.sleeps.size() >= 1);
+    for (int pause : bench.engine.sleeps)
+        QCOMPARE(pause, 100);
+    const QStringList reads = commandsFrom(collect, "SENSe1:CORRection:TYPE1?").mid(1);
+    QCOMPARE(reads, (QStringList{"SENSe1:FREQuency:DATA?", "SENSe1:CORRection:COEFficient? ED,1,1",
+                                 "SENSe1:CORRection:COEFficient? ES,1,1", "SENSe1:CORRection:COEFficient? ER,1,1"}));
+
+    // Then number 1 of port 1, and both of port 2.
+    QVERIFY(runStep(bench));
+    bench.clearCommands();
+    QVERIFY(runStep(bench));
+    QCOMPARE(commandsFrom(bench.commands(), "SENSe1:CORRection:COLLect:METHod:SOLT1").value(0),
+             QStringLiteral("SENSe1:CORRection:COLLect:METHod:SOLT1 2"));
+    QVERIFY(bench.commands().contains("SENSe1:CORRection:COEFficient? ER,2,2"));
+    QVERIFY(runStep(bench));
+    QCOMPARE(bench.errors(), QStringList());
+
+    const auto calibrations = model.callsOf("setCalibration");
+    QCOMPARE(calibrations.size(), 4);
+    QStringList keys;
+    for (const auto& call : calibrations) {
+        keys << call.args.value(0).toString() + ':' + call.args.value(1).toString();
+        for (int t = 2; t < 5; ++t)
+            QCOMPARE(call.args.value(t).toList().size(), 2 * kPoints);
+    }
+    // The computation counts ports from 0.
+    QCOMPARE(keys, (QStringList{"0:0", "0:1", "1:0", "1:1"}));
+    QCOMPARE(model.callsOf("update").size(), 4);
+
+    // The grid and every calibration are in the report.
+    const QJsonArray grid = QJsonDocument::fromJson(
+        bench.js("REPORT.GetData('initialization/result/freq_list')").toString().toUtf8()).array();
+    QCOMPARE(grid.size(), kPoints);
+    QCOMPARE(grid.at(kPoints - 1).toDouble(), 300.0);
+    const QJsonObject saved = QJsonDocument::fromJson(
+        bench.js("REPORT.GetData('initialization/result/calibration_2_1')").toString().toUtf8()).object();
+    QCOMPARE(saved.value("ES").toArray().toVariantList(), calibrations.value(3).args.value(3).toList());
+}
+
+// A SOLT1 calibration of the other port is not the one asked for: the page waits on.
+void tst_AccuracyTestPage::calibrationOfAnotherPortIsNotTaken()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(item());
+    bench.clearCommands();
+    bench.controlWhenSent("SENSe1:CORRection:COLLect:METHod:SOLT1 1", "SIM:CAL:COMP SOLT1,2");
+    // The right one follows only after the page has seen the wrong one.
+    bench.controlWhenSent("SENSe1:CORRection:TYPE1?", "SIM:CAL:COMP SOLT1,1");
+    QVERIFY(runStep(bench, QByteArray()));
+    const QStringList sent = bench.commands();
+    QVERIFY(sent.count("SENSe1:CORRection:TYPE1?") >= 2);
+    const auto calibrations = model.callsOf("setCalibration");
+    QCOMPARE(calibrations.size(), 1);
+    QCOMPARE(calibrations.value(0).args.value(0).toInt(), 0);
+    QVERIFY(sent.contains("SENSe1:CORRection:COEFficient? ED,1,1"));
+    QVERIFY(!sent.contains("SENSe1:CORRection:COEFficient? ED,2,2"));
+}
+
+// The operator closes the message window: nothing is kept or pushed, the step stays.
+void tst_AccuracyTestPage::cancelledCalibrationKeepsNothing()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(item());
+    QTimer::singleShot(400, &bench.engine, &PageEngine::reject);
+    QVERIFY(!runStep(bench, QByteArray()));
+    QCOMPARE(model.names(), QStringList());
+    QCOMPARE(bench.js("REPORT.GetData('initialization/result/freq_list') || ''").toString(), QString());
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 0);
+
+    // Terms of zeros are refused with a message, equally without a trace.
+    bench.control("SIM:FAULt:ZTERms 1");
+    QVERIFY(!runStep(bench));
+    QCOMPARE(model.names(), QStringList());
+    QVERIFY(bench.engine.messages.last().contains("Measurement data has zeros"));
+}
+
+void tst_AccuracyTestPage::stepsStayLocked()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(item());
+    bench.js("AccuracyTest.wizard.selector.choose(2)");
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 0);
+    QVERIFY(runStep(bench));
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 1);
+    // Back to a done step and forward again to the open one, not beyond.
+    bench.js("AccuracyTest.wizard.selector.choose(0)");
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 0);
+    bench.js("AccuracyTest.wizard.selector.choose(3)");
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 0);
+    bench.js("AccuracyTest.wizard.selector.choose(1)");
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 1);
+}
+
+// Reopened, the saved grid and calibrations go to the computation again in wizard order and
+// the wizard continues after them; nothing is sent.
+void tst_AccuracyTestPage::reopenedReportPushesWithoutCommands()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(item());
+    QVERIFY(runStep(bench));
+    QVERIFY(runStep(bench));
+    const QVariantList first = model.callsOf("setCalibration").value(1).args;
+
+    model.calls.clear();
+    bench.sim.reset(); // the analyzer is gone
+    bench.engine.commandsSent = 0;
+    bench.load(EDIT);
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.engine.commandsSent, 0);
+    QCOMPARE(model.callsOf("init").size(), 1);
+    QCOMPARE(model.callsOf("setCalibration").size(), 2);
+    QCOMPARE(model.callsOf("setCalibration").value(1).args, first);
+    QCOMPARE(model.names().last(), QStringLiteral("update"));
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 2);
+
+    // Saved text that is no terms list stops the restore at that step.
+    bench.js("REPORT.SetData('initialization/result/calibration_1_1', '{\"ED\": \"alert(1)\"}')");
+    model.calls.clear();
+    bench.load(EDIT);
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(model.callsOf("setCalibration").size(), 1);
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 1);
+
+    // The read view shows the same without a wizard.
+    model.calls.clear();
+    bench.load(READ);
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(model.callsOf("setCalibration").size(), 1);
+    QVERIFY(bench.js("document.getElementById('controls') === null").toBool());
+    QCOMPARE(bench.engine.commandsSent, 0);
+}
+
+void tst_AccuracyTestPage::clearTableRestartsTheWizard()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(item());
+    QVERIFY(runStep(bench));
+    model.calls.clear();
+    bench.js("ClearTable()");
+    QCOMPARE(model.names(), QStringList{"clear"});
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 0);
+    QCOMPARE(bench.js("REPORT.GetData('initialization/result/calibration_1_0') || ''").toString(), QString());
+    bench.js("AccuracyTest.wizard.selector.choose(1)");
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 0);
+}
+
+void tst_AccuracyTestPage::slotUpdatePushesTheUserKit()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(item());
+    bench.js("SlotUpdate()");
+    QCOMPARE(model.names(), QStringList()); // not set up yet
+
+    bench.open(item({}, {{"freq_list", frequencyJson()}}));
+    model.calls.clear();
+    bench.js("SlotUpdate()");
+    QCOMPARE(model.names(), (QStringList{"setCalibrationKit", "update"}));
+    QCOMPARE(model.calls.value(0).args.value(1).toList().mid(0, 3), (QVariantList{0, 3000, 48}));
+}
+
+QTEST_MAIN(tst_AccuracyTestPage)
+#include "tst_AccuracyTestPage.moc"
