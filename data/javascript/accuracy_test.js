@@ -387,16 +387,51 @@ var AccuracyTest = {
         A.initModel(frequency);
         var restored = 0;
         var steps = A.calibrations(A.config);
-        for (var i = 0; i < steps.length; ++i) {
+        var complete = true;
+        for (var i = 0; i < steps.length && complete; ++i) {
             var terms = A.savedCalibration(steps[i][0], steps[i][1]);
-            if (!terms)
-                break;
-            A.pushCalibration(steps[i][0], steps[i][1], terms);
-            ++restored;
+            if (terms) {
+                A.pushCalibration(steps[i][0], steps[i][1], terms);
+                ++restored;
+            }
+            complete = !!terms;
+        }
+        if (complete && A.hasThru()) {
+            var thru = A.savedTraces('thru', A.THRU_TRACES);
+            if (thru) {
+                A.pushThru(thru);
+                ++restored;
+            }
         }
         if (restored > 0)
             MODEL.update();
         return restored;
+    },
+
+    THRU_TRACES: ['S11', 'S12', 'S22', 'S21', 'S12max', 'S21max'],
+
+    // The thru of the pair: S11 and S21 (with S21 at the maximum power) from the first port,
+    // S22 and S12 from the second.
+    pushThru: function (thru) {
+        var ports = AccuracyTest.config.ports;
+        MODEL.setThru(ports[0] - 1, thru.S11, thru.S21, thru.S21max);
+        MODEL.setThru(ports[1] - 1, thru.S22, thru.S12, thru.S12max);
+    },
+
+    // The saved traces `names` of step `name`, each 2 x the grid's points; null otherwise.
+    savedTraces: function (name, names) {
+        var A = AccuracyTest;
+        var saved = A.saved(name);
+        if (!saved || typeof saved !== 'object' || !A.frequency)
+            return null;
+        var traces = {};
+        for (var i = 0; i < names.length; ++i) {
+            var values = A.numbers(saved[names[i]], 2 * A.frequency.length);
+            if (!values)
+                return null;
+            traces[names[i]] = values;
+        }
+        return traces;
     },
 
     // ---- steps
@@ -433,6 +468,37 @@ var AccuracyTest = {
         return true;
     },
 
+    // The thru of the selected pair (a one-path analyzer measures its cable otherwise).
+    hasThru: function () {
+        return AccuracyTest.config.ports.length === 2 && !AccuracyTest.config.kx;
+    },
+
+    // The thru cable between the pair's ports, kept and pushed for both ports.
+    measureThru: function () {
+        var A = AccuracyTest;
+        var ports = A.config.ports;
+        qt_JSCanceled = false;
+        ENGINE.ShowMessage(L('Information'), LS('ThruMessage', ports[0], ports[1]));
+        var result = at_Cable(ports[0], ports[1]) || {};
+        ENGINE.signalCloseMessage();
+        qt_JSCanceled = false;
+        if (result.cancel)
+            return false;
+        var thru = {};
+        for (var i = 0; i < A.THRU_TRACES.length; ++i) {
+            var values = A.numbers(result[A.THRU_TRACES[i]], 2 * A.frequency.length);
+            if (!values) {
+                ENGINE.ShowMessage(L('Attention'), L('PointsMismatch'), qt_Buttons.OK);
+                return false;
+            }
+            thru[A.THRU_TRACES[i]] = values;
+        }
+        A.save('thru', thru);
+        A.pushThru(thru);
+        MODEL.update();
+        return true;
+    },
+
     buildControls: function () {
         var A = AccuracyTest;
         var steps = A.calibrations(A.config).map(function (c) {
@@ -440,6 +506,10 @@ var AccuracyTest = {
             return { title: title, text: LS('CalibrationText', c[0]), button: L('Calibration'),
                      run: function () { return A.calibrate(c[0], c[1]); } };
         });
+        if (A.hasThru()) {
+            steps.push({ title: L('ThruStep'), text: LS('ThruText', A.config.ports[0], A.config.ports[1]),
+                         button: L('Measurement'), run: A.measureThru });
+        }
         A.wizard = new Wizard('controls', steps, { locked: true });
     },
 
@@ -535,11 +605,54 @@ var AccuracyTest = {
             ENGINE.send('SENSe1:SEGMent:DATA ' + segments.list + '\n');
         },
 
+        // The complex data of traces 1 ... count of one bus-triggered sweep: lists of re,im
+        // pairs; null when the sweep did not complete or an answer could not be read.
+        sweepTraces: function (count, points) {
+            if (!Analyzer.singleSweep())
+                return null;
+            var traces = [];
+            for (var n = 1; n <= count; ++n) {
+                var data = Analyzer.traceData(n, points);
+                if (data === null || isCanceled())
+                    return null;
+                traces.push(data);
+            }
+            return traces;
+        },
+
+        // The thru cable between ports p1 and p2, uncorrected: S11, S12, S22, S21 at the base
+        // power, then S12 and S21 at the maximum power.
+        thru: function (p1, p2) {
+            var A = AccuracyTest;
+            var base = A.segments(A.config.bands, 'base');
+            var max = A.segments(A.config.bands, 'max');
+            var complex = function (list) {
+                return list.map(function (name) { return [name, 'SCOMplex']; });
+            };
+            ENGINE.send('SYSTem:CORRection:STATe 0\n');
+            ENGINE.send('SENSe1:CORRection:STATe 0\n');
+            A.analyzer.setSweep(base);
+            ENGINE.send('CALCulate1:PARameter:COUNt 4\n');
+            Analyzer.defineTraces(complex(['S' + p1 + p1, 'S' + p1 + p2, 'S' + p2 + p2, 'S' + p2 + p1]));
+            var low = A.analyzer.sweepTraces(4, base.points);
+            if (!low)
+                return { cancel: true };
+            A.analyzer.setSweep(max);
+            ENGINE.send('CALCulate1:PARameter:COUNt 2\n');
+            Analyzer.defineTraces(complex(['S' + p1 + p2, 'S' + p2 + p1]));
+            var high = A.analyzer.sweepTraces(2, max.points);
+            if (!high)
+                return { cancel: true };
+            return { S11: low[0], S12: low[1], S22: low[2], S21: low[3], S12max: high[0], S21max: high[1] };
+        },
+
         // SOLT1 calibration of `port` by the operator, then its frequencies and ED, ES, ER.
         solt1: function (port) {
             var A = AccuracyTest;
             var segments = A.config.calibrationSegments;
             A.analyzer.setSweep(segments);
+            // The uncorrected parameters are the hardware's own terms.
+            ENGINE.send('SYSTem:CORRection:STATe 0\n');
             ENGINE.send('CALCulate1:PARameter:COUNt 1\n');
             Analyzer.defineTraces([['S' + port + port, '']]);
             ENGINE.send('SENSe1:CORRection:COLLect:METHod:SOLT1 ' + port + '\n');
@@ -565,6 +678,20 @@ var AccuracyTest = {
                 return values;
             };
             return { frequency: frequency, ED: term(0.03, port), ES: term(0.05, port + 1), ER: term(0.9, port + 2) };
+        },
+
+        thru: function () {
+            if (!ENGINE.sleepJs(300, true))
+                return { cancel: true };
+            var points = AccuracyTest.config.calibrationSegments.points;
+            var trace = function (re, im, k) {
+                var values = [];
+                for (var i = 0; i < points; ++i)
+                    values.push(re - 0.001 * i + 0.0005 * k, im + 0.002 * Math.sin(i + k));
+                return values;
+            };
+            return { S11: trace(0.02, 0.01, 1), S12: trace(0.95, -0.1, 2), S22: trace(0.03, -0.01, 3),
+                     S21: trace(0.95, -0.1, 4), S12max: trace(0.949, -0.1, 5), S21max: trace(0.949, -0.1, 6) };
         }
     }
 };

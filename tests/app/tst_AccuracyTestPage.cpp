@@ -2,6 +2,7 @@
 // configuration it accepts, how it sets up the accuracy-test computation, the one-port
 // calibrations it takes and keeps, and how a reopened report comes back without traffic.
 #include "PageBench.h"
+#include "ResourceLanguage.h"
 #include "TemporaryHome.h"
 
 #include <QJsonArray>
@@ -79,6 +80,10 @@ public slots:
     void setCalibration(int port, int number, QVariantList ed, QVariantList es, QVariantList er)
     {
         calls.append({"setCalibration", {port, number, ed, es, er}});
+    }
+    void setThru(int port, QVariantList r, QVariantList t, QVariantList tMax)
+    {
+        calls.append({"setThru", {port, r, t, tMax}});
     }
     QVariantMap GetNewData(QString) { return QVariantMap(); }
 };
@@ -178,6 +183,11 @@ private slots:
     void reopenedReportPushesWithoutCommands();
     void clearTableRestartsTheWizard();
     void slotUpdatePushesTheUserKit();
+    void thruOfThePair();
+    void demoRunsWithoutAnalyzer();
+    void russianTexts();
+    void readAndPrintViews_data();
+    void readAndPrintViews();
 };
 
 void tst_AccuracyTestPage::configurationErrorsSendNothing_data()
@@ -400,7 +410,9 @@ void tst_AccuracyTestPage::flagsAndKinds()
     const QStringList offered = bench.js("AccuracyTest.calibrations(AccuracyTest.config).map(function (c) {"
                                          "  return c[0] + ':' + c[1]; })").toStringList();
     QCOMPARE(offered, steps);
-    QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(), steps.size());
+    // The calibrations, then the thru of the pair (a one-path analyzer has none).
+    const bool onePath = init.value(0).toInt() == 1;
+    QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(), steps.size() + (onePath ? 0 : 1));
     QCOMPARE(bench.commands(), QStringList());
 }
 
@@ -589,6 +601,126 @@ void tst_AccuracyTestPage::slotUpdatePushesTheUserKit()
     bench.js("SlotUpdate()");
     QCOMPARE(model.names(), (QStringList{"setCalibrationKit", "update"}));
     QCOMPARE(model.calls.value(0).args.value(1).toList().mid(0, 3), (QVariantList{0, 3000, 48}));
+}
+
+// After the calibrations the thru: four complex traces at the base power, S12 and S21 again
+// at the maximum power; pushed for both ports and kept.
+void tst_AccuracyTestPage::thruOfThePair()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(item({{"stabilities_enabled", "false"}}));
+    QVERIFY(runStep(bench));
+    QVERIFY(runStep(bench));
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 2);
+    bench.control("SIM:DUT:PAIR 1,2,THRU");
+    bench.clearCommands();
+    model.calls.clear();
+    QVERIFY(runStep(bench, QByteArray()));
+    QCOMPARE(bench.errors(), QStringList());
+
+    const QStringList sent = bench.commands();
+    QVERIFY(sent.contains("SENSe1:CORRection:STATe 0"));
+    const QStringList base = commandsFrom(sent, "SENSe1:SEGMent:DATA");
+    QCOMPARE(base.value(0), QStringLiteral("SENSe1:SEGMent:DATA 5,0,1,1,0,0,2,1000000,100000000,6,100,-10,"
+                                           "200000000,300000000,5,100,-10"));
+    QCOMPARE(base.mid(1, 5), (QStringList{"CALCulate1:PARameter:COUNt 4", "CALCulate1:PARameter1:DEFine S11",
+                                          "CALCulate1:PARameter2:DEFine S12", "CALCulate1:PARameter3:DEFine S22",
+                                          "CALCulate1:PARameter4:DEFine S21"}));
+    QCOMPARE(base.filter("FORMat SCOMplex").size(), 6); // four traces, then two
+    const QStringList max = commandsFrom(base.mid(1), "SENSe1:SEGMent:DATA");
+    QVERIFY(max.value(0).endsWith(",6,100,5,200000000,300000000,5,100,5"));
+    QCOMPARE(max.mid(1, 3), (QStringList{"CALCulate1:PARameter:COUNt 2", "CALCulate1:PARameter1:DEFine S12",
+                                         "CALCulate1:PARameter2:DEFine S21"}));
+    QCOMPARE(max.filter("FDATa?").size(), 2);
+    QCOMPARE(base.filter("FDATa?").size(), 6);
+
+    const auto thru = model.callsOf("setThru");
+    QCOMPARE(thru.size(), 2);
+    QCOMPARE(thru.value(0).args.value(0).toInt(), 0);
+    QCOMPARE(thru.value(1).args.value(0).toInt(), 1);
+    for (const auto& call : thru) {
+        for (int t = 1; t < 4; ++t)
+            QCOMPARE(call.args.value(t).toList().size(), 2 * kPoints);
+    }
+    // A thru transmits: |S21| near one, its reflection far below.
+    const QVariantList s21 = thru.value(0).args.value(2).toList();
+    const QVariantList s11 = thru.value(0).args.value(1).toList();
+    QVERIFY(std::hypot(s21.value(0).toDouble(), s21.value(1).toDouble()) > 0.5);
+    QVERIFY(std::hypot(s11.value(0).toDouble(), s11.value(1).toDouble()) < 0.5);
+    QCOMPARE(model.names().last(), QStringLiteral("update"));
+
+    // Reopened: calibrations and thru again, without traffic.
+    model.calls.clear();
+    bench.clearCommands();
+    bench.load(EDIT);
+    QCOMPARE(model.callsOf("setThru").size(), 2);
+    QCOMPARE(model.callsOf("setThru").value(0).args.value(2).toList(), s21);
+    QCOMPARE(bench.commands(), QStringList());
+}
+
+// The demo steps run the wizard on canned data: nothing is sent, the computation's plots fill.
+void tst_AccuracyTestPage::demoRunsWithoutAnalyzer()
+{
+    PageBench bench;
+    bench.settings->setDemo(true);
+    bench.open(item({{"stabilities_enabled", "false"}}));
+    QVERIFY(bench.page->getTemplateInfo().editPage.contains("s_1.0/script_demo.js"));
+    for (int step = 0; step < 3; ++step)
+        QVERIFY2(bench.js("AccuracyTest.wizard.runStep(0)").toBool(), qPrintable(QString::number(step)));
+    bench.settle(300);
+    QCOMPARE(bench.commands(), QStringList());
+    QCOMPARE(bench.engine.commandsSent, 0);
+    QTRY_VERIFY(bench.js("at_plots.uncorrected_directivity.seriesNames().length").toInt() > 0);
+    QCOMPARE(bench.errors(), QStringList());
+}
+
+void tst_AccuracyTestPage::russianTexts()
+{
+    PageBench bench;
+    bench.localization.setLocale(Tools::Russian);
+    Os::selectResourceLanguage(1);
+    bench.open(item());
+    Os::selectResourceLanguage(0);
+    QCOMPARE(bench.js("document.documentElement.lang").toString(), QStringLiteral("ru"));
+    QCOMPARE(bench.js("AccuracyTest.wizard.buttons[0].textContent").toString(), QStringLiteral("Калибровка"));
+    QCOMPARE(bench.js("AccuracyTest.wizard.steps[4].title").toString(), QStringLiteral("Кабель"));
+    QCOMPARE(bench.errors(), QStringList());
+}
+
+void tst_AccuracyTestPage::readAndPrintViews_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("printMode");
+    QTest::newRow("read") << int(READ) << 0;
+    QTest::newRow("base print") << int(PRINT) << 0;
+    QTest::newRow("halvern certificate") << int(PRINT) << int(Helpers::HALVERN_CERT_PRINT);
+    QTest::newRow("factory certificate") << int(PRINT) << int(Helpers::FACTORY_CERT_PRINT);
+    QTest::newRow("instruction") << int(PRINT) << int(Helpers::BASE_INSTR);
+}
+
+// Views of a report with a saved grid: the plots are there, print views say they are
+// printed and ready, the instruction page holds the configuration table's element.
+void tst_AccuracyTestPage::readAndPrintViews()
+{
+    QFETCH(int, mode);
+    QFETCH(int, printMode);
+    PageBench bench;
+    bench.open(item({}, {{"freq_list", frequencyJson()}}), VNATemplateMode(mode), printMode);
+    QCOMPARE(bench.errors(), QStringList());
+    if (printMode == Helpers::BASE_INSTR) {
+        QVERIFY(bench.js("document.getElementById('config_table') !== null").toBool());
+        QVERIFY(bench.page->isPrintReady());
+        return;
+    }
+    QVERIFY(bench.js("document.querySelectorAll('#plots .plot').length").toInt() > 10);
+    QVERIFY(bench.js("document.getElementById('controls') === null").toBool());
+    if (mode == PRINT) {
+        QVERIFY(bench.js("isPrinted()").toBool());
+        QVERIFY(bench.page->isPrintReady());
+    }
+    QCOMPARE(bench.commands(), QStringList());
 }
 
 QTEST_MAIN(tst_AccuracyTestPage)

@@ -24,8 +24,8 @@ function at_Calibration(port) {
     return AccuracyTest.analyzer.solt1(port);
 }
 
-function at_Cable() {
-    return { cancel: true };
+function at_Cable(p1, p2) {
+    return AccuracyTest.analyzer.thru(p1, p2);
 }
 
 function at_Receiver() {

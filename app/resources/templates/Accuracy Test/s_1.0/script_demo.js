@@ -21,8 +21,8 @@ function at_Calibration(port) {
     return AccuracyTest.demo.calibration(port);
 }
 
-function at_Cable() {
-    return { cancel: true };
+function at_Cable(p1, p2) {
+    return AccuracyTest.demo.thru();
 }
 
 function at_Receiver() {
