@@ -235,6 +235,7 @@ private slots:
     void configurationErrorsSendNothing_data();
     void configurationErrorsSendNothing();
     void demoAndRussian();
+    void configurationMasksAreWellFormed();
 };
 
 void tst_AcmAccuracyPage::moduleSetUp_data()
@@ -613,6 +614,21 @@ void tst_AcmAccuracyPage::demoAndRussian()
              QStringLiteral("Погрешность измерений с автоматическим калибратором"));
     QCOMPARE(bench.engine.messages.value(0).section('|', 1, 1),
              QStringLiteral("Выполняется полная двухпортовая автоматическая калибровка. Пожалуйста, подождите."));
+}
+
+// Both versions' masks, as an outside parser reads them.
+void tst_AcmAccuracyPage::configurationMasksAreWellFormed()
+{
+    for (const char* version : {"s_1.0", "s_2.0"}) {
+        QProcess xmllint;
+        xmllint.start("xmllint", {"--noout", QStringLiteral(TESSARA_SOURCE_DIR "/app/resources/templates/"
+                                                             "Measurement Accuracy Acm/%1/config_mask.xml")
+                                                 .arg(version)});
+        if (!xmllint.waitForStarted(10000))
+            QSKIP("xmllint is not available");
+        QVERIFY(xmllint.waitForFinished(10000));
+        QCOMPARE(xmllint.exitCode(), 0);
+    }
 }
 
 QTEST_MAIN(tst_AcmAccuracyPage)

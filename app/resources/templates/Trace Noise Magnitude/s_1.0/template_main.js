@@ -1,0 +1,4 @@
+{
+    // The test's summary for the main table: a row per range with its stored maximum.
+    return TraceNoise.summary('item[' + id_template + ']/');
+}

@@ -1,0 +1,163 @@
+// The program's objects from the main window down, with the shipped skeleton entries of the
+// calibration-module accuracy, trace noise and spurious tests, the program's template bundle
+// and the data folder's page scripts, against a simulated analyzer with its calibration module:
+// a new report runs the module and spurious tests and builds the trace noise page, keeps the
+// results in the report file, and the report reopened read-only shows them without a command
+// to the analyzer.
+#include "CoreTestBench.h"
+#include "TessaraMarlowChecker.h"
+#include "TestFiles.h"
+#include "VNATemplate.h"
+#include "VNAWebView.h"
+
+#include <QDomDocument>
+#include <QProcess>
+#include <QWebFrame>
+#include <QtTest>
+
+namespace {
+
+QVariant js(VNATemplate* page, const QString& script)
+{
+    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
+}
+
+QDomDocument readXml(const QString& path)
+{
+    QDomDocument document;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        document.setContent(&file);
+    return document;
+}
+
+// The shipped item of `idd` in the skeleton `path`.
+QDomElement shippedItem(const QString& path, const QString& idd)
+{
+    const QDomNodeList items = readXml(path).documentElement().elementsByTagName("item");
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i).toElement().attribute("idd") == idd)
+            return items.at(i).toElement();
+    }
+    return QDomElement();
+}
+
+// The "periodic" skeleton of the analyzer's folder with the shipped module, trace noise and
+// spurious items after its main table.
+bool composeSkeleton(const QString& folder)
+{
+    QDomDocument skeleton = readXml(folder + "/periodic.orf");
+    QDomElement root = skeleton.documentElement();
+    const QDomNodeList items = root.elementsByTagName("item");
+    while (items.size() > 1)
+        root.removeChild(items.at(1));
+    const QDomElement module = shippedItem(TESSARA_SOURCE_DIR "/devices/CM2506/periodic.orf", "MeasurementAccuracyAcm");
+    const QDomElement noise = shippedItem(TESSARA_SOURCE_DIR "/devices/ZN1103/TEST.orf", "TraceNoiseMagnitude");
+    const QDomElement spurious = shippedItem(TESSARA_SOURCE_DIR "/devices/ZN1103/TEST.orf", "NonHarmonicSpurious");
+    if (module.isNull() || noise.isNull() || spurious.isNull())
+        return false;
+    for (const QDomElement& item : {module, noise, spurious})
+        root.appendChild(skeleton.importNode(item, true));
+    QFile file(folder + "/periodic.orf");
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(skeleton.toByteArray()) > 0;
+}
+
+} // namespace
+
+class tst_EndToEndAcmTraceNoise : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newReportRunsAndReopensReadOnly();
+};
+
+void tst_EndToEndAcmTraceNoise::newReportRunsAndReopensReadOnly()
+{
+    CoreTestBench bench;
+    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
+    QVERIFY(composeSkeleton(bench.devicesFolder() + "/ZN1103"));
+    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
+    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/data/instruction_templates",
+                         bench.home() + "/Corvex/data/instruction_templates"));
+    SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
+    TessaraCore* core = bench.start();
+    TessaraMarlowChecker window(core);
+    bench.handOverToMainWindow();
+    VNATemplateEngine* engine = bench.engine();
+
+    window.openNewReport("ZN1103");
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 4, 10000);
+
+    // The module: three automatic calibrations, then the manual reference one.
+    engine->ShowTemplate(1);
+    VNATemplate* module = engine->getTemplates().at(1);
+    QCOMPARE(module->getName(), QStringLiteral("Measurement Accuracy Acm"));
+    QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("SYSTem:CORRection:STATe 0"), 10000);
+    for (int n = 1; n <= 3; ++n)
+        QVERIFY(js(module, "AcmAccuracy.wizard.runStep()").toBool());
+    QCOMPARE(sim->transcript().commands().count("SENSe1:CORRection:COLLect:ECAL:SOLT2 1,2"), 3);
+    QTimer::singleShot(800, sim, [sim] { sim->instrument().execute("SIM:CAL:COMP"); });
+    QVERIFY(js(module, "AcmAccuracy.wizard.runStep()").toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(js(module, "document.querySelectorAll('#grade_table tbody tr').length").toInt(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!js(module, "document.getElementById('verdict_result').textContent").toString().isEmpty(),
+                             10000);
+    const QString moduleVerdict = js(module, "document.getElementById('verdict_result').textContent").toString();
+
+    // The trace noise page is built and prepares the analyzer.
+    engine->ShowTemplate(2);
+    VNATemplate* noise = engine->getTemplates().at(2);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("CALCulate1:SELected:MSTatistics:DOMain:STATe 1"),
+                             10000);
+    QCOMPARE(js(noise, "document.querySelectorAll('.trace_button').length").toInt(), 8);
+
+    // Spurious: the operator's readings.
+    engine->ShowTemplate(3);
+    VNATemplate* spurious = engine->getTemplates().at(3);
+    QTRY_VERIFY_WITH_TIMEOUT(js(spurious, "document.getElementById('value_1_0') !== null").toBool(), 10000);
+    js(spurious, "document.getElementById('start_sweep').onclick()");
+    QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("TRIG:SOUR INT"), 5000);
+    js(spurious, "var f = document.getElementById('value_0_0'); f.value = '-45'; f.onchange();"
+                 "f = document.getElementById('value_1_0'); f.value = '-31.25'; f.onchange();");
+    QCOMPARE(js(spurious, "REPORT.GetData('initialization/verdict')").toString(), QStringLiteral("pass"));
+
+    // On disk, well-formed.
+    const QString path = engine->getConfigReport()->getFullPath();
+    engine->SaveToFile();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QDomDocument saved = readXml(path);
+            const QDomNodeList items = saved.documentElement().elementsByTagName("item");
+            return items.size() == 4
+                && items.at(1).toElement().elementsByTagName("manual_calibration_1").size() == 1
+                && items.at(3).firstChildElement("initialization").firstChildElement("verdict").text() == "pass";
+        }(),
+        5000);
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--noout", path});
+    QVERIFY(xmllint.waitForFinished(10000));
+    QCOMPARE(xmllint.exitCode(), 0);
+
+    // Reopened read-only: the same results, no command.
+    engine->slotSetDeviceReady(false);
+    engine->Close();
+    const int commands = sim->transcript().commands().size();
+    core->openReport(path);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 4, 10000);
+    QCOMPARE(engine->getModeEngine(), int(READ));
+    engine->ShowTemplate(1);
+    module = engine->getTemplates().at(1);
+    QTRY_COMPARE_WITH_TIMEOUT(js(module, "document.getElementById('verdict_result').textContent").toString(),
+                              moduleVerdict, 10000);
+    engine->ShowTemplate(2);
+    noise = engine->getTemplates().at(2);
+    QTRY_COMPARE_WITH_TIMEOUT(js(noise, "document.querySelectorAll('#results td').length").toInt() > 0, true, 10000);
+    engine->ShowTemplate(3);
+    spurious = engine->getTemplates().at(3);
+    QTRY_COMPARE_WITH_TIMEOUT(js(spurious, "document.getElementById('value_1_0').textContent").toString(),
+                              QStringLiteral("-31.3"), 10000);
+    QCOMPARE(sim->transcript().commands().size(), commands);
+}
+
+QTEST_MAIN(tst_EndToEndAcmTraceNoise)
+#include "tst_EndToEndAcmTraceNoise.moc"
