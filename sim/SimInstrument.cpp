@@ -107,6 +107,7 @@ void SimInstrument::preset()
     m_continuous = true;
     m_busTrigger = false;
     m_systemCorrection = true;
+    m_autoRipple = true;
     m_calibration = Calibration();
     m_correctionOn = false;
     m_collectionPending = false;

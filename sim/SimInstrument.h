@@ -110,6 +110,7 @@ private:
     void registerControlCommands();
     void registerModuleCommands();   // SimInstrumentModuleCommands.cpp
     void registerTraceMathCommands();   // SimInstrumentTraceMathCommands.cpp
+    void registerSourceCommands();
 
     // Channel state
     void preset();
@@ -169,6 +170,7 @@ private:
     bool m_continuous = true;
     bool m_busTrigger = false;
     bool m_systemCorrection = true;
+    bool m_autoRipple = true;           // recorded only
 
     // Sweeps
     quint64 m_sweepCount = 0;

@@ -96,6 +96,8 @@ void SimInstrument::registerCommands()
     const int Path = SimCommandTable::RestOfLine;
     const QList<QByteArray> formats = {"MLOGarithmic", "MLINear", "PHASe", "UPHase", "SMITh", "SCOMplex"};
 
+    registerSourceCommands();
+
     // ---- identification, synchronisation, errors, system
     t.add("*IDN?", [this](SimCall &c) {
         c.reply(QStringList{m_options.maker, m_options.model, m_options.serial, m_options.version}.join(QLatin1Char(',')).toUtf8());

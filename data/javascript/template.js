@@ -474,3 +474,115 @@ function runMeasurement(text, step, points, push) {
     return true;
 }
 
+
+// The name of the S-parameter of `receiver` and `source`: "S21", or with a point between the
+// two port numbers when either has two digits ("S12.3"), so that the name reads one way only.
+function constructSParameter(receiver, source) {
+    var separator = receiver >= 10 || source >= 10 ? '.' : '';
+    return 'S' + receiver + separator + source;
+}
+
+// Port `port` outputs `hz` (text) at zero span at the analyzer's default power: its reflection
+// trace is defined and selected, the source power set to 0 dBm and the sweep narrowed to the
+// frequency.
+Analyzer.zeroSpan = function (port, hz) {
+    Analyzer.defineTraces([[constructSParameter(port, port), '']]);
+    ENGINE.send('SOURce1:POWer:LEVel:IMMediate:AMPLitude 0\n');
+    ENGINE.send('SENSe1:FREQuency:CENTer ' + hz + '\n');
+    ENGINE.send('SENSe1:FREQuency:SPAN 0\n');
+};
+
+// A frequency in MHz as the whole number of hertz the analyzer is sent.
+function hzText(mhz) {
+    return String(Math.round(mhz * 1e6));
+}
+
+// The summary a page judged in the page itself leaves for the main table: the result table it
+// saved below `base` ("item[<n>]/") under "initialization/resultTable", whose cells it wrote
+// as finished texts, or `fallback()` (a ResultTable, or null for "NONE") while it has none.
+function savedTableSummary(base, fallback) {
+    var table = ResultTable.fromJSON(REPORT.GetData(base + 'initialization/resultTable'));
+    if (!table && fallback)
+        table = fallback();
+    return {
+        getTableResult: function () { return table ? [table.render()] : ['NONE']; },
+        getVerdict: function () { return table ? table.verdict() : VERDICT_TYPE.EMPTY; }
+    };
+}
+
+// The verdict of a table of rows judged in the page: EMPTY while a row has no value, else
+// FAIL when one failed, else PASS. rows: [{filled, pass}].
+function pageVerdict(rows) {
+    if (rows.length === 0)
+        return VERDICT_TYPE.EMPTY;
+    var failed = false;
+    for (var i = 0; i < rows.length; ++i) {
+        if (!rows[i].filled)
+            return VERDICT_TYPE.EMPTY;
+        if (!rows[i].pass)
+            failed = true;
+    }
+    return failed ? VERDICT_TYPE.FAIL : VERDICT_TYPE.PASS;
+}
+
+// The port list of a configuration: whole numbers from 1 (to `portCount` when given), each
+// once; null otherwise, so that nothing but a port number reaches a command.
+TemplateConfig.ports = function (list, portCount) {
+    if (!(list instanceof Array) || list.length === 0)
+        return null;
+    var ports = [];
+    for (var i = 0; i < list.length; ++i) {
+        var port = configInteger(list[i]);
+        if (!(port >= 1) || (portCount !== undefined && port > portCount) || ports.indexOf(port) >= 0)
+            return null;
+        ports.push(port);
+    }
+    return ports;
+};
+
+// The views of pages that judge their results themselves: the header, the table element
+// "table_result" with the verdict line below it, the print view and the instruction view.
+var JudgedPage = {
+    layout: function (controls) {
+        var body = document.body;
+        PageHeader.create(body);
+        PageHeader.fill();
+        if (controls)
+            body.appendChild(document.createElement('div')).id = 'controls';
+        body.appendChild(document.createElement('div')).id = 'table_result';
+        var verdictLine = body.appendChild(createTextElement('p', L('Verdict') + ': '));
+        verdictLine.id = 'verdict_line';
+        verdictLine.appendChild(document.createElement('span')).id = 'verdict_result';
+    },
+
+    showVerdict: function (verdict) {
+        ['verdict_result', 'header_verdict'].forEach(function (id) {
+            setVerdict(document.getElementById(id), verdict);
+        });
+    },
+
+    finishPrint: function () {
+        PrintLayout.arrange({ header_title: 'main_header', config_error: 'main_header', verdict_line: 'main_header' },
+                            'header');
+        REPORT.setPrintReady();
+    },
+
+    // The instruction view: the header, the operator instruction, and what `showProblems`
+    // puts into "config_error" when the configuration is refused.
+    instruction: function (showProblems) {
+        var body = document.body;
+        PageHeader.create(body);
+        PageHeader.fill();
+        var content = body.appendChild(document.createElement('div'));
+        content.id = 'content';
+        var instruction = content.appendChild(document.createElement('div'));
+        instruction.id = 'instruction';
+        instruction.className = 'tess_text';
+        var text = REPORT.GetInstruction();
+        if (text)
+            instruction.innerHTML = text;
+        showProblems();
+        PrintLayout.arrange({ header_title: 'main_header', config_error: 'main_header' }, 'header');
+        REPORT.setPrintReady();
+    }
+};

@@ -11,7 +11,10 @@
 #include "Settings.h"
 #include "SimServer.h"
 #include "SocketController.h"
+#include "Helpers.h"
+#include "VNABrannockThread.h"
 #include "VNAConfig.h"
+#include "VNASpectrumAnalyzerInterface.h"
 #include "VNAJsObjectList.h"
 #include "VNATemplate.h"
 #include "VNATemplateEngine.h"
@@ -53,6 +56,10 @@ public:
     int linkFailures = 0;
     int replyTimeoutMs = 5000;
     QList<int> sleeps; // the pauses pages asked for, in ms
+    // The VISA controller the pages reach as DEV_CONTROLLER and SPEC_AN (none: no controller).
+    VNABrannockThread* brannock = nullptr;
+    // The checked configuration of a page (GetConfig), given its page index (-1: the page's).
+    std::function<QVariant(int)> config;
 
 public slots:
     void send(QString cmd)
@@ -110,15 +117,9 @@ public slots:
     QVariant getDisplayedModel() { return device; }
     QString GetDeviceInfoStr(QString key) { return key.contains("device", Qt::CaseInsensitive) ? device : QString(); }
     int getPortCount() const { return ports; }
-    // The page's configuration checked against its template's mask, as the engine answers.
-    QVariant GetConfig()
-    {
-        if (!report || !page)
-            return QVariant();
-        QDomElement root = report->documentElement();
-        QList<VNATemplate*> pages{nullptr, page};
-        return Helpers::GetConfig(1, root, pages);
-    }
+    bool CheckBrannockStatus() { return brannock != nullptr; }
+    QVariant GetConfig() { return GetConfig(-1); }
+    QVariant GetConfig(int id) { return config ? config(id) : QVariant(); }
     void ShowLogFromJs(QString text) { log << text; }
     // As the engine: every page recomputes (here the one page there is).
     void RecalcTests()
@@ -233,6 +234,11 @@ public:
         page = std::make_unique<VNATemplate>(&report, modes.get(), nullptr, settings.get());
         page->setLocalizationCore(&localization);
         page->Init(1, QString::fromLatin1(Context), report.documentElement().elementsByTagName("item").at(1).toElement());
+        engine.config = [this](int id) {
+            QList<VNATemplate*> pages{nullptr, page.get()};
+            QDomElement root = report.documentElement();
+            return Helpers::GetConfig(id < 0 ? 1 : id, root, pages);
+        };
 
         const bool print = mode == PRINT;
         const VNATemplateInfo& pages = page->getTemplateInfo();
@@ -254,6 +260,10 @@ public:
                             model ? model : print ? page->getPrintModel() : page->getModelThread());
         objects.addJsObject(QStringLiteral("LOAD_FILE"), page->getLoadFile());
         engine.page = page.get();
+        if (engine.brannock) {
+            objects.addJsObject(QStringLiteral("DEV_CONTROLLER"), engine.brannock);
+            objects.addJsObject(QStringLiteral("SPEC_AN"), engine.brannock->getSpectrumAnalyzer());
+        }
         page->getWebView()->loadHtml(page->buildScriptPrelude(print, printMode) + text,
                                      QUrl::fromLocalFile(QString::fromLatin1(Context)), &objects, true);
         engine.frame = page->getWebView()->page()->mainFrame();

@@ -14,6 +14,7 @@ private slots:
     void readBack();
     void badInputLeavesStateAlone_data();
     void badInputLeavesStateAlone();
+    void traceDataByNumber();
     void errorQueue();
     void frequencyList_data();
     void frequencyList();
@@ -189,6 +190,13 @@ void tst_SimInstrument::readBack_data()
         "5e-07|0.0000015|5|10");
     row("state file, blanks in the path", {"MMEMory:LOAD %STATE%"}, "SIM:MMEM:STAT?", "%STATE%");
     row("kit file", {"MMEM:LOAD:CKIT63 %KIT%"}, "SIM:MMEM:CKIT63?", "%KIT%");
+    row("source power", {"SOURce1:POWer:LEVel:IMMediate:AMPLitude -5.5"}, "SOUR:POW?", "-5.5");
+    row("automatic ripple correction", {"SYStem:ARIPple:STATe 0"}, "SYST:ARIP:STAT?", "0");
+    row("IF bandwidth", {"SENSe1:BANDwidth 10000"}, "SENS:BAND?", "10000");
+    row("zero span at a centre",
+        {"SENSe1:FREQuency:CENTer 1000000000", "SENSe1:FREQuency:SPAN 0", "SENSe1:SWEep:POINts 2"},
+        "SENS:FREQ:CENT?;SENS:FREQ:SPAN?;SENS:FREQ:DATA?", "1000000000|0|1000000000,1000000000");
+    row("a centre narrows the span to the range", {"SENS:FREQ:CENT 2e6"}, "SENS:FREQ:SPAN?", "3800000");
 }
 
 void tst_SimInstrument::readBack()
@@ -241,6 +249,10 @@ void tst_SimInstrument::badInputLeavesStateAlone_data()
         << QByteArray("-221") << QByteArray("CALC:SEL:MARK:COUN?");
     QTest::newRow("scale not a number") << QByteArray("DISP:WIND:TRAC1:Y:PDIV ten") << QByteArray("-104") << QByteArray("DISP:WIND:TRAC1:Y:PDIV?");
     QTest::newRow("scale of a missing trace") << QByteArray("DISP:WIND:TRAC3:Y:RLEV 1") << QByteArray("-114") << QByteArray("DISP:WIND:TRAC1:Y:RLEV?");
+    QTest::newRow("one point") << QByteArray("SENS:SWE:POIN 1") << QByteArray("-222") << QByteArray("SENS:SWE:POIN?");
+    QTest::newRow("span beyond the range") << QByteArray("SENS:FREQ:SPAN 1e12") << QByteArray("-222") << QByteArray("SENS:FREQ:SPAN?");
+    QTest::newRow("source power too high") << QByteArray("SOUR:POW 99") << QByteArray("-222") << QByteArray("SOUR:POW?");
+    QTest::newRow("no IF bandwidth") << QByteArray("SENS:BAND 0") << QByteArray("-222") << QByteArray("SENS:BAND?");
     QTest::newRow("state file missing") << QByteArray("MMEM:LOAD /no/such/state") << QByteArray("-256") << QByteArray("SENS:SWE:TYPE?");
 }
 
@@ -259,6 +271,23 @@ void tst_SimInstrument::badInputLeavesStateAlone()
     QVERIFY(outcome.replies.isEmpty() || outcome.replies.last().text.isEmpty());
     QCOMPARE(drainErrors(sim).value(0), error);
     QCOMPARE(query(sim, queryText), before);
+}
+
+// A trace's formatted data by its number are those of the trace when selected, whichever
+// trace is selected.
+void tst_SimInstrument::traceDataByNumber()
+{
+    SimInstrument sim(options());
+    run(sim, {"CALC:PAR:COUN 2", "CALC:PAR1:DEF S11", "CALC:PAR2:DEF S21", "CALC:PAR2:SEL", "CALC:SEL:FORM MLIN",
+              "SENS:SWE:POIN 5", "INIT:CONT 0"});
+    const QByteArray selected = query(sim, "CALC:SEL:DATA:FDAT?");
+    run(sim, {"CALC:PAR1:SEL"});
+    QCOMPARE(query(sim, "CALCulate1:TRACe2:DATA:FDATa?"), selected);
+    QCOMPARE(selected.split(',').size(), 10);
+    QVERIFY(query(sim, "CALC1:TRAC1:DATA:FDAT?") != selected);
+    QCOMPARE(drainErrors(sim), QList<QByteArray>());
+    sim.execute("CALC1:TRAC3:DATA:FDAT?");
+    QCOMPARE(drainErrors(sim).value(0), QByteArray("-114"));
 }
 
 void tst_SimInstrument::errorQueue()
