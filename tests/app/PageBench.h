@@ -60,6 +60,12 @@ public:
     VNABrannockThread* brannock = nullptr;
     // The checked configuration of a page (GetConfig), given its page index (-1: the page's).
     std::function<QVariant(int)> config;
+    // The summary blocks of the report's pages (template_main.js), by page index.
+    QStringList mainScripts;
+    QVariantMap serialNumbers;
+    QList<QStringList> complexSerialNumbers;
+    // The number lists the analyzer answered, with their queries, in order.
+    QList<QPair<QString, QString>> answers;
 
 public slots:
     void send(QString cmd)
@@ -83,8 +89,10 @@ public slots:
         if (!socket)
             return QString();
         const AnalyzerReply::Answer answer = AnalyzerReply::queryNumbers(*socket, cmd, count, replyTimeoutMs);
-        if (answer.outcome == AnalyzerReply::Outcome::Read)
+        if (answer.outcome == AnalyzerReply::Outcome::Read) {
+            answers << qMakePair(cmd.trimmed(), answer.text);
             return answer.text;
+        }
         emit signalCloseMessage();
         if (answer.outcome == AnalyzerReply::Outcome::Unreadable)
             messages << QStringLiteral("ATTENTION!|%1|1024").arg(AnalyzerReply::unreadableText(cmd, answer.problem));
@@ -118,6 +126,10 @@ public slots:
     QString GetDeviceInfoStr(QString key) { return key.contains("device", Qt::CaseInsensitive) ? device : QString(); }
     int getPortCount() const { return ports; }
     bool CheckBrannockStatus() { return brannock != nullptr; }
+    int getCountTemplate() { return mainScripts.size(); }
+    QString GetStrMainJSTemplate(int index) { return mainScripts.value(index); }
+    QVariantMap getSerialNumbers() { return serialNumbers; }
+    void setComplexSerialNumbers(QStringList list) { complexSerialNumbers << list; }
     QVariant GetConfig() { return GetConfig(-1); }
     QVariant GetConfig(int id) { return config ? config(id) : QVariant(); }
     void ShowLogFromJs(QString text) { log << text; }
@@ -187,6 +199,18 @@ inline QString configuredItem(const QString& family, const char* config, const Q
         .arg(family.toHtmlEscaped(), idd.toHtmlEscaped(), document.toString(-1));
 }
 
+// The main window as pages see it (CORE): the page numbers pages asked to go to.
+class PageCore : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList goTo;
+
+public slots:
+    void GoTo(QString number) { goTo << number; }
+};
+
 class PageBench
 {
 public:
@@ -213,9 +237,10 @@ public:
     {
         QDomDocument document;
         document.setContent(QStringLiteral("<report><main><info><date>16.12.2026</date></info><device_info>"
-                                           "<device>%1</device><serial_number>%2</serial_number></device_info></main>"
-                                           "<item name_template='Main Table' version_template='1.0'/>%3</report>")
-                                .arg(engine.device.toHtmlEscaped(), serialNumber.toHtmlEscaped(), item));
+                                           "<device>%1</device><serial_number>%2</serial_number>%4</device_info>"
+                                           "</main><item name_template='Main Table' version_template='1.0'/>%3</report>")
+                                .arg(engine.device.toHtmlEscaped(), serialNumber.toHtmlEscaped(), item,
+                                     deviceInfoExtra));
         report.setDocument(document);
         load(mode, printMode);
     }
@@ -233,11 +258,13 @@ public:
         page.reset();
         page = std::make_unique<VNATemplate>(&report, modes.get(), nullptr, settings.get());
         page->setLocalizationCore(&localization);
-        page->Init(1, QString::fromLatin1(Context), report.documentElement().elementsByTagName("item").at(1).toElement());
+        page->Init(pageIndex, QString::fromLatin1(Context),
+                   report.documentElement().elementsByTagName("item").at(pageIndex).toElement());
         engine.config = [this](int id) {
-            QList<VNATemplate*> pages{nullptr, page.get()};
+            QList<VNATemplate*> pages{nullptr, nullptr};
+            pages[pageIndex] = page.get();
             QDomElement root = report.documentElement();
-            return Helpers::GetConfig(id < 0 ? 1 : id, root, pages);
+            return Helpers::GetConfig(id < 0 ? pageIndex : id, root, pages);
         };
 
         const bool print = mode == PRINT;
@@ -260,6 +287,7 @@ public:
                             model ? model : print ? page->getPrintModel() : page->getModelThread());
         objects.addJsObject(QStringLiteral("LOAD_FILE"), page->getLoadFile());
         engine.page = page.get();
+        objects.addJsObject(QStringLiteral("CORE"), &core);
         if (engine.brannock) {
             objects.addJsObject(QStringLiteral("DEV_CONTROLLER"), engine.brannock);
             objects.addJsObject(QStringLiteral("SPEC_AN"), engine.brannock->getSpectrumAnalyzer());
@@ -268,6 +296,19 @@ public:
                                      QUrl::fromLocalFile(QString::fromLatin1(Context)), &objects, true);
         engine.frame = page->getWebView()->page()->mainFrame();
         settle();
+    }
+
+    // The summary blocks of every item of the report, as the program's templates carry them.
+    void takeMainScripts()
+    {
+        engine.mainScripts.clear();
+        const QDomNodeList items = report.documentElement().elementsByTagName("item");
+        for (int i = 0; i < items.size(); ++i) {
+            VNATemplate other(&report, modes.get(), nullptr, settings.get());
+            other.setLocalizationCore(&localization);
+            other.Init(i, QString::fromLatin1(Context), items.at(i).toElement());
+            engine.mainScripts << other.getMainScript();
+        }
     }
 
     QVariant js(const QString& script) { return engine.frame->evaluateJavaScript(script); }
@@ -322,9 +363,13 @@ public:
     SocketController socket;
     bool started = false;
     PageEngine engine;
+    PageCore core;
+    // The item whose page is loaded (0: the main table).
+    int pageIndex = 1;
     std::unique_ptr<VNATemplateEngine> modes;
     VNAConfig report;
     QString serialNumber = QStringLiteral("21000001");
+    QString deviceInfoExtra; // markup added to main/device_info
     std::unique_ptr<VNATemplate> page;
     // When set, the page gets this object as MODEL instead of its computation object.
     QObject* model = nullptr;

@@ -1,0 +1,1 @@
+// The main table page has no analyzer steps.
