@@ -132,26 +132,30 @@ var MainTable = {
         var tests = [];
         var count = ENGINE.getCountTemplate();
         for (var index = 1; index < count; ++index) {
-            var result = null;
+            var tables = [];
+            var verdict = VERDICT_TYPE.NON_REGULATED;
+            // The block reads its own page's texts.
+            qt_LocalizationPage = index;
             try {
                 var block = ENGINE.GetStrMainJSTemplate(index);
+                var result = null;
                 if (block) {
                     window.id_template = index;
                     result = (new Function(block))();
                 }
+                tables = result && typeof result.getTableResult === 'function' ? result.getTableResult() : ['NONE'];
+                if (result && typeof result.getVerdict === 'function')
+                    verdict = result.getVerdict();
             } catch (e) {
                 Logger.warning('MainTable: summary of page ' + index + ': ' + e);
-                result = null;
+                tables = [];
             }
-            var tables = result && typeof result.getTableResult === 'function' ? result.getTableResult() : ['NONE'];
+            qt_LocalizationPage = null;
             tables = (tables instanceof Array ? tables : []).filter(function (table) {
                 return table && typeof table === 'object' && table.nodeType === 1;
             });
-            if (tables.length === 0)
-                continue;
-            var verdict = result && typeof result.getVerdict === 'function' ? result.getVerdict()
-                                                                              : VERDICT_TYPE.NON_REGULATED;
-            tests.push({ index: index, tables: tables, verdict: verdict });
+            if (tables.length > 0)
+                tests.push({ index: index, tables: tables, verdict: verdict });
         }
         MainTable.tests = tests;
         return tests;
@@ -279,7 +283,16 @@ var MainTable = {
         MainTable.refresh();
     },
 
+    // The print view: a numbered page header above the general data and the summary.
     finishPrint: function () {
+        var header = document.createElement('table');
+        header.id = 'page_header_table';
+        header.className = 'header';
+        var cells = header.appendChild(document.createElement('tr'));
+        cells.appendChild(createTextElement('td', String(ENGINE.getDisplayedModel() || '')));
+        cells.appendChild(createTextElement('td', String(REPORT.GetData('main/device_info/serial_number') || '')));
+        document.body.insertBefore(header, document.body.firstChild);
+        PrintLayout.arrange({}, 'page_header_table');
         REPORT.setPrintReady();
     }
 };

@@ -260,6 +260,8 @@ public:
         page->setLocalizationCore(&localization);
         page->Init(pageIndex, QString::fromLatin1(Context),
                    report.documentElement().elementsByTagName("item").at(pageIndex).toElement());
+        if (!localizationOverride.isEmpty())
+            page->setLocalizationJson(localizationOverride);
         engine.config = [this](int id) {
             QList<VNATemplate*> pages{nullptr, nullptr};
             pages[pageIndex] = page.get();
@@ -298,17 +300,21 @@ public:
         settle();
     }
 
-    // The summary blocks of every item of the report, as the program's templates carry them.
+    // The summary blocks of every item of the report, as the program's templates carry them,
+    // and their texts as the engine gives them to the main table: every page's table by number.
     void takeMainScripts()
     {
         engine.mainScripts.clear();
+        QStringList tables;
         const QDomNodeList items = report.documentElement().elementsByTagName("item");
         for (int i = 0; i < items.size(); ++i) {
             VNATemplate other(&report, modes.get(), nullptr, settings.get());
             other.setLocalizationCore(&localization);
             other.Init(i, QString::fromLatin1(Context), items.at(i).toElement());
             engine.mainScripts << other.getMainScript();
+            tables << QStringLiteral("\"%1\": %2").arg(i).arg(other.getLocalizationJson());
         }
+        localizationOverride = QLatin1Char('{') + tables.join(QLatin1Char(',')) + QLatin1Char('}');
     }
 
     QVariant js(const QString& script) { return engine.frame->evaluateJavaScript(script); }
@@ -366,6 +372,8 @@ public:
     PageCore core;
     // The item whose page is loaded (0: the main table).
     int pageIndex = 1;
+    // The page's texts in place of its own table (JSON), when not empty.
+    QString localizationOverride;
     std::unique_ptr<VNATemplateEngine> modes;
     VNAConfig report;
     QString serialNumber = QStringLiteral("21000001");

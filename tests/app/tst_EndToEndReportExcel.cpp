@@ -80,10 +80,11 @@ void tst_EndToEndReportExcel::reportExportedToExcel()
     const QJsonObject book = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
     QCOMPARE(book["xmllint"].toArray(), QJsonArray());
 
-    // No main table template yet: the test page's sheet alone, named after its heading,
-    // holding its result table under a bold head.
-    QCOMPARE(book["sheets"].toArray(), QJsonArray{"Results"});
-    QCOMPARE(book["active"].toString(), QStringLiteral("Results"));
+    // The main table's summary sheet, the test page's sheet (named after its heading, holding
+    // its result table under a bold head) and the main table's general data.
+    QVERIFY2(book["sheets"].toArray() == (QJsonArray{"Main Test", "Results", "General"}),
+             QJsonDocument(book["sheets"].toArray()).toJson().constData());
+    QCOMPARE(book["active"].toString(), QStringLiteral("Main Test"));
     const QJsonObject cells = book["cells"]["Results"].toObject();
     QCOMPARE(cells["A1"]["value"].toString(), QStringLiteral("Description"));
     QVERIFY(cells["A1"]["bold"].toBool());

@@ -314,6 +314,10 @@ void tst_MainTablePage::summaryOfTheTemplates()
                "</initialization></item>");
     bench.takeMainScripts();
     QCOMPARE(bench.engine.mainScripts.size(), 3);
+    // Every page's texts by page number, as the engine hands them to the main table: each
+    // block reads its own page's table.
+    bench.load(EDIT);
+    QCOMPARE(bench.js("header_title.textContent").toString(), QStringLiteral("Main Table"));
     bench.js("initialization()");
     QCOMPARE(bench.errors(), QStringList());
     QCOMPARE(shownRows(bench),
