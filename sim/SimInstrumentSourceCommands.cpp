@@ -1,6 +1,6 @@
-// Commands of the simulated analyzer's source and linear sweep: abort, source power, the
-// automatic ripple correction (recorded), IF bandwidth, centre, span and points of the linear
-// sweep, and the formatted data of a trace by its number.
+// Commands of the simulated analyzer's linear sweep: the automatic ripple correction
+// (recorded), IF bandwidth, centre, span and points of the linear sweep, and the formatted data
+// of a trace by its number. (Abort and the source power are in SimInstrumentModuleCommands.cpp.)
 #include "SimInstrument.h"
 
 #include <algorithm>
@@ -18,25 +18,6 @@ void SimInstrument::registerSourceCommands()
 {
     SimCommandTable &t = m_commands;
     const int Args = SimCommandTable::TakesArgument;
-
-    // Stops the sweep under way; held data stay.
-    t.add("ABORt", [this](SimCall &) { m_sweepEndsAtMs = 0; });
-
-    t.add("SOURce#:POWer[:LEVel][:IMMediate][:AMPLitude]", [this](SimCall &c) {
-        double power = 0;
-        if (!checkChannel(c) || !c.argumentCount(1, 1) || !c.number(0, &power))
-            return;
-        if (power < -100 || power > 30) {
-            c.fail(-222, "Data out of range");
-            return;
-        }
-        m_power = power;
-        sweepSetupChanged();
-    }, Args);
-    t.add("SOURce#:POWer[:LEVel][:IMMediate][:AMPLitude]?", [this](SimCall &c) {
-        if (checkChannel(c))
-            c.reply(numberText(m_power));
-    });
 
     t.add("SYSTem:ARIPple[:STATe]", [this](SimCall &c) {
         bool on = false;

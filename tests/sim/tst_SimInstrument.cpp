@@ -190,7 +190,6 @@ void tst_SimInstrument::readBack_data()
         "5e-07|0.0000015|5|10");
     row("state file, blanks in the path", {"MMEMory:LOAD %STATE%"}, "SIM:MMEM:STAT?", "%STATE%");
     row("kit file", {"MMEM:LOAD:CKIT63 %KIT%"}, "SIM:MMEM:CKIT63?", "%KIT%");
-    row("source power", {"SOURce1:POWer:LEVel:IMMediate:AMPLitude -5.5"}, "SOUR:POW?", "-5.5");
     row("automatic ripple correction", {"SYStem:ARIPple:STATe 0"}, "SYST:ARIP:STAT?", "0");
     row("IF bandwidth", {"SENSe1:BANDwidth 10000"}, "SENS:BAND?", "10000");
     row("zero span at a centre",
