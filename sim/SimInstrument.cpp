@@ -28,6 +28,7 @@ SimInstrument::SimInstrument(const SimOptions &options, QObject *parent)
     registerCommands();
     registerMarkerCommands();
     registerControlCommands();
+    registerReceiverCommands();
     preset();
 }
 
@@ -108,6 +109,8 @@ void SimInstrument::preset()
     m_busTrigger = false;
     m_systemCorrection = true;
     m_autoRipple = true;
+    m_outputOn = true;
+    m_coefficientMethodPorts.clear();
     m_calibration = Calibration();
     m_correctionOn = false;
     m_collectionPending = false;
@@ -179,6 +182,7 @@ QSharedPointer<const SimInstrument::Sweep> SimInstrument::newSweep()
         }
     }
     sweep->systemCorrection = m_systemCorrection;
+    sweep->outputOn = m_outputOn;
     sweep->dut = m_dut;
     return sweep;
 }
@@ -410,6 +414,7 @@ QByteArray SimInstrument::typeName(CalibrationType type)
     switch (type) {
     case CalibrationType::Solt1: return "SOLT1";
     case CalibrationType::Solt2: return "SOLT2";
+    case CalibrationType::OnePath: return "1PATH";
     case CalibrationType::None: break;
     }
     return "NONE";
@@ -437,7 +442,9 @@ bool SimInstrument::completeCalibration(CalibrationType type, const QVector<int>
 bool SimInstrument::completeCalibration(CalibrationType type, const QVector<int> &ports, double residualDb,
                                         QByteArray *error)
 {
-    const int needed = type == CalibrationType::Solt1 ? 1 : type == CalibrationType::Solt2 ? 2 : 0;
+    const int needed = type == CalibrationType::Solt1                                           ? 1
+                       : type == CalibrationType::Solt2 || type == CalibrationType::OnePath ? 2
+                                                                                              : 0;
     if (needed == 0 || ports.size() != needed) {
         *error = "no calibration to complete";
         return false;
@@ -459,7 +466,7 @@ bool SimInstrument::completeCalibration(CalibrationType type, const QVector<int>
         add(SimTerm::ES, p, p);
         add(SimTerm::ER, p, p);
     }
-    if (type == CalibrationType::Solt2) {
+    if (type != CalibrationType::Solt1) {
         // Isolation is not measured: the calibration keeps it at zero.
         for (int i = 0; i < 2; ++i) {
             const int r = ports.at(i), s = ports.at(1 - i);
@@ -472,7 +479,7 @@ bool SimInstrument::completeCalibration(CalibrationType type, const QVector<int>
     for (int p : ports) {
         if (!m_dut.hasCable(p))
             continue;
-        const int other = type == CalibrationType::Solt2 ? ports.at(ports.at(0) == p ? 1 : 0) : 0;
+        const int other = type != CalibrationType::Solt1 ? ports.at(ports.at(0) == p ? 1 : 0) : 0;
         QVector<SimComplex> ed = cal.terms.value(termKey(SimTerm::ED, p, p));
         QVector<SimComplex> es = cal.terms.value(termKey(SimTerm::ES, p, p));
         QVector<SimComplex> er = cal.terms.value(termKey(SimTerm::ER, p, p));

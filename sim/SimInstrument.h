@@ -56,7 +56,8 @@ public:
     // Clears the instrument's armed faults (wrong *OPC? answer, zero terms, short list).
     void clearFaults();
 
-    enum class CalibrationType { None, Solt1, Solt2 };
+    // OnePath: the one-path two-port collection ("ERES"), corrected like a two-port one.
+    enum class CalibrationType { None, Solt1, Solt2, OnePath };
 
 private:
     enum class SweepType { Linear, Segment };
@@ -88,6 +89,7 @@ private:
         bool divide = false;                // data shown divided by the memory trace
         bool memoryShown = false;
         QVector<SimComplex> memory;         // memorised corrected data; empty: none
+        bool reference = false;             // the R receiver of port `receiver`
     };
     // One sweep's frequencies and the conditions it ran under. The raw receiver data of a
     // path is computed when first read and kept, so held data stay what they were.
@@ -95,6 +97,7 @@ private:
         quint64 seed = 0;
         QVector<double> frequencies, ifbw, power;
         bool systemCorrection = true;
+        bool outputOn = true;
         SimDut dut;
         mutable QHash<quint32, QVector<SimComplex>> raw;
     };
@@ -111,6 +114,8 @@ private:
     void registerModuleCommands();   // SimInstrumentModuleCommands.cpp
     void registerTraceMathCommands();   // SimInstrumentTraceMathCommands.cpp
     void registerSourceCommands();
+    // Output switch, reference receivers, one-path collection (SimInstrumentReceiverCommands.cpp).
+    void registerReceiverCommands();
 
     // Channel state
     void preset();
@@ -127,11 +132,14 @@ private:
     QSharedPointer<const Sweep> dataSweep(SimCall &call);
     qint64 sweepDurationMs(const Sweep &sweep) const;
     QVector<SimComplex> rawData(const Sweep &sweep, int receiver, int source) const;
-    // The trace's data as shown: corrected, then divided by the memory when asked to.
+    // The trace's data as shown: corrected (a reference receiver's wave), then divided by the
+    // memory when asked to.
     QVector<SimComplex> traceData(const Sweep &sweep, const Trace &trace) const;
     // The displayed values of each point: (first, second) pairs, second 0 for scalar formats.
     static QVector<double> formatValues(const QVector<SimComplex> &data, Format format);
     QVector<SimComplex> correctedData(const Sweep &sweep, const Trace &trace) const;
+    // A reference receiver's wave: the source level where its port drives, else the noise.
+    QVector<SimComplex> referenceData(const Sweep &sweep, int port, int source) const;
     QByteArray formatTrace(const QVector<SimComplex> &data, Format format) const;
     struct PathCurves;
     PathCurves hardwarePath(int receiver, int source, bool systemCorrection) const;
@@ -171,6 +179,8 @@ private:
     bool m_busTrigger = false;
     bool m_systemCorrection = true;
     bool m_autoRipple = true;           // recorded only
+    bool m_outputOn = true;
+    QVector<int> m_coefficientMethodPorts;   // recorded, not modelled
 
     // Sweeps
     quint64 m_sweepCount = 0;

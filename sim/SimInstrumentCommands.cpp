@@ -56,12 +56,34 @@ bool SimInstrument::parsePorts(SimCall &call, int first, int count, QVector<int>
     return true;
 }
 
-// "S<receiver><source>", with a point between the two when a port has two digits ("S12.3").
+// "S<receiver><source>", with a point between the two when a port has two digits ("S12.3"),
+// or a reference receiver.
 bool SimInstrument::parseMeasurement(SimCall &call, Trace *trace)
 {
     if (!call.argumentCount(1, 1))
         return false;
     const QByteArray text = call.arguments().at(0).toUpper();
+    // A reference receiver: "R<port>", or a bare "R" (the trace's source port) on a one-path
+    // model.
+    if (text.startsWith('R')) {
+        int port = trace->source;
+        bool ok = true;
+        if (text.size() > 1)
+            port = text.mid(1).toInt(&ok);
+        else
+            ok = m_options.model.contains(QLatin1String("KX"));
+        if (!ok) {
+            call.fail(-224, "Illegal parameter value");
+            return false;
+        }
+        if (port < 1 || port > m_options.portCount) {
+            call.fail(-222, "Data out of range");
+            return false;
+        }
+        trace->reference = true;
+        trace->receiver = port;
+        return true;
+    }
     QByteArray r, s;
     if (text.startsWith('S')) {
         const QByteArray digits = text.mid(1);
@@ -86,6 +108,7 @@ bool SimInstrument::parseMeasurement(SimCall &call, Trace *trace)
     }
     trace->receiver = receiver;
     trace->source = source;
+    trace->reference = false;
     return true;
 }
 
@@ -244,15 +267,22 @@ void SimInstrument::registerCommands()
         return c.suffix(1);
     };
     t.add("CALCulate#:PARameter#:DEFine", [this, traceIndex](SimCall &c) {
-        Trace trace;
-        if (const int n = traceIndex(c); n > 0 && parseMeasurement(c, &trace)) {
-            m_traces[n - 1].receiver = trace.receiver;
-            m_traces[n - 1].source = trace.source;
-        }
+        const int n = traceIndex(c);
+        if (n <= 0)
+            return;
+        Trace trace = m_traces.at(n - 1);
+        if (!parseMeasurement(c, &trace))
+            return;
+        m_traces[n - 1].receiver = trace.receiver;
+        m_traces[n - 1].source = trace.source;
+        m_traces[n - 1].reference = trace.reference;
     }, Args);
     t.add("CALCulate#:PARameter#:DEFine?", [this, traceIndex](SimCall &c) {
-        if (const int n = traceIndex(c); n > 0)
-            c.reply(measurementName(m_traces.at(n - 1).receiver, m_traces.at(n - 1).source));
+        const int n = traceIndex(c);
+        if (n <= 0)
+            return;
+        const Trace &trace = m_traces.at(n - 1);
+        c.reply(trace.reference ? "R" + QByteArray::number(trace.receiver) : measurementName(trace.receiver, trace.source));
     });
     t.add("CALCulate#:PARameter#:SELect", [this, traceIndex](SimCall &c) {
         if (const int n = traceIndex(c); n > 0)
@@ -410,15 +440,15 @@ void SimInstrument::registerControlCommands()
     const int Args = SimCommandTable::TakesArgument | Control;
 
     // Finishes the pending manual calibration; with arguments, as another type or on other
-    // ports ("SOLT1,2"), whether or not one is pending.
+    // ports ("SOLT1,2", "1PATH,1,2"), whether or not one is pending.
     t.add("SIMulator:CALibration:COMPlete", [this](SimCall &c) {
         CalibrationType type = m_pendingType;
         QVector<int> ports = m_pendingPorts;
         if (!c.argument.isEmpty()) {
             int kind = 0;
-            if (!c.argumentCount(2, 3) || !c.choice(0, {"SOLT1", "SOLT2"}, &kind))
+            if (!c.argumentCount(2, 3) || !c.choice(0, {"SOLT1", "SOLT2", "1PATH"}, &kind))
                 return;
-            type = kind == 0 ? CalibrationType::Solt1 : CalibrationType::Solt2;
+            type = kind == 0 ? CalibrationType::Solt1 : kind == 1 ? CalibrationType::Solt2 : CalibrationType::OnePath;
             const int count = kind == 0 ? 1 : 2;
             if (!c.argumentCount(1 + count, 1 + count) || !parsePorts(c, 1, count, &ports))
                 return;

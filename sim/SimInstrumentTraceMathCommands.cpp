@@ -4,7 +4,8 @@
 
 QVector<SimComplex> SimInstrument::traceData(const Sweep &sweep, const Trace &trace) const
 {
-    QVector<SimComplex> data = correctedData(sweep, trace);
+    QVector<SimComplex> data = trace.reference ? referenceData(sweep, trace.receiver, trace.source)
+                                               : correctedData(sweep, trace);
     // A memory of another sweep set-up divides nothing: it belongs to other frequencies.
     if (!trace.divide || trace.memory.size() != data.size())
         return data;
@@ -22,8 +23,8 @@ void SimInstrument::registerTraceMathCommands()
 
     t.add("CALCulate#:SELected:MATH:FUNCtion", [this](SimCall &c) {
         int function = 0;
-        if (checkChannel(c) && c.argumentCount(1, 1) && c.choice(0, {"NORMal", "DIVide"}, &function))
-            selectedTrace().divide = function == 1;
+        if (checkChannel(c) && c.argumentCount(1, 1) && c.choice(0, {"OFF", "NORMal", "DIVide"}, &function))
+            selectedTrace().divide = function == 2;
     }, Args);
     t.add("CALCulate#:SELected:MATH:FUNCtion?", [this](SimCall &c) {
         if (checkChannel(c))
@@ -32,8 +33,11 @@ void SimInstrument::registerTraceMathCommands()
     t.add("CALCulate#:SELected:MATH:MEMorize", [this](SimCall &c) {
         if (!checkChannel(c))
             return;
-        if (const auto sweep = dataSweep(c))
-            selectedTrace().memory = correctedData(*sweep, selectedTrace());
+        if (const auto sweep = dataSweep(c)) {
+            Trace plain = selectedTrace();
+            plain.divide = false;
+            selectedTrace().memory = traceData(*sweep, plain);
+        }
     });
     // The trace of the window by its number.
     auto windowTrace = [this](SimCall &c) -> Trace * {

@@ -43,6 +43,34 @@ var PageHeader = {
     }
 };
 
+// The elements of a test page, in order: the header, then by `parts` the controls and the
+// instruction, then what more(add) appends, add(tag, id, className) appending one element.
+function buildPageLayout(parts, more) {
+    var body = document.body;
+    var add = function (tag, id, className) {
+        var element = body.appendChild(document.createElement(tag));
+        element.id = id;
+        if (className)
+            element.className = className;
+        return element;
+    };
+    PageHeader.create(body);
+    if (parts.controls)
+        add('div', 'controls');
+    if (parts.instruction)
+        add('div', 'instruction');
+    if (more)
+        more(add);
+    PageHeader.fill();
+}
+
+// The line "Verdict: <verdict>" of a page's results; the verdict goes into #verdict_result.
+function addVerdictLine(body) {
+    var line = body.appendChild(createTextElement('p', L('Verdict') + ': '));
+    line.id = 'verdict_line';
+    line.appendChild(document.createElement('span')).id = 'verdict_result';
+}
+
 // Print pages (the print contract is written down in the template bundle's README). arrange()
 // gives the page's elements their print roles (element id -> role) and wraps the body: the
 // buffer area first, then everything in the no_visible block, ending with the end-of-document
@@ -173,6 +201,23 @@ var TemplateConfig = {
         return bands;
     },
 
+    // Port pairs [[a, b], ...]: two different integer ports each, from 1 up to `portCount`
+    // when given; null when any pair is not.
+    portPairs: function (pairs, portCount) {
+        if (!(pairs instanceof Array) || pairs.length === 0)
+            return null;
+        var inRange = function (port) { return port >= 1 && (portCount === undefined || port <= portCount); };
+        var checked = [];
+        for (var i = 0; i < pairs.length; ++i) {
+            var pair = pairs[i] instanceof Array && pairs[i].length === 2
+                ? [configInteger(pairs[i][0]), configInteger(pairs[i][1])] : [NaN, NaN];
+            if (!inRange(pair[0]) || !inRange(pair[1]) || pair[0] === pair[1])
+                return null;
+            checked.push(pair);
+        }
+        return checked;
+    },
+
     showError: function (code) {
         var element = document.getElementById('config_error');
         if (element)
@@ -266,19 +311,43 @@ var SavedData = {
     restore: function () {
         var pushed = [];
         SavedData.keys().forEach(function (name) {
-            var values = Convert.JSON_parse(String(REPORT.GetData('initialization/data/' + name) || ''));
-            if (!(values instanceof Array))
+            var values = SavedData.numbers('initialization/data/' + name);
+            if (!values)
                 return;
-            for (var i = 0; i < values.length; ++i) {
-                if (typeof values[i] !== 'number')
-                    return;
-            }
             MODEL.SetData(name, values, false);
             pushed.push(name);
         });
         return pushed;
+    },
+
+    // The list of numbers saved as JSON at `path`; null when there is none or it holds
+    // anything else.
+    numbers: function (path) {
+        var values = Convert.JSON_parse(String(REPORT.GetData(path) || ''));
+        if (!(values instanceof Array))
+            return null;
+        for (var i = 0; i < values.length; ++i) {
+            if (typeof values[i] !== 'number')
+                return null;
+        }
+        return values;
     }
 };
+
+// The result table and the verdict of a page fed by the model, as the page objects
+// "table_result" and "verdict"; with `keep` (EDIT mode) each update is saved in the report.
+function createResultViews(rows, options, keep) {
+    window.table_result = new ResultTable('table_result', rows, options);
+    window.verdict = new Verdict(table_result, ['verdict_result', 'header_verdict']);
+    if (!keep)
+        return;
+    table_result.onUpdate = function (table) {
+        REPORT.SetData('initialization/resultTable', table.toJSON());
+    };
+    verdict.onUpdate = function (v) {
+        REPORT.SetData('initialization/verdict', v.value);
+    };
+}
 
 // The SCPI every test step shares. Commands end with a line feed; the engine adds none.
 var Analyzer = {
@@ -315,12 +384,15 @@ var Analyzer = {
     // Waits for the operator to finish a calibration on the analyzer: polls until the
     // correction is on and its type (first field of "SENSe1:CORRection:TYPE1?") contains
     // `type`. Options: switchOffOthers (a finished calibration of another type is switched
-    // off), pauseOnlyWhenOn (the pause follows only a poll that found the correction on),
-    // pollMs (the pause between polls, POLL_MS when not given), ports (the calibration's ports,
-    // the further fields of the type answer, must be exactly these).
+    // off, with switchOffCommand when given), pauseOnlyWhenOn (the pause follows only a poll
+    // that found the correction on), pollMs (the pause between polls, POLL_MS when not given),
+    // ports (the calibration's ports, the further fields of the type answer, must be exactly
+    // these).
     // True when the calibration is there, false when the operator cancelled.
     waitCalibration: function (type, options) {
         options = options || {};
+        var pause = options.pollMs > 0 ? options.pollMs : Analyzer.POLL_MS;
+        var switchOff = options.switchOffCommand || 'SENSe1:CORRection:STATe 0';
         var portsMatch = function (fields) {
             if (!options.ports)
                 return true;
@@ -338,10 +410,10 @@ var Analyzer = {
                 if (fields[0].indexOf(type) >= 0 && portsMatch(fields))
                     return true;
                 if (options.switchOffOthers)
-                    ENGINE.send('SENSe1:CORRection:STATe 0\n');
+                    ENGINE.send(switchOff + '\n');
             }
             if (on || !options.pauseOnlyWhenOn)
-                ENGINE.sleepJs(options.pollMs > 0 ? options.pollMs : Analyzer.POLL_MS, true);
+                ENGINE.sleepJs(pause, true);
         }
     },
 

@@ -155,18 +155,9 @@ var UncorrectedParameters = {
         config.countSource = configInteger(values.count_source_port);
         if (!(config.countSource >= 1))
             return { code: TemplateConfig.BAD_COUNT };
-        var pairs = values.selected_ports;
-        if (!(pairs instanceof Array) || pairs.length === 0)
+        config.pairs = TemplateConfig.portPairs(values.selected_ports, portCount);
+        if (!config.pairs)
             return { code: TemplateConfig.BAD_PORTS };
-        config.pairs = [];
-        for (var i = 0; i < pairs.length; ++i) {
-            var pair = pairs[i] instanceof Array && pairs[i].length === 2
-                ? [configInteger(pairs[i][0]), configInteger(pairs[i][1])] : [NaN, NaN];
-            var inRange = function (port) { return port >= 1 && (portCount === undefined || port <= portCount); };
-            if (!inRange(pair[0]) || !inRange(pair[1]) || pair[0] === pair[1])
-                return { code: TemplateConfig.BAD_PORTS };
-            config.pairs.push(pair);
-        }
         return { code: 0, config: config };
     },
 
@@ -265,29 +256,15 @@ var UncorrectedParameters = {
     // The elements of a page, in order: the header, then by `parts` the controls, the
     // instruction, the results (plots, table, verdict) and the configuration tables.
     layout: function (parts) {
-        var body = document.body;
-        var add = function (tag, id, className) {
-            var element = body.appendChild(document.createElement(tag));
-            element.id = id;
-            if (className)
-                element.className = className;
-            return element;
-        };
-        PageHeader.create(body);
-        if (parts.controls)
-            add('div', 'controls');
-        if (parts.instruction)
-            add('div', 'instruction');
-        if (parts.results) {
-            UncorrectedParameters.QUANTITIES.forEach(function (q) { add('div', q.plot, 'plot'); });
-            add('div', 'table_result');
-            var verdictLine = body.appendChild(createTextElement('p', L('Verdict') + ': '));
-            verdictLine.id = 'verdict_line';
-            verdictLine.appendChild(document.createElement('span')).id = 'verdict_result';
-        }
-        if (parts.configuration)
-            add('div', 'configuration');
-        PageHeader.fill();
+        buildPageLayout(parts, function (add) {
+            if (parts.results) {
+                UncorrectedParameters.QUANTITIES.forEach(function (q) { add('div', q.plot, 'plot'); });
+                add('div', 'table_result');
+                addVerdictLine(document.body);
+            }
+            if (parts.configuration)
+                add('div', 'configuration');
+        });
     },
 
     // Builds the page of the current mode. Returns false when the configuration is refused.
@@ -332,16 +309,7 @@ var UncorrectedParameters = {
                 seriesName: function (index) { return LS('PortN', UncorrectedParameters.seriesPort(config, index)); }
             });
         });
-        window.table_result = new ResultTable('table_result', UncorrectedParameters.tableRows(config));
-        window.verdict = new Verdict(table_result, ['verdict_result', 'header_verdict']);
-        if (!edit)
-            return;
-        table_result.onUpdate = function (table) {
-            REPORT.SetData('initialization/resultTable', table.toJSON());
-        };
-        verdict.onUpdate = function (v) {
-            REPORT.SetData('initialization/verdict', v.value);
-        };
+        createResultViews(UncorrectedParameters.tableRows(config), undefined, edit);
     },
 
     // Counts and limit lines for the model, stored without recalculation.

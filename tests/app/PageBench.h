@@ -66,6 +66,7 @@ public:
     QList<QStringList> complexSerialNumbers;
     // The number lists the analyzer answered, with their queries, in order.
     QList<QPair<QString, QString>> answers;
+    QStringList editAnswer, editLabels, editDefaults;
 
 public slots:
     void send(QString cmd)
@@ -132,6 +133,16 @@ public slots:
     void setComplexSerialNumbers(QStringList list) { complexSerialNumbers << list; }
     QVariant GetConfig() { return GetConfig(-1); }
     QVariant GetConfig(int id) { return config ? config(id) : QVariant(); }
+    // The operator's answer to the next input dialog (empty: cancelled); the dialog's labels
+    // and default values are kept.
+    QStringList ShowSelectEditDialog(QString title, QString hint, QStringList labels, QStringList defaults)
+    {
+        Q_UNUSED(title)
+        Q_UNUSED(hint)
+        editLabels = labels;
+        editDefaults = defaults;
+        return editAnswer;
+    }
     void ShowLogFromJs(QString text) { log << text; }
     // As the engine: every page recomputes (here the one page there is).
     void RecalcTests()
@@ -285,9 +296,18 @@ public:
         VNAJsObjectList objects;
         objects.addJsObject(QStringLiteral("REPORT"), page.get());
         objects.addJsObject(QStringLiteral("ENGINE"), &engine);
-        objects.addJsObject(QStringLiteral("MODEL"),
-                            model ? model : print ? page->getPrintModel() : page->getModelThread());
+        // A page of a family without computation object has no MODEL.
+        if (model || page->getTemplateInfo().model >= 1)
+            objects.addJsObject(QStringLiteral("MODEL"),
+                                model ? model : print ? page->getPrintModel() : page->getModelThread());
+        // The page's file service and power-sensor host; tests answer the file dialogs and
+        // point the host at their plug-in folder.
         objects.addJsObject(QStringLiteral("LOAD_FILE"), page->getLoadFile());
+        if (!pluginFolder.isEmpty()) {
+            page->getPowerMeter()->setPluginFolder(pluginFolder);
+            page->getPowerMeter()->setAcceptedPlugins(acceptedPlugins);
+        }
+        objects.addJsObject(QStringLiteral("POWER_METER"), page->getPowerMeter());
         engine.page = page.get();
         objects.addJsObject(QStringLiteral("CORE"), &core);
         if (engine.brannock) {
@@ -318,6 +338,28 @@ public:
     }
 
     QVariant js(const QString& script) { return engine.frame->evaluateJavaScript(script); }
+
+    // The rows of the elements `selector` finds, each as its cells' texts joined by "|".
+    QStringList rowTexts(const QString& selector)
+    {
+        return js(QStringLiteral("Array.prototype.map.call(document.querySelectorAll('%1'), function (tr) {"
+                                 "  return Array.prototype.map.call(tr.children, function (td) {"
+                                 "    return td.textContent; }).join('|');"
+                                 "})")
+                      .arg(selector))
+            .toStringList();
+    }
+
+    // Runs `script`; a page that would wait for ever is cancelled after `watchdogMs`, so the
+    // test fails instead of hanging.
+    QVariant runGuarded(const QString& script, int watchdogMs = 15000)
+    {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &engine, &PageEngine::reject);
+        watchdog.start(watchdogMs);
+        return js(script);
+    }
     QStringList errors() { return js(QStringLiteral("qt_Errors")).toStringList(); }
 
     // Lets queued model updates reach the page.
@@ -378,6 +420,10 @@ public:
     VNAConfig report;
     QString serialNumber = QStringLiteral("21000001");
     QString deviceInfoExtra; // markup added to main/device_info
+    // Where the page's power-sensor host looks for plug-ins (empty: its default), and the file
+    // names it may load there (empty: any).
+    QString pluginFolder;
+    QStringList acceptedPlugins;
     std::unique_ptr<VNATemplate> page;
     // When set, the page gets this object as MODEL instead of its computation object.
     QObject* model = nullptr;

@@ -73,14 +73,7 @@ class tst_UncorrectedParametersPage : public QObject
     TemporaryHome home;
 
     // The rows of the result table as text: cells joined by "|".
-    static QStringList tableRows(PageBench& bench)
-    {
-        return bench
-            .js("Array.prototype.map.call(document.querySelectorAll('#table_result tr'), function (tr) {"
-                "  return Array.prototype.map.call(tr.children, function (td) { return td.textContent; }).join('|');"
-                "}).slice(1)")
-            .toStringList();
-    }
+    static QStringList tableRows(PageBench& bench) { return bench.rowTexts("#table_result tr").mid(1); }
 
     static QStringList savedKeys(PageBench& bench)
     {
@@ -94,12 +87,7 @@ class tst_UncorrectedParametersPage : public QObject
     {
         if (completeAfterMs >= 0)
             bench.controlLater(completeAfterMs, control);
-        // A page that would wait for ever is cancelled, so the test fails instead of hanging.
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, &bench.engine, &PageEngine::reject);
-        watchdog.start(15000);
-        const bool ok = bench.js(click).toBool();
+        const bool ok = bench.runGuarded(click).toBool();
         bench.settle();
         return ok;
     }

@@ -33,6 +33,7 @@ private slots:
     void dataFaults();
     void moduleCalibration();
     void traceMath();
+    void referenceReceiverLevels();
 
 private:
     QTemporaryDir m_dir;
@@ -188,6 +189,19 @@ void tst_SimInstrument::readBack_data()
         "DISPlay:WINDow1:TRACe2:Y:SCALe:RLEVel 1.5e-6", "DISP:WIND:TRAC2:Y:RPOS 5"},
         "DISP:WIND:TRAC2:Y:PDIV?;DISP:WIND:TRAC2:Y:RLEV?;DISP:WIND:TRAC2:Y:RPOS?;DISP:WIND:TRAC1:Y:PDIV?",
         "5e-07|0.0000015|5|10");
+    row("output switch", {"OUTPut:STATe 0"}, "OUTP?", "0");
+    row("IF bandwidth, both forms", {"SENSe1:BANDwidth 10e3", "SENSe1:BANDwidth:RESolution 300"}, "SENS:BAND?", "300");
+    row("zero span at a centre", {"SENSe1:FREQuency:CENTer 10000000", "SENSe1:FREQuency:SPAN 0"},
+        "SENS:FREQ:CENT?;SENS:FREQ:SPAN?", "10000000|0");
+    row("reference receiver and its source port", {"CALC:PAR1:DEF R2", "CALCulate:PARameter:SPORt 2"}, "CALC:PAR1:DEF?",
+        "R2");
+    row("trace math off", {"CALC1:SEL:MATH:FUNC DIV", "CALCulate1:SELected:MATH:FUNCtion OFF"}, "CALC:SEL:MATH:FUNC?",
+        "NORM");
+    row("one-path collection", {"SENSe1:CORRection:COLLect:METHod:ERES 1,2", "SIM:CAL:COMP"}, "SENS1:CORR:TYPE1?",
+        "1PATH,1,2");
+    row("one-path collection switches the correction off until it is finished",
+        {"SENS1:CORR:COLL:METH:SOLT1 1", "SIM:CAL:COMP", "SENSe1:CORRection:COLLect:METHod:ERES 2,1"},
+        "SENS1:CORR:STAT?", "0");
     row("state file, blanks in the path", {"MMEMory:LOAD %STATE%"}, "SIM:MMEM:STAT?", "%STATE%");
     row("kit file", {"MMEM:LOAD:CKIT63 %KIT%"}, "SIM:MMEM:CKIT63?", "%KIT%");
     row("automatic ripple correction", {"SYStem:ARIPple:STATe 0"}, "SYST:ARIP:STAT?", "0");
@@ -253,6 +267,11 @@ void tst_SimInstrument::badInputLeavesStateAlone_data()
     QTest::newRow("source power too high") << QByteArray("SOUR:POW 99") << QByteArray("-222") << QByteArray("SOUR:POW?");
     QTest::newRow("no IF bandwidth") << QByteArray("SENS:BAND 0") << QByteArray("-222") << QByteArray("SENS:BAND?");
     QTest::newRow("state file missing") << QByteArray("MMEM:LOAD /no/such/state") << QByteArray("-256") << QByteArray("SENS:SWE:TYPE?");
+    QTest::newRow("centre beyond the range") << QByteArray("SENS:FREQ:CENT 5e9") << QByteArray("-222") << QByteArray("SENS:FREQ:CENT?");
+    QTest::newRow("bare reference receiver on a model other than KX") << QByteArray("CALC:PAR1:DEF R")
+        << QByteArray("-224") << QByteArray("CALC:PAR1:DEF?");
+    QTest::newRow("reference receiver beyond the model") << QByteArray("CALC:PAR1:DEF R3") << QByteArray("-222")
+        << QByteArray("CALC:PAR1:DEF?");
 }
 
 void tst_SimInstrument::badInputLeavesStateAlone()
@@ -701,6 +720,30 @@ void tst_SimInstrument::traceMath()
     QVERIFY(std::abs(numbers(query(sim, "CALC1:SEL:DATA:FDAT?")).value(0)) > 0.1);
     run(sim, {"CALC1:SEL:MATH:FUNC DIV", "SENS:SEGM:DATA 5,0,1,0,0,0,1,1e6,100e6,11,1000", "TRIG:SING"});
     QVERIFY(std::abs(numbers(query(sim, "CALC1:SEL:DATA:FDAT?")).value(0)) > 0.1);
+    QCOMPARE(drainErrors(sim), QList<QByteArray>());
+}
+
+// A reference receiver reads the source level where its port is the source and the output is
+// on; divided by a memorised sweep it reads the level change, on a trace chosen by number.
+void tst_SimInstrument::referenceReceiverLevels()
+{
+    SimInstrument sim(options());
+    run(sim, {"SENS:SWE:TYPE SEGM", "SENS:SEGM:DATA 5,0,0,0,0,0,2,1e8,1e8,1,1e9,1e9,1", "SENS:BAND:RES 1000",
+              "CALC:PAR1:DEF R1", "CALC:PAR:SPOR 1", "SOUR:POW -3", "INIT:CONT 1", "TRIG:SOUR BUS", "TRIG:SING"});
+    const QVector<double> level = numbers(query(sim, "CALC1:TRAC1:DATA:FDAT?"));
+    QCOMPARE(level.size(), 4);
+    QVERIFY2(std::abs(level.at(0) + 3) < 0.01 && std::abs(level.at(2) + 3) < 0.01, qPrintable(QString::number(level.at(0))));
+
+    run(sim, {"CALC:SEL:MATH:MEM", "CALC:SEL:MATH:FUNC DIV", "SOUR:POW -13", "TRIG:SING"});
+    const QVector<double> relative = numbers(query(sim, "CALC1:TRAC1:DATA:FDAT?"));
+    QVERIFY2(std::abs(relative.at(0) + 10) < 0.01 && std::abs(relative.at(2) + 10) < 0.01,
+             qPrintable(QString::number(relative.at(0))));
+
+    // Output off or another source port: only the noise floor, far below.
+    run(sim, {"CALC:SEL:MATH:FUNC OFF", "OUTP 0", "TRIG:SING"});
+    QVERIFY(numbers(query(sim, "CALC1:TRAC1:DATA:FDAT?")).at(0) < -80);
+    run(sim, {"OUTP 1", "CALC:PAR:SPOR 2", "TRIG:SING"});
+    QVERIFY(numbers(query(sim, "CALC1:TRAC1:DATA:FDAT?")).at(0) < -80);
     QCOMPARE(drainErrors(sim), QList<QByteArray>());
 }
 
