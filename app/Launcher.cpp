@@ -8,6 +8,8 @@
 #include "VNATemplateEngine.h"
 
 #include <QEventLoop>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QtDebug>
 
@@ -59,8 +61,20 @@ void startInteractively(MarlowChecker& window, TessaraCore& core)
         window.FirstWindowShow();
     } else {
         auto* splash = new TessaraSplashScreen(core.getLocale(), nullptr);
+        // Centred on the screen the start screen shows on; the start screen replaces it, and
+        // SplashLifetimeMs is only its longest life.
+        splash->adjustSize();
+        if (QScreen* screen = window.screen())
+            splash->move(screen->availableGeometry().center() - splash->rect().center());
         splash->show();
-        QTimer::singleShot(StartScreenDelayMs, &window, &MarlowChecker::FirstWindowShow);
+        QPointer<TessaraSplashScreen> shown(splash);
+        QTimer::singleShot(StartScreenDelayMs, &window, [&window, shown]() {
+            window.FirstWindowShow();
+            if (shown) {
+                shown->hide();
+                shown->deleteLater();
+            }
+        });
         QTimer::singleShot(SplashLifetimeMs, splash, &QObject::deleteLater);
     }
     window.connectDevices();

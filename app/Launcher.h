@@ -10,7 +10,8 @@ struct LaunchOptions;
 // The steps of the program's start that main() runs on the objects it keeps.
 namespace Launcher {
 
-// The splash shows this long before the start screen appears, and goes this long after start.
+// The splash shows this long before the start screen appears and replaces it, and goes at the
+// latest this long after start.
 constexpr int StartScreenDelayMs = 3000;
 constexpr int SplashLifetimeMs = 4000;
 // Exit code of a developer tool that is not part of this build.

@@ -53,7 +53,9 @@ bool VNABrannockThread::init()
     emit signalInit();
     loop.exec();
     if (m_controller->getStatus() < 0) {
-        qCritical() << "VNABrannockThread::init: Error opening Resource manager";
+        // A missing library was reported once, as information, by the controller.
+        if (m_controller->getStatus() != Visa::UnresolvedStatus)
+            qCritical() << "VNABrannockThread::init: Error opening Resource manager";
         return false;
     }
     return true;

@@ -9,12 +9,28 @@
 function Plot(elementId, options) {
     this.options = options || {};
     this.element = document.getElementById(elementId);
-    this.chart = echarts.init(this.element, null, { renderer: 'svg' });
+    this.chart = echarts.init(this.element, null, { renderer: 'svg', width: Plot.width(this.element) });
     this.series = [];
     this.draw({});
+    // The plot follows the page's width, never wider than the view.
+    var self = this;
+    window.addEventListener('resize', function () { self.resize(); });
 }
 
-Plot.LIMIT_NAMES = { '0': 'hi', '1': 'ref', '2': 'low' };
+// The width the plot may take: its element's, at most the view's less the page margins.
+Plot.width = function (element) {
+    var view = document.documentElement.clientWidth || window.innerWidth;
+    var left = element.getBoundingClientRect().left;
+    var width = element.clientWidth || view;
+    return Math.max(100, Math.min(width, view - Math.max(0, left) * 2));
+};
+
+Plot.prototype.resize = function () {
+    this.chart.resize({ width: Plot.width(this.element) });
+};
+
+// Legend texts of the limit lines, by their key in "limits": keys of the shared page table.
+Plot.LIMIT_NAMES = { '0': 'UpperLimit', '1': 'ReferenceLine', '2': 'LowerLimit' };
 
 Plot.prototype.Update = function (name) {
     this.draw(MODEL.GetNewData(name));
@@ -53,7 +69,7 @@ Plot.prototype.draw = function (data) {
         if (points.length === 0)
             return;
         series.push({
-            type: 'line', name: Plot.LIMIT_NAMES[key], showSymbol: false, data: points,
+            type: 'line', name: L(Plot.LIMIT_NAMES[key]), showSymbol: false, data: points,
             lineStyle: { type: 'dashed', color: '#d00000' }, itemStyle: { color: '#d00000' }
         });
     });
@@ -62,8 +78,9 @@ Plot.prototype.draw = function (data) {
         animation: false,
         title: { text: this.options.title || '', left: 'center', textStyle: { fontSize: 14 } },
         legend: { bottom: 0 },
-        grid: { left: 60, right: 30, top: 40, bottom: 60 },
-        xAxis: { type: 'value', name: 'MHz', nameLocation: 'end', scale: true },
+        // Room on the right for the whole unit after the axis's end.
+        grid: { left: 60, right: 64, top: 40, bottom: 60 },
+        xAxis: { type: 'value', name: 'MHz', nameLocation: 'end', nameGap: 10, scale: true },
         yAxis: { type: 'value', name: this.options.yName || '', scale: true },
         series: series
     }, true);

@@ -442,7 +442,7 @@ void tst_AccuracyMeasurementPage::calibrationOfAPair()
     QVERIFY(bench.js("AccuracyMeasurement.pairDone(1)").toBool());
     // The model compares them: residual directivity for both ports, the table's rows judged.
     QTRY_COMPARE(bench.js("residual.plots.directivity.seriesNames()").toStringList(),
-                 (QStringList{"Port 1", "Port 2", "hi"}));
+                 (QStringList{"Port 1", "Port 2", "Upper limit"}));
     const QVariantMap rows = bench.js("MODEL.GetNewData('main_result')").toMap();
     for (const char* key : {"result_ED0", "result_RP_ED0", "result_RP_RT0", "result_RP_TT0"})
         QVERIFY2(rows.value(key).toMap().contains("ver"), key);
@@ -498,7 +498,7 @@ void tst_AccuracyMeasurementPage::calibrationFailuresPushNothing()
     QCOMPARE(bench.js("REPORT.GetData('initialization/ResidualParametersTest/data_calibration_1_2') || ''").toString(),
              QString());
     QVERIFY(!bench.js("AccuracyMeasurement.done[1]").toBool());
-    QCOMPARE(bench.js("residual.plots.directivity.seriesNames()").toStringList(), QStringList{"hi"});
+    QCOMPARE(bench.js("residual.plots.directivity.seriesNames()").toStringList(), QStringList{"Upper limit"});
     QCOMPARE(bench.js("AccuracyMeasurement.wizard.current").toInt(), 1);
     QCOMPARE(bench.errors(), QStringList());
 }
@@ -550,7 +550,7 @@ void tst_AccuracyMeasurementPage::onePortCalibrations()
     QVERIFY(calibrate(bench, "AccuracyMeasurement.wizard.runStep(1)"));
     QCOMPARE(savedJson(bench, "initialization/UncorrectedParametersTest/data_reference_1_2").keys(),
              (QStringList{"EDF", "ERF", "ESF"}));
-    QTRY_COMPARE(bench.js("residual.plots.directivity.seriesNames()").toStringList(), (QStringList{"Port 1", "hi"}));
+    QTRY_COMPARE(bench.js("residual.plots.directivity.seriesNames()").toStringList(), (QStringList{"Port 1", "Upper limit"}));
     QTRY_VERIFY(bench.js("MODEL.GetNewData('main_result').result_RP_ED0.ver !== undefined").toBool());
     QTRY_VERIFY(!bench.js("document.getElementById('verdict_result').textContent").toString().isEmpty());
     QCOMPARE(bench.errors(), QStringList());
@@ -948,7 +948,7 @@ void tst_AccuracyMeasurementPage::demoRunsWithoutAnalyzer()
     QCOMPARE(bench.commands(), QStringList());
     QCOMPARE(bench.engine.commandsSent, 0);
     QTRY_COMPARE(bench.js("residual.plots.directivity.seriesNames()").toStringList(),
-                 (QStringList{"Port 1", "Port 2", "hi"}));
+                 (QStringList{"Port 1", "Port 2", "Upper limit"}));
     QCOMPARE(bench.js("AccuracyMeasurement.noise.verdict()").toString(), QStringLiteral("pass"));
     QCOMPARE(bench.errors(), QStringList());
 }

@@ -136,7 +136,7 @@ void tst_EndToEndAccuracyMeasurement::fourPortReportRunsAndReopens()
     }
     QVERIFY(js(page, "AccuracyMeasurement.pairDone(1) && AccuracyMeasurement.pairDone(2)").toBool());
     QTRY_COMPARE_WITH_TIMEOUT(js(page, "residual.plots.directivity.seriesNames()").toStringList(),
-                              (QStringList{"Port 1", "Port 2", "Port 3", "Port 4", "hi"}), 5000);
+                              (QStringList{"Port 1", "Port 2", "Port 3", "Port 4", "Upper limit"}), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(js(page, "reflection.plots.dB_1.seriesNames().length").toInt() == 5, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(js(page, "transmission.plots.magnitude_0.seriesNames().length").toInt() == 5, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!js(page, "document.getElementById('verdict_result').textContent").toString().isEmpty(),
@@ -215,7 +215,7 @@ void tst_EndToEndAccuracyMeasurement::fourPortReportRunsAndReopens()
     QTRY_COMPARE_WITH_TIMEOUT(tableTexts(page), table, 10000);
     QCOMPARE(js(page, "document.getElementById('verdict_result').textContent").toString(), verdict);
     QTRY_COMPARE_WITH_TIMEOUT(js(page, "residual.plots.directivity.seriesNames()").toStringList(),
-                              (QStringList{"Port 1", "Port 2", "Port 3", "Port 4", "hi"}), 5000);
+                              (QStringList{"Port 1", "Port 2", "Port 3", "Port 4", "Upper limit"}), 5000);
     QCOMPARE(sim->transcript().commands().size(), commands);
 }
 
@@ -238,7 +238,7 @@ void tst_EndToEndAccuracyMeasurement::onePortReportRunsToItsVerdict()
     const QString verdict = js(page, "document.getElementById('verdict_result').textContent").toString();
     QVERIFY2(verdict == "pass" || verdict == "fail", qPrintable(verdict));
     QCOMPARE(js(page, "residual.plots.reflection_tracking.seriesNames()").toStringList(),
-             (QStringList{"Port 1", "hi", "low"}));
+             (QStringList{"Port 1", "Upper limit", "Lower limit"}));
     QTRY_VERIFY_WITH_TIMEOUT(js(page, "REPORT.GetData('initialization/verdict')").toString() == verdict, 5000);
 }
 

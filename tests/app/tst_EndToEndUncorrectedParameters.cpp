@@ -86,7 +86,7 @@ void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
     QVERIFY(js(page, "calibration_button.onclick()").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(!measuredDirectivity(page).isEmpty(), 5000);
     QVERIFY(engine->getCancelState()); // the page closed its message
-    QCOMPARE(js(page, "plot_directivity.seriesNames()").toStringList(), (QStringList{"Port 1", "Port 2", "hi"}));
+    QCOMPARE(js(page, "plot_directivity.seriesNames()").toStringList(), (QStringList{"Port 1", "Port 2", "Upper limit"}));
     QVERIFY(js(page, "document.querySelectorAll('#plot_load_match svg path').length").toInt() >= 3);
     const QString verdict = js(page, "document.getElementById('verdict_result').textContent").toString();
     QVERIFY2(verdict == "pass" || verdict == "fail", qPrintable(verdict));
@@ -139,7 +139,7 @@ void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
     page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
     QTRY_COMPARE_WITH_TIMEOUT(measuredDirectivity(page), measured, 10000);
-    QCOMPARE(js(page, "plot_directivity.seriesNames()").toStringList(), (QStringList{"Port 1", "Port 2", "hi"}));
+    QCOMPARE(js(page, "plot_directivity.seriesNames()").toStringList(), (QStringList{"Port 1", "Port 2", "Upper limit"}));
     QCOMPARE(systemCommands(sim), commands);
 }
 

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -96,6 +97,9 @@ void tst_Launcher::interactiveStartBehindTheSplash()
     QPointer<TessaraSplashScreen> shown = splash.first();
     QVERIFY(shown->isVisible());
     QVERIFY(startScreen->isHidden());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2((shown->geometry().center() - screen.center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("splash at %1,%2").arg(shown->x()).arg(shown->y())));
     QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("lLogo"))->styleSheet(),
              QStringLiteral("background-image: url(:/image/tessara_test.png)"));
 
@@ -107,10 +111,9 @@ void tst_Launcher::interactiveStartBehindTheSplash()
     QTRY_VERIFY_WITH_TIMEOUT(startScreen->isVisible(), 8000);
     const qint64 startScreenAt = clock.elapsed();
     QVERIFY2(startScreenAt >= 2850, qPrintable(QString::number(startScreenAt)));
-    QVERIFY(shown);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown, 8000);
-    const qint64 splashGoneAt = clock.elapsed();
-    QVERIFY2(splashGoneAt >= 3800 && splashGoneAt >= startScreenAt, qPrintable(QString::number(splashGoneAt)));
+    // The start screen replaces the splash: it is hidden at once and gone with the next events.
+    QVERIFY(!shown || shown->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!shown, 1000);
 }
 
 void tst_Launcher::debugStartWithoutSplash()

@@ -243,7 +243,7 @@ void tst_UncorrectedParametersPage::calibrationReadsTheErrorTerms()
 
     // Three plots, one series per port and the limit line, drawn as SVG.
     for (const char* plot : {"plot_directivity", "plot_source_match", "plot_load_match"}) {
-        QCOMPARE(bench.js(QString("%1.seriesNames()").arg(plot)).toStringList(), (QStringList{"Port 1", "Port 2", "hi"}));
+        QCOMPARE(bench.js(QString("%1.seriesNames()").arg(plot)).toStringList(), (QStringList{"Port 1", "Port 2", "Upper limit"}));
         QVERIFY(bench.js(QString("document.querySelectorAll('#%1 svg path').length").arg(plot)).toInt() >= 3);
     }
     // The table shows what the model judged, and the verdict follows its rows.
@@ -437,7 +437,7 @@ void tst_UncorrectedParametersPage::version1PairButtons()
     QVERIFY(savedKeys(bench).contains(QString("ERr%1").arg(last)));
     // The count of source ports travels as a list of one number: the model draws the
     // calibrated pair's two ports.
-    const QStringList series = last == 1 ? QStringList{"Port 1", "Port 2", "hi"} : QStringList{"Port 3", "Port 4", "hi"};
+    const QStringList series = last == 1 ? QStringList{"Port 1", "Port 2", "Upper limit"} : QStringList{"Port 3", "Port 4", "Upper limit"};
     QTRY_COMPARE(bench.js("plot_directivity.seriesNames()").toStringList(), series);
 }
 
@@ -620,7 +620,7 @@ void tst_UncorrectedParametersPage::clearTable()
     QCOMPARE(savedKeys(bench), QStringList{"frequency"});
     QCOMPARE(bench.js("REPORT.GetData('initialization/data/EDf1') || ''").toString(), QString());
     // Counts and limits are there again: the limit line and the table rows, no measured series.
-    QCOMPARE(bench.js("plot_directivity.seriesNames()").toStringList(), QStringList{"hi"});
+    QCOMPARE(bench.js("plot_directivity.seriesNames()").toStringList(), QStringList{"Upper limit"});
     QCOMPARE(tableRows(bench).value(0), QStringLiteral("Directivity|20.0 dB|||"));
     QCOMPARE(bench.errors(), QStringList());
 }
@@ -635,7 +635,16 @@ void tst_UncorrectedParametersPage::demoRunsWithoutAnalyzer()
     QVERIFY(calibrate(bench, "calibration_button.onclick()", -1));
     QCOMPARE(bench.commands(), QStringList());
     QCOMPARE(bench.engine.commandsSent, 0);
-    QCOMPARE(bench.js("plot_directivity.seriesNames()").toStringList(), (QStringList{"Port 1", "Port 2", "hi"}));
+    QCOMPARE(bench.js("plot_directivity.seriesNames()").toStringList(), (QStringList{"Port 1", "Port 2", "Upper limit"}));
+    // The plot fits the view, and the x axis's unit is drawn whole inside it.
+    const QVariantList fit = bench.js(
+        "(function () { var svg = plot_directivity.element.querySelector('svg');"
+        "  var unit = [].filter.call(svg.querySelectorAll('text'), function (t) { return t.textContent === 'MHz'; })[0];"
+        "  var box = unit.getBBox();"
+        "  return [svg.width.baseVal.value, document.documentElement.clientWidth, box.x + box.width]; })()").toList();
+    QCOMPARE(fit.size(), 3);
+    QVERIFY2(fit.at(0).toDouble() <= fit.at(1).toDouble(), qPrintable(fit.at(0).toString() + " > " + fit.at(1).toString()));
+    QVERIFY2(fit.at(2).toDouble() <= fit.at(0).toDouble(), qPrintable(fit.at(2).toString() + " > " + fit.at(0).toString()));
     QCOMPARE(bench.errors(), QStringList());
 }
 
@@ -649,6 +658,9 @@ void tst_UncorrectedParametersPage::russianTexts()
     QCOMPARE(bench.js("document.documentElement.lang").toString(), QStringLiteral("ru"));
     QCOMPARE(bench.js("calibration_button.textContent").toString(), QStringLiteral("Калибровка SOLR. Порт 1 и 2"));
     QCOMPARE(tableRows(bench).value(0), QStringLiteral("Направленность|20.0 дБ|||"));
+    // Limit lines are named from the table every page shares.
+    QCOMPARE(bench.js("L(Plot.LIMIT_NAMES['0']) + '|' + L(Plot.LIMIT_NAMES['2'])").toString(),
+             QStringLiteral("Верхняя граница|Нижняя граница"));
     QCOMPARE(bench.errors(), QStringList());
 }
 
@@ -687,7 +699,7 @@ void tst_UncorrectedParametersPage::printViewReportsReady_data()
     QTest::addColumn<QVariant>("expected");
 
     QTest::newRow("base report") << int(Helpers::BASE_PRINT) << "plot_directivity.seriesNames().join()"
-                                 << QVariant("hi");
+                                 << QVariant("Upper limit");
     QTest::newRow("factory certificate") << int(Helpers::FACTORY_CERT_PRINT) << "table_result.rowKeys().length"
                                          << QVariant(3);
     QTest::newRow("laboratory certificate, never printed") << int(Helpers::HALVERN_CERT_PRINT) << "isPrinted()"

@@ -1,4 +1,5 @@
 #include "FakeVisa.h"
+#include "LogCapture.h"
 #include "VNABrannock.h"
 #include "VNABrannockThread.h"
 #include "VNAKeysightPowermeter.h"
@@ -95,9 +96,13 @@ void tst_VNABrannock::withoutLibrary()
 {
     FakeVisa::install(QStringLiteral("/nonexistent/libvisa-missing.so"));
     VNABrannockThread controller;
-    QTest::ignoreMessage(QtCriticalMsg, "Brannock: Error opening resource manager session.Code -1073807191");
-    QTest::ignoreMessage(QtCriticalMsg, "VNABrannockThread::init: Error opening Resource manager");
-    QVERIFY(!controller.init());
+    {
+        // A computer without VISA is no fault: one information line, nothing louder.
+        LogCapture log;
+        QVERIFY(!controller.init());
+        QCOMPARE(log.messages(QtInfoMsg), QStringList{"VISA library not found: GPIB instruments unavailable"});
+        QCOMPARE(log.messages(QtWarningMsg) + log.messages(QtCriticalMsg), QStringList());
+    }
     QVERIFY(!controller.isInited());
     QCOMPARE(controller.searchDevices(gpibMask), QStringList());
     QVERIFY(!controller.isAnalyzerReady());
