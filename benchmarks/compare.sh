@@ -42,7 +42,7 @@ rows=(
   "type5_1601|residual and accuracy update, type 5, 1,601 x 4|bench_VNAModelSweep|update:type 5, 1601 points|3|benchmarks/peers/accuracy_peer.py 5 1601|"
   "type5_201|residual and accuracy update, type 5, 201 x 4|bench_VNAModelSweep|update:type 5, 201 points|3|benchmarks/peers/accuracy_peer.py 5 201|"
   "wait|live page forced wait, type 4, 100,001 x 4|bench_VNAModelSweep|forcedWait|1||results inside the 100 ms wait"
-  "setdata3|page -> MODEL.SetData(name, 2 x 16,001, false)|bench_PageBridge|setDataOfTwiceSixteenThousandNumbers|10|@bare|< 15 ms"
+  "setdata3|page -> MODEL.SetData(name, 2 x 16,001, false)|bench_PageBridge|setDataOfTwiceSixteenThousandNumbers|10|@overloaded|< 15 ms"
   "setdata2|page -> MODEL.SetData(name, 2 x 16,001)|bench_PageBridge|setDataWithTwoArguments|10|@bare|"
   "getnewdata|MODEL.GetNewData, four series of 1,601 -> page|bench_PageBridge|getNewDataOfFourSeries|10||< 10 ms"
   "parse|page parse of a 100,001-point answer|bench_PageBridge|parseAnalyzerAnswer|3|benchmarks/peers/parse_peer.py|< 100 ms every sample, <= 1.5 x peer"
@@ -57,6 +57,7 @@ for ((r = 1; r <= rounds; ++r)); do
     case "$peerargs" in
       "") ;;
       @bare) cxx bench_PageBridge bareSlotOfTheSameArray 10 >>"$work/$key.peer" || true ;;
+      @overloaded) cxx bench_PageBridge bareSlotWithTwoOverloads 10 >>"$work/$key.peer" || true ;;
       @report*) [ -f "$TESSARA_BENCH_REPORT" ] && peer ${peerargs#@report } "$TESSARA_BENCH_REPORT" >>"$work/$key.peer" ;;
       *) peer $peerargs >>"$work/$key.peer" ;;
     esac

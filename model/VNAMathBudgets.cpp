@@ -2,6 +2,8 @@
 
 #include "VNAMath.h"
 
+#include "PointRanges.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -70,13 +72,15 @@ void perPointDb(const std::array<const Numbers*, N>& arrays, Numbers& out, Value
         n = std::min(n, array->size() / 2);
     }
     out.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        Complex v[N];
-        for (size_t k = 0; k < N; ++k)
-            v[k] = Complex((*arrays[k])[2 * i], (*arrays[k])[2 * i + 1]);
-        const Complex z = value(v);
-        out[i] = 20.0 * std::log10(std::hypot(z.real(), z.imag()));
-    }
+    PointRanges::forEach(n, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            Complex v[N];
+            for (size_t k = 0; k < N; ++k)
+                v[k] = Complex((*arrays[k])[2 * i], (*arrays[k])[2 * i + 1]);
+            const Complex z = value(v);
+            out[i] = 20.0 * std::log10(std::hypot(z.real(), z.imag()));
+        }
+    });
 }
 
 // The list forms: the page's lists converted as VariantListToVector does, then the same.

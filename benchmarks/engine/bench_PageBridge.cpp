@@ -15,6 +15,11 @@ class BareSlot : public QObject
 
 public slots:
     void take(const QString&, const QVariantList& list, bool) { size = list.size(); }
+    // The same with a two-argument overload beside it, as MODEL.SetData has: QtWebKit
+    // converts the array for every overload that accepts the call, and a two-parameter slot
+    // accepts three arguments, so a three-argument call pays the conversion twice.
+    void overloaded(const QString&, const QVariantList& list) { size = list.size(); }
+    void overloaded(const QString&, const QVariantList& list, bool) { size = list.size(); }
 
 public:
     int size = 0;
@@ -81,6 +86,14 @@ private slots:
     {
         QBENCHMARK {
             js("BARE.take('trace', trace, false);");
+        }
+        QCOMPARE(bare.size, 2 * 16001);
+    }
+
+    void bareSlotWithTwoOverloads()
+    {
+        QBENCHMARK {
+            js("BARE.overloaded('trace', trace, false);");
         }
         QCOMPARE(bare.size, 2 * 16001);
     }

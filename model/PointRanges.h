@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// Works on the points of a sweep in ranges at the same time. The work on a range may read
+// anything shared but write only the points of its own range, so the result is the same,
+// bit for bit, as one loop over all points. Short sweeps run in one range on the caller's
+// thread; an exception thrown by the work of any range reaches the caller after every
+// range has ended.
+class PointRanges
+{
+public:
+    // Fewer points than this per range are not worth a hand-over to another thread.
+    static constexpr std::size_t kMinimumRange = 16384;
+
+    static void forEach(std::size_t count, const std::function<void(std::size_t begin, std::size_t end)>& work);
+};
