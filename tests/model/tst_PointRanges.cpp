@@ -1,0 +1,92 @@
+#include "PointRanges.h"
+#include "VNAMath.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <cmath>
+#include <complex>
+#include <stdexcept>
+
+// Long sweeps are split into ranges worked on at the same time: every point is worked on
+// exactly once, failures reach the caller, and the dB arrays equal those of one plain loop.
+class tst_PointRanges : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyPointOnce_data();
+    void everyPointOnce();
+    void failureReachesTheCaller();
+    void sameBitsAsOneLoop();
+};
+
+void tst_PointRanges::everyPointOnce_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("below two ranges") << int(2 * PointRanges::kMinimumRange - 1);
+    QTest::newRow("largest sweep") << 100001;
+}
+
+void tst_PointRanges::everyPointOnce()
+{
+    QFETCH(int, count);
+    std::vector<std::atomic<int>> visits(static_cast<size_t>(count));
+    std::atomic<int> ranges{0};
+    PointRanges::forEach(size_t(count), [&](size_t begin, size_t end) {
+        QVERIFY(begin <= end && end <= size_t(count));
+        ++ranges;
+        for (size_t i = begin; i < end; ++i)
+            ++visits[i];
+    });
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(visits[size_t(i)].load(), 1);
+    QVERIFY(ranges.load() >= 1);
+    if (count < int(2 * PointRanges::kMinimumRange))
+        QCOMPARE(ranges.load(), 1);
+}
+
+void tst_PointRanges::failureReachesTheCaller()
+{
+    std::atomic<int> ended{0};
+    bool caught = false;
+    try {
+        PointRanges::forEach(100001, [&](size_t begin, size_t end) {
+            if (end == 100001)
+                throw std::runtime_error("last range failed");
+            ++ended;
+            Q_UNUSED(begin);
+        });
+    } catch (const std::runtime_error& e) {
+        caught = QByteArray(e.what()) == "last range failed";
+    }
+    QVERIFY(caught);
+    // The caller learns of the failure only after the other ranges have ended.
+    QCOMPARE(ended.load() + 1, std::min(QThread::idealThreadCount(), int(100001 / PointRanges::kMinimumRange)));
+}
+
+void tst_PointRanges::sameBitsAsOneLoop()
+{
+    const size_t n = 100001;
+    Numbers a(2 * n), b(2 * n), c(2 * n);
+    for (size_t i = 0; i < 2 * n; ++i) {
+        a[i] = 0.01 * std::sin(0.37 * double(i));
+        b[i] = 0.012 * std::cos(0.11 * double(i));
+        c[i] = 0.9 + 0.05 * std::sin(0.05 * double(i));
+    }
+    Numbers residual;
+    VNAMath::residualRatioDb(a, b, c, residual);
+    QCOMPARE(residual.size(), n);
+    for (size_t i = 0; i < n; ++i) {
+        const std::complex<double> z = (std::complex<double>(a[2 * i], a[2 * i + 1]) - std::complex<double>(b[2 * i], b[2 * i + 1]))
+                / std::complex<double>(c[2 * i], c[2 * i + 1])
+            + std::complex<double>(1e-10, 0.0);
+        const double expected = 20.0 * std::log10(std::hypot(z.real(), z.imag()));
+        if (residual[i] != expected)
+            QFAIL(qPrintable(QString("point %1: %2 instead of %3").arg(i).arg(residual[i], 0, 'g', 17).arg(expected, 0, 'g', 17)));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_PointRanges)
+#include "tst_PointRanges.moc"
