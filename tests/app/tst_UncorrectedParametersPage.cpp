@@ -658,9 +658,9 @@ void tst_UncorrectedParametersPage::russianTexts()
     QCOMPARE(bench.js("document.documentElement.lang").toString(), QStringLiteral("ru"));
     QCOMPARE(bench.js("calibration_button.textContent").toString(), QStringLiteral("Калибровка SOLR. Порт 1 и 2"));
     QCOMPARE(tableRows(bench).value(0), QStringLiteral("Направленность|20.0 дБ|||"));
-    // Limit lines are named from the table every page shares.
+    // Limit lines are named in the page's language (the page's table, else the shared one).
     QCOMPARE(bench.js("L(Plot.LIMIT_NAMES['0']) + '|' + L(Plot.LIMIT_NAMES['2'])").toString(),
-             QStringLiteral("Верхняя граница|Нижняя граница"));
+             QStringLiteral("Верхний предел|Нижний предел"));
     QCOMPARE(bench.errors(), QStringList());
 }
 
