@@ -47,39 +47,39 @@ public:
     static QString noiseFloorRowKey(int band);
 
 public slots:
-    void setWizardEnabled(bool enable);
+    virtual void setWizardEnabled(bool enable);
     // Takes effect at the next init().
-    void setUncorrectedEnabled(bool enable);
-    void setNoiseFloorEnabled(bool enable);
+    virtual void setUncorrectedEnabled(bool enable);
+    virtual void setNoiseFloorEnabled(bool enable);
     // Replaces the user's kit; refreshes nothing.
-    void setUserCalibrationKit(const QVariantList& ed, const QVariantList& es, const QVariantList& el,
-                               const QVariantList& er, const QVariantList& et);
+    virtual void setUserCalibrationKit(const QVariantList& ed, const QVariantList& es, const QVariantList& el,
+                                       const QVariantList& er, const QVariantList& et);
     // Builds the blocks and viewers; may run again with other counts.
-    void init(int setCountBandsReflection, int setCountBandsTransmission, int setCountBandsNoiseFloor);
+    virtual void init(int setCountBandsReflection, int setCountBandsTransmission, int setCountBandsNoiseFloor);
     // Rows [start, stop, value] for the raw term "ED", "ES" or "EL".
-    void setUncorrectedLimit(const QString& name_meas_value, const QVariantList& limit);
+    virtual void setUncorrectedLimit(const QString& name_meas_value, const QVariantList& limit);
     // Rows [start, stop] for a residual term; "ET" (exactly) also goes to the transmission
     // blocks.
-    void setResidualBands(const QString& name_meas_value, const QVariantList& set_bands_calc);
+    virtual void setResidualBands(const QString& name_meas_value, const QVariantList& set_bands_calc);
     // Rows [start, stop, dBm].
-    void setCalibrationPower(const QVariantList& setBandsPower);
+    virtual void setCalibrationPower(const QVariantList& setBandsPower);
     // Rows [start, stop, Hz], one per transmission band.
-    void setTransmissionIfbw(const QVariantList& setBandsIfbw);
-    void setReflectionLinScale(int num_band, const QVariantMap& scale);
-    void setReflectionLogScale(int num_band, const QVariantMap& scale);
-    void setTransmissionLogScale(int num_band, const QVariantMap& scale);
-    void setCalibration(int PORT, int num_calibration, const QVariantList& ed, const QVariantList& es,
-                        const QVariantList& er);
-    void setThru(int PORT, const QVariantList& r, const QVariantList& t);
+    virtual void setTransmissionIfbw(const QVariantList& setBandsIfbw);
+    virtual void setReflectionLinScale(int num_band, const QVariantMap& scale);
+    virtual void setReflectionLogScale(int num_band, const QVariantMap& scale);
+    virtual void setTransmissionLogScale(int num_band, const QVariantMap& scale);
+    virtual void setCalibration(int PORT, int num_calibration, const QVariantList& ed, const QVariantList& es,
+                                const QVariantList& er);
+    virtual void setThru(int PORT, const QVariantList& r, const QVariantList& t);
     // The KX's load match shown as raw term: S11 of the thru in dB.
-    void setS11_ELF_for_KX(const QVariantList& S11);
+    virtual void setS11_ELF_for_KX(const QVariantList& S11);
     // setBandsMax: per band a map of "freq_start", "freq_finish", "res" and "ver";
     // setBandsMeas: "S21" and "S12", one noise level per band (dBm, per hertz).
-    void setNoiseFloor(const QVariantList& setBandsMax, const QVariantMap& setBandsMeas);
-    void updateUserCalibrationKit(const QVariantList& ed, const QVariantList& es, const QVariantList& el,
-                                  const QVariantList& er, const QVariantList& et);
-    void updateRefCalibrationKit(const QVariantList& ed, const QVariantList& es, const QVariantList& el,
-                                 const QVariantList& er, const QVariantList& et);
+    virtual void setNoiseFloor(const QVariantList& setBandsMax, const QVariantMap& setBandsMeas);
+    virtual void updateUserCalibrationKit(const QVariantList& ed, const QVariantList& es, const QVariantList& el,
+                                          const QVariantList& er, const QVariantList& et);
+    virtual void updateRefCalibrationKit(const QVariantList& ed, const QVariantList& es, const QVariantList& el,
+                                         const QVariantList& er, const QVariantList& et);
     void clear() override;
 
 public:

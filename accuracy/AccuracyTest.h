@@ -90,61 +90,61 @@ public:
     const BaseInfo& baseInfo() const { return info; }
 
 public slots:
-    void setReflectionLowLimit(double reflection_low_limit);
+    virtual void setReflectionLowLimit(double reflection_low_limit);
     // Takes effect for the short blocks of the next init().
-    void setHighReflectionFormatLinear();
-    void disableUncorrected();
-    void disableTransmission();
-    void disableWizard();
-    void setUncertaintiesData(const QString& key, const QVariantList& data, uint index);
-    void setUncertaintiesData(const QString& key, const QVariantList& data);
-    void init(int set_device, int set_device_type, bool set_f_adapter, int set_count_attenuators,
-              int set_num_atten_for_reflection, bool set_enabled_stabilities, bool set_enabled_compression,
-              int set_count_short, int set_num_short_for_compression);
+    virtual void setHighReflectionFormatLinear();
+    virtual void disableUncorrected();
+    virtual void disableTransmission();
+    virtual void disableWizard();
+    virtual void setUncertaintiesData(const QString& key, const QVariantList& data, uint index);
+    virtual void setUncertaintiesData(const QString& key, const QVariantList& data);
+    virtual void init(int set_device, int set_device_type, bool set_f_adapter, int set_count_attenuators,
+                      int set_num_atten_for_reflection, bool set_enabled_stabilities, bool set_enabled_compression,
+                      int set_count_short, int set_num_short_for_compression);
     // Uncorrected terms ("ED", "ES", "EL"), stabilities and compression.
-    void setLimit(const QString& test, const QString& name_meas_value, const QVariantList& limit);
+    virtual void setLimit(const QString& test, const QString& name_meas_value, const QVariantList& limit);
     // An attenuator's transmission, the low reflection and a short's bands.
-    void setLimit(const QString& test, int num_device, const QVariantList& limit_calc, const QVariantList& limit_meas);
+    virtual void setLimit(const QString& test, int num_device, const QVariantList& limit_calc, const QVariantList& limit_meas);
 
-    void setCalibration(int PORT, int num_calibration, const QVariantList& ed, const QVariantList& es,
-                        const QVariantList& er);
-    void setThru(int PORT, const QVariantList& r, const QVariantList& t, const QVariantList& t_max);
-    void setReceiver(int PORT, const QVariantList& r, const QVariantList& t);
+    virtual void setCalibration(int PORT, int num_calibration, const QVariantList& ed, const QVariantList& es,
+                                const QVariantList& er);
+    virtual void setThru(int PORT, const QVariantList& r, const QVariantList& t, const QVariantList& t_max);
+    virtual void setReceiver(int PORT, const QVariantList& r, const QVariantList& t);
     // The pair's terms for the analyzer (referred to the far end of the thru), ten flat
     // complex lists; {"error": "isEmpty"} while they are not computed.
-    QVariantMap getTXYZCalibration(int port1, int port2, int num_calibration);
-    QVariantMap getTXYZCalibration(int port1, int port2);
+    virtual QVariantMap getTXYZCalibration(int port1, int port2, int num_calibration);
+    virtual QVariantMap getTXYZCalibration(int port1, int port2);
     // The one-path terms "EDF", "ESF", "ERF", "ETF"; {"error": "isEmpty"} while missing.
-    QVariantMap getPATHCalibration(int PORT, int num_calibration);
-    QVariantMap getPATHCalibration(int PORT);
+    virtual QVariantMap getPATHCalibration(int PORT, int num_calibration);
+    virtual QVariantMap getPATHCalibration(int PORT);
     // The reference adapter of PORT from its file's real ("mg") and imaginary ("ph") lists.
-    void setLoadAdapter(int PORT, const QVariantList& freq_list, const QVariantList& s11mg, const QVariantList& s11ph,
-                        const QVariantList& s21mg, const QVariantList& s21ph, const QVariantList& s12mg,
-                        const QVariantList& s12ph, const QVariantList& s22mg, const QVariantList& s22ph);
+    virtual void setLoadAdapter(int PORT, const QVariantList& freq_list, const QVariantList& s11mg, const QVariantList& s11ph,
+                                const QVariantList& s21mg, const QVariantList& s21ph, const QVariantList& s12mg,
+                                const QVariantList& s12ph, const QVariantList& s22mg, const QVariantList& s22ph);
     // One-path analyzers: the load match measured at the cable's far end (dB), or as complex
     // S11 through the adapter; removed again by the third slot.
-    void setS11_ELF_for_KX(const QVariantList& S11);
-    void setS11_ELF_for_KX75(const QVariantList& S11_complex);
-    void removeS11_ELF_for_KX();
+    virtual void setS11_ELF_for_KX(const QVariantList& S11);
+    virtual void setS11_ELF_for_KX75(const QVariantList& S11_complex);
+    virtual void removeS11_ELF_for_KX();
 
     // An attenuator's reference file (MHz, dB, degrees), brought onto the grid; the same
     // record goes to every attenuator and to the low reflection. Only the S11 lists are
     // required; a file without frequencies or S11 data leaves the earlier reference.
-    void setLoadAttenuator(const QVariantList& freq_list, const QVariantList& s11mg, const QVariantList& s11ph,
-                           const QVariantList& s21mg, const QVariantList& s21ph, const QVariantList& s12mg,
-                           const QVariantList& s12ph, const QVariantList& s22mg, const QVariantList& s22ph);
+    virtual void setLoadAttenuator(const QVariantList& freq_list, const QVariantList& s11mg, const QVariantList& s11ph,
+                                   const QVariantList& s21mg, const QVariantList& s21ph, const QVariantList& s12mg,
+                                   const QVariantList& s12ph, const QVariantList& s22mg, const QVariantList& s22ph);
     // Attenuator num_atten measured from PORT: S11 and S21 from the first port of a pair,
     // S22 and S12 from the second.
-    void setAttenuator(int PORT, int num_atten, const QVariantList& r_mg, const QVariantList& r_ph,
-                       const QVariantList& t_mg, const QVariantList& t_ph);
-    void setLoadShort(int num_short, const QVariantList& freq_list, const QVariantList& s11mg,
-                      const QVariantList& s11ph);
+    virtual void setAttenuator(int PORT, int num_atten, const QVariantList& r_mg, const QVariantList& r_ph,
+                               const QVariantList& t_mg, const QVariantList& t_ph);
+    virtual void setLoadShort(int num_short, const QVariantList& freq_list, const QVariantList& s11mg,
+                              const QVariantList& s11ph);
     // Short num_short at PORT: uncorrected S11 at the test's and at the maximum power (flat
     // complex lists), corrected S11 in dB and degrees.
-    void setShort(int PORT, int num_short, const QVariantList& S11_smith, const QVariantList& S11_max_smith,
-                  const QVariantList& S11mg, const QVariantList& S11ph);
+    virtual void setShort(int PORT, int num_short, const QVariantList& S11_smith, const QVariantList& S11_max_smith,
+                          const QVariantList& S11mg, const QVariantList& S11ph);
 
-    void updateBaseInfo();
+    virtual void updateBaseInfo();
 
 private:
     void build(int set_device, int set_device_type, bool set_f_adapter, int set_count_attenuators,

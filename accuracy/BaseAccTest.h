@@ -25,9 +25,9 @@ public:
     ~BaseAccTest() override;
 
 public slots:
-    void setCountPorts(int count_ports);
-    void setDeviceType(int device_type);
-    void setDevice(int device);
+    virtual void setCountPorts(int count_ports);
+    virtual void setDeviceType(int device_type);
+    virtual void setDevice(int device);
     // Replaces the grid; a cell that is not a number reads as 0.
     virtual void setFrequency(const QVariantList& new_vector_frequency);
     // Rows [start, stop, ten values].

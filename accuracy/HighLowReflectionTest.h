@@ -53,23 +53,23 @@ public:
     const BaseInfo& baseInfo() const { return info; }
 
 public slots:
-    void setReflectionLowLimit(double reflection_low_limit);
+    virtual void setReflectionLowLimit(double reflection_low_limit);
     // Takes effect for the blocks of the next init().
-    void setHighReflectionFormatLinear();
-    void setUncertaintiesData(const QString& key, const QVariantList& data, uint index);
-    void setUncertaintiesData(const QString& key, const QVariantList& data);
-    void init(int set_device, int set_device_type, bool set_f_adapter, int set_num_atten_for_reflection,
-              int set_count_short, int set_num_short_for_compression, const QVariant& exactPorts);
+    virtual void setHighReflectionFormatLinear();
+    virtual void setUncertaintiesData(const QString& key, const QVariantList& data, uint index);
+    virtual void setUncertaintiesData(const QString& key, const QVariantList& data);
+    virtual void init(int set_device, int set_device_type, bool set_f_adapter, int set_num_atten_for_reflection,
+                      int set_count_short, int set_num_short_for_compression, const QVariant& exactPorts);
     // "low_reflection" (the bands and sweep of device num_atten_for_reflection) or
     // "high_reflection" (the bands of short num_device).
-    void setLimit(const QString& test, int num_device, const QVariantList& limit_calc, const QVariantList& limit_meas);
+    virtual void setLimit(const QString& test, int num_device, const QVariantList& limit_calc, const QVariantList& limit_meas);
     // A short's reference file (MHz, dB, degrees), brought onto the grid.
-    void setLoadShort(int num_short, const QVariantList& freq_list, const QVariantList& s11mg,
-                      const QVariantList& s11ph);
+    virtual void setLoadShort(int num_short, const QVariantList& freq_list, const QVariantList& s11mg,
+                              const QVariantList& s11ph);
     // A short measured at PORT; this page sends the two Smith lists empty.
-    void setShort(int PORT, int num_short, const QVariantList& S11_smith, const QVariantList& S11_max_smith,
-                  const QVariantList& S11mg, const QVariantList& S11ph);
-    void updateBaseInfo();
+    virtual void setShort(int PORT, int num_short, const QVariantList& S11_smith, const QVariantList& S11_max_smith,
+                          const QVariantList& S11mg, const QVariantList& S11ph);
+    virtual void updateBaseInfo();
 
 private:
     void build(int set_device, int set_device_type, bool set_f_adapter, int set_num_atten_for_reflection,

@@ -26,6 +26,9 @@
 // Every page-facing slot runs its work inside guarded(): a computation error must reach
 // the page as signalError, never leave the slot (a page script would end the process).
 //
+// The page operations of the tests are virtual: the thread wrapper calls them through the
+// test's own type, and its tests put an instrumented test in its place.
+//
 // To add a test: derive (from BaseAccTest when it has the shared test information), create
 // the viewers in its init(), override clear(), and run the work of each new slot through
 // guarded(); extend restorePoint() with the state a slot may leave half-changed.
@@ -45,13 +48,13 @@ signals:
     void signalError(const QString& message);
 
 public slots:
-    void regObserver(const QString& name_object_js, const QString& name_object_qt, const QVariantMap& arg);
-    void regObserver(const QString& name_object_js, const QString& name_object_qt);
+    virtual void regObserver(const QString& name_object_js, const QString& name_object_qt, const QVariantMap& arg);
+    virtual void regObserver(const QString& name_object_js, const QString& name_object_qt);
     // Moves user marker num_masker (frequency_r -1) or sets a marker band
     // (frequency_r > frequency_l); other pairs and unknown plots are ignored.
-    void SetMarker(const QString& name_plot, int num_masker, double frequency_l, double frequency_r);
+    virtual void SetMarker(const QString& name_plot, int num_masker, double frequency_l, double frequency_r);
     virtual void update();
-    QVariantMap GetNewData(const QString& name);
+    virtual QVariantMap GetNewData(const QString& name);
     virtual void clear();
     // Ends the test's life: the thread wrapper stops the worker thread on `finished`.
     virtual void Remove();

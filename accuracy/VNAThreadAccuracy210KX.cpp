@@ -3,8 +3,13 @@
 #include "Accuracy210KX.h"
 
 VNAThreadAccuracy210KX::VNAThreadAccuracy210KX(QObject* parent)
+    : VNAThreadAccuracy210KX(new Accuracy210KX(), parent)
+{
+}
+
+VNAThreadAccuracy210KX::VNAThreadAccuracy210KX(Accuracy210KX* test, QObject* parent)
     : VNATemplateThreadAccTest(parent)
-    , worker(new Accuracy210KX())
+    , worker(test)
 {
     connect(this, &VNATemplateThreadAccTest::signalRegObserver, worker,
             QOverload<const QString&, const QString&, const QVariantMap&>::of(&Accuracy210KX::regObserver));

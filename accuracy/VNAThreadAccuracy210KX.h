@@ -18,6 +18,9 @@ class VNAThreadAccuracy210KX : public VNATemplateThreadAccTest {
 
 public:
     explicit VNAThreadAccuracy210KX(QObject* parent = nullptr);
+    // Serves the page with `test` (created without a parent; the wrapper ends it): the
+    // wrapper's tests put an instrumented test here.
+    explicit VNAThreadAccuracy210KX(Accuracy210KX* test, QObject* parent = nullptr);
 
 public slots:
     // One signature per arity, no default argument: the page resolves overloads by count.

@@ -3,8 +3,13 @@
 #include "AccuracyTest.h"
 
 VNAThreadAccuracyTest::VNAThreadAccuracyTest(QObject* parent)
+    : VNAThreadAccuracyTest(new AccuracyTest(), parent)
+{
+}
+
+VNAThreadAccuracyTest::VNAThreadAccuracyTest(AccuracyTest* test, QObject* parent)
     : VNATemplateThreadAccTest(parent)
-    , worker(new AccuracyTest())
+    , worker(test)
 {
     attach(worker);
 }

@@ -16,6 +16,9 @@ class VNAThreadAccuracyTest : public VNATemplateThreadAccTest {
 
 public:
     explicit VNAThreadAccuracyTest(QObject* parent = nullptr);
+    // Serves the page with `test` (created without a parent; the wrapper ends it): the
+    // wrapper's tests put an instrumented test here.
+    explicit VNAThreadAccuracyTest(AccuracyTest* test, QObject* parent = nullptr);
 
 public slots:
     // One signature per arity, no default argument: the page resolves overloads by count.

@@ -3,8 +3,13 @@
 #include "HighLowReflectionTest.h"
 
 VNAThreadHighLowReflectionTest::VNAThreadHighLowReflectionTest(QObject* parent)
+    : VNAThreadHighLowReflectionTest(new HighLowReflectionTest(), parent)
+{
+}
+
+VNAThreadHighLowReflectionTest::VNAThreadHighLowReflectionTest(HighLowReflectionTest* test, QObject* parent)
     : VNATemplateThreadAccTest(parent)
-    , worker(new HighLowReflectionTest())
+    , worker(test)
 {
     attach(worker);
 }

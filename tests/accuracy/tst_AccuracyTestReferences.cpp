@@ -1,3 +1,4 @@
+#include "AccuracyRunFixture.h"
 #include "AccuracyTest.h"
 #include "GoldenRows.h"
 #include "Compression.h"
@@ -53,15 +54,6 @@ QString plotPorts(AccuracyTest& test, const QString& name)
             ports += it.key();
     }
     return ports;
-}
-
-// The complex reflection of a magnitude in dB and a phase in degrees, as a flat list.
-QVariantList smithOf(const QVector<double>& mgDb, const QVector<double>& phDeg)
-{
-    QVector<Complex> s;
-    for (int i = 0; i < mgDb.size(); ++i)
-        s.append(std::polar(std::pow(10.0, mgDb[i] / 20.0), phDeg[i] * 3.141592653589793 / 180.0));
-    return VNAMath::ComplexVectorToVariantList(s);
 }
 
 // A four-port analyzer with every step up to the reference devices done on all ports:
@@ -438,65 +430,15 @@ void tst_AccuracyTestReferences::badInputChangesNothing()
 
 void tst_AccuracyTestReferences::pageRunGivesTheGoldenRows()
 {
-    // A two-port run as the page drives it, on an analyzer without errors: calibrations,
-    // thru and receivers, then two attenuators and a short against their reference files.
-    const QJsonObject g = golden("accuracy_run_numpy.json").value("accuracy_run").toObject();
+    const QJsonObject g = AccuracyRun::golden();
     QVERIFY2(!g.isEmpty(), "accuracy_run_numpy.json not read");
-    const QVariantList grid = jsonList(g.value("grid"));
-    const int n = grid.size();
     const QJsonObject expected = g.value("rows").toObject();
 
     AccuracyTest test;
-    test.setFrequency(grid);
-    test.setReflectionLowLimit(g.value("low_limit").toDouble());
-    test.setResidualParameters(BlockFixtures::flatRows(g.value("residual")));
-    const QJsonObject kit = g.value("kit").toObject();
-    test.setBaseCalibrationKit(BlockFixtures::flatRows(kit.value("ED")), BlockFixtures::flatRows(kit.value("ES")),
-                               BlockFixtures::flatRows(kit.value("EL")), BlockFixtures::flatRows(kit.value("ER")),
-                               BlockFixtures::flatRows(kit.value("ET")));
-    test.setUncertaintiesData("attenuator", BlockFixtures::flatRows(g.value("attenuator_unc")));
-    test.setUncertaintiesData("short", BlockFixtures::flatRows(g.value("short_unc")), 0);
-    test.init(2, 2, false, 2, 0, true, true, 1, 0);
-    test.regObserver("table_result", "table_result", {{"string_res", QVariant(expected.keys())}});
-    const QVariantList bands = BlockFixtures::flatRows(g.value("bands"));
-    const QVariantList settings = BlockFixtures::flatRows(g.value("settings"));
-    for (int a = 0; a < 2; ++a)
-        test.setLimit("transmission", a, bands, settings);
-    test.setLimit("low_reflection", 0, bands, settings);
-    test.setLimit("high_reflection", 0, bands, QVariantList());
-    test.clear();
-
-    const QVariantList zero = complexList(n, 0.0), one = complexList(n, 1.0);
-    for (int port = 0; port < 2; ++port) {
-        test.setCalibration(port, 0, zero, zero, one);
-        test.setCalibration(port, 1, zero, zero, one);
-    }
-    test.setThru(0, zero, one, one);
-    test.setThru(1, zero, one, one);
-    test.setReceiver(0, one, zero);
-    test.setReceiver(1, one, zero);
-    QVERIFY(!test.getTXYZCalibration(0, 1).contains("error"));
-
-    const QJsonObject file = g.value("file").toObject();
-    const auto fileList = [&file](const char* name) { return jsonList(file.value(QLatin1String(name))); };
-    test.setLoadAttenuator(fileList("frequency"), fileList("s11mg"), fileList("s11ph"), fileList("s21mg"),
-                           fileList("s21ph"), fileList("s12mg"), fileList("s12ph"), fileList("s22mg"),
-                           fileList("s22ph"));
-    const QJsonArray attenuators = g.value("attenuators").toArray();
-    for (int a = 0; a < 2; ++a) {
-        for (int port = 0; port < 2; ++port) {
-            const QJsonObject m = attenuators.at(a).toObject().value(QString::number(port)).toObject();
-            test.setAttenuator(port, a, jsonList(m.value("r_mg")), jsonList(m.value("r_ph")),
-                               jsonList(m.value("t_mg")), jsonList(m.value("t_ph")));
-        }
-    }
-    const QJsonObject shortFile = g.value("short_file").toObject();
-    test.setLoadShort(0, jsonList(shortFile.value("frequency")), jsonList(shortFile.value("mg")),
-                      jsonList(shortFile.value("ph")));
-    for (int port = 0; port < 2; ++port) {
-        const QJsonObject m = g.value("shorts").toObject().value(QString::number(port)).toObject();
-        const QVariantList smith = smithOf(json(m.value("mg")), json(m.value("ph")));
-        test.setShort(port, 0, smith, smith, jsonList(m.value("mg")), jsonList(m.value("ph")));
+    for (int step = AccuracyRun::SetUp; step < AccuracyRun::StepCount; ++step) {
+        AccuracyRun::runStep(test, g, AccuracyRun::Step(step));
+        if (step == AccuracyRun::Receivers)
+            QVERIFY(!test.getTXYZCalibration(0, 1).contains("error"));
     }
     test.update();
 

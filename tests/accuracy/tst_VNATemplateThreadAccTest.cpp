@@ -1,4 +1,6 @@
 #include "Accuracy210KXFixture.h"
+#include "AccuracyRunFixture.h"
+#include "GoldenRows.h"
 #include "AccuracyTest.h"
 #include "VNAComputationFactory.h"
 #include "VNAThreadAccuracy210KX.h"
@@ -180,6 +182,35 @@ private slots:
         wrapper.update();
         QVERIFY(ends.wait());
         QCOMPARE(errors.count(), 1);
+    }
+
+    // The accuracy run replayed as its page makes it: the calls on this thread, an update
+    // queued after each step without waiting for it, every announced viewer fetched as it
+    // arrives. Built with ThreadSanitizer, this is the race check of the wrapper and of the
+    // test's blocks and viewers.
+    void replayedRunGivesTheGoldenRows()
+    {
+        const QJsonObject g = AccuracyRun::golden();
+        QVERIFY2(!g.isEmpty(), "accuracy_run_numpy.json not read");
+        VNAThreadAccuracyTest wrapper;
+        int fetched = 0;
+        connect(&wrapper, &VNATemplateThreadAccTest::signalUpdateModel, this, [&](const QString& name) {
+            if (!wrapper.GetNewData(name).isEmpty())
+                ++fetched;
+        });
+        QSignalSpy ends(&wrapper, &VNATemplateThreadAccTest::signalEndUpdate);
+        QSignalSpy errors(&wrapper, &VNATemplateThreadAccTest::signalError);
+        for (int step = AccuracyRun::SetUp; step < AccuracyRun::StepCount; ++step) {
+            AccuracyRun::runStep(wrapper, g, AccuracyRun::Step(step));
+            wrapper.update();
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(ends.count(), int(AccuracyRun::StepCount));
+        QCOMPARE(errors.count(), 0);
+        QVERIFY(fetched > 0);
+        const QVariantMap table = wrapper.GetNewData("table_result").value("data").toMap();
+        const QString differences = goldenRowDifferences(table, g.value("rows").toObject());
+        QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 
     // Deleted without Remove, with updates still queued: the wrapper removes and waits.

@@ -169,6 +169,9 @@ private slots:
     void printViewGetsUpdates();
     void instructionFragment();
     void publishingRoad();
+
+private:
+    void liveAccuracyPage(VNATemplate& built, int kind);
 };
 
 void tst_VNATemplate::initTestCase()
@@ -219,6 +222,9 @@ void tst_VNATemplate::initTestCase()
         QPointer<QObject> test = qobject_cast<VNATemplateThreadAccTest*>(wrapper)->modelObject();
         QVERIFY(test && test->thread() != QThread::currentThread());
         QPointer<QThread> thread = test->thread();
+        liveAccuracyPage(*accuracy, kind.first);
+        if (QTest::currentTestFailed())
+            return;
         accuracy.reset();
         QTRY_VERIFY(!live);
         QTRY_VERIFY(!thread);
@@ -231,6 +237,43 @@ void tst_VNATemplate::initTestCase()
             [kind](const VNADeviceInfo& device) { return new FakeComputation("live", kind, device.deviceName); },
             [kind](const VNADeviceInfo& device) { return new FakeComputation("plain", kind, device.deviceName); });
     }
+}
+
+// A page of an accuracy kind, live: its script sets the test up and asks for an update; the
+// view has the page's object fetch each viewer the run announces, and the run's end saves
+// the report.
+void tst_VNATemplate::liveAccuracyPage(VNATemplate& built, int kind)
+{
+    const QString limit = "MODEL.setLimit('low_reflection', 0, [100, 300], [100, 300, 51, -10, 1000]);";
+    const QMap<int, QString> setUp = {
+        {2, "MODEL.setFrequency([100, 200, 300]); MODEL.init(2, 2, false, 1, 0, true, true, 1, 0);"
+            "MODEL.regObserver('view', 'attenuation_reflection_mg');" + limit},
+        {4, "MODEL.setFrequency([100, 200, 300]); MODEL.setCountPorts(2); MODEL.setDevice(5);"
+            "MODEL.setDeviceType(2); MODEL.init(1, 1, 0); MODEL.regObserver('view', 'residual_directivity');"
+            "MODEL.setResidualBands('ED', [100, 300]);"},
+        {5, "MODEL.setFrequency([100, 200, 300]); MODEL.init(2, 2, false, 0, 1, 0, '[0,1]');"
+            "MODEL.regObserver('view', 'attenuation_reflection_mg');" + limit}};
+    const QString path = home.path() + QStringLiteral("/live%1.orf").arg(kind);
+    report.setFullPath(path);
+    VNAJsObjectList objects;
+    objects.addJsObject("MODEL", built.getModelThread());
+    built.getWebView()->loadHtml("<script>var fetched = [];"
+                                 "var view = { Update: function (n) {"
+                                 "  var data = MODEL.GetNewData(n); fetched.push(n + ':' + (data.data !== undefined)); } };"
+                                 "</script>",
+                                 QUrl(), &objects, true);
+    QTRY_COMPARE(evaluate(built.getWebView(), "typeof MODEL").toString(), QStringLiteral("object"));
+    QVERIFY(!QFile::exists(path));
+    QSignalSpy ends(built.getModelThread(), SIGNAL(signalEndUpdate()));
+    const QString failure = evaluate(built.getWebView(), "try { " + setUp.value(kind)
+                                         + "MODEL.update(); '' } catch (e) { String(e) }").toString();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QTRY_COMPARE(ends.count(), 1);
+    const QString names = evaluate(built.getWebView(), "fetched.join()").toString();
+    const QString viewer = kind == 4 ? "residual_directivity" : "attenuation_reflection_mg";
+    QVERIFY2(names.split(',').contains(viewer + ":true"), qPrintable(names));
+    QTRY_VERIFY(QFile::exists(path));
+    report.clearFullPath();
 }
 
 void tst_VNATemplate::cleanupTestCase()
