@@ -84,11 +84,6 @@ QStringList sorted(QStringList names)
     return names;
 }
 
-QVariantList plotFrequency(const QSharedPointer<VNAViewer>& viewer)
-{
-    return viewer->Get().value(QStringLiteral("freq")).toList();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
