@@ -67,6 +67,15 @@ public:
     // The number lists the analyzer answered, with their queries, in order.
     QList<QPair<QString, QString>> answers;
     QStringList editAnswer, editLabels, editDefaults;
+    // Certificate and equipment pages: what they asked of the engine, and what it answers.
+    int calibrationDataUpdates = 0;
+    int recalcs = 0;
+    QList<QVariantList> savedDevices;
+    QString equipmentList;
+    bool locationUnlocked = false;
+    bool factoryCertificatePrint = false;
+    QMap<QString, QString> svgFiles; // "authorized", "calibrated", "approved", "stamp"
+    QVariantMap certificateData;
 
 public slots:
     void send(QString cmd)
@@ -147,10 +156,40 @@ public slots:
     // As the engine: every page recomputes (here the one page there is).
     void RecalcTests()
     {
+        ++recalcs;
         if (frame)
             frame->evaluateJavaScript(QStringLiteral("if (typeof SlotUpdate === 'function') SlotUpdate();"));
     }
     void ShowWarningInQt(QString text) { log << text; }
+
+    // Certificate and equipment pages.
+    // As the engine: every page shows the calibration data again (here the one page there is).
+    void UpdateCalibrationData()
+    {
+        ++calibrationDataUpdates;
+        if (frame)
+            frame->evaluateJavaScript(QStringLiteral("UpdateCalibrationData();"));
+    }
+    // The rows are kept; with `equipmentList` set they are written into that list as the engine
+    // writes the device's list.
+    void SaveDevices(QVariantList rows)
+    {
+        savedDevices << rows;
+        if (!equipmentList.isEmpty())
+            Helpers::saveDevices(rows, equipmentList);
+    }
+    bool isLocationUnlocked() const { return locationUnlocked; }
+    bool isFactoryCertificatePrint() const { return factoryCertificatePrint; }
+    QString getAuthorizedBySignatureSvg() { return svgFiles.value(QStringLiteral("authorized")); }
+    QString getCalibratedBySignatureSvg() { return svgFiles.value(QStringLiteral("calibrated")); }
+    QString getApprovedBySignatureSvg() { return svgFiles.value(QStringLiteral("approved")); }
+    QString getLocationStampSvg() { return svgFiles.value(QStringLiteral("stamp")); }
+    bool saveCertificateData(QString key, QVariant value)
+    {
+        certificateData.insert(key, value.toString());
+        return true;
+    }
+    QVariant getCertificateData(QString key) { return certificateData.value(key, QString()); }
 
     // The operator closes the message window.
     void reject()
@@ -289,6 +328,8 @@ public:
             text = pages.halvernCertPrintPage;
         else if (print && printMode == Helpers::BASE_INSTR)
             text = pages.instructionPage;
+        else if (print && printMode == Helpers::HALVERN_CERT_SYSTEM)
+            text = pages.halvernSystemCertPrintPage;
         // Script errors of the page are collected for the test.
         text.replace(QLatin1String("<head>"),
                      QLatin1String("<head><script>var qt_Errors = []; window.onerror = function (m, u, l) "
@@ -310,6 +351,7 @@ public:
         objects.addJsObject(QStringLiteral("POWER_METER"), page->getPowerMeter());
         engine.page = page.get();
         objects.addJsObject(QStringLiteral("CORE"), &core);
+        objects.addJsObject(QStringLiteral("SETTINGS"), settings.get());
         if (engine.brannock) {
             objects.addJsObject(QStringLiteral("DEV_CONTROLLER"), engine.brannock);
             objects.addJsObject(QStringLiteral("SPEC_AN"), engine.brannock->getSpectrumAnalyzer());

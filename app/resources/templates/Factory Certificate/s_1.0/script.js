@@ -1,0 +1,1 @@
+// The Factory Certificate page sends nothing to the analyzer: it has no steps.
