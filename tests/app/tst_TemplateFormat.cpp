@@ -225,6 +225,8 @@ void tst_TemplateFormat::pageScriptsAreEcmaScript5()
         ++count;
     }
     QVERIFY(count > 0);
+    // Pages of one family repeat their scripts word for word: each text is parsed once.
+    scripts.removeDuplicates();
 
     QTemporaryDir dir;
     for (int i = 0; i < scripts.size(); ++i) {
