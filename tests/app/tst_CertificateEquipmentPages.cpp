@@ -583,8 +583,10 @@ void tst_CertificateEquipmentPages::russianTexts()
     PageBench bench;
     bench.localization.setLocale(Tools::Russian);
     Os::selectResourceLanguage(1);
+    bench.deviceInfoExtra = "<description>Vector Network Analyzer</description>";
     bench.open(certificateItem("Calibration Certificate"));
     QCOMPARE(bench.js("document.documentElement.lang").toString(), QStringLiteral("ru"));
+    QCOMPARE(text(bench, "CC_Description"), QStringLiteral("Векторный анализатор цепей"));
     QCOMPARE(bench.js("row_CC_CertificateNumber.cells[0].textContent").toString(), QStringLiteral("Номер сертификата"));
     type(bench, "input_CC_CalibrationDate", "01.03.2024");
     QCOMPARE(text(bench, "CC_NextCalibration"), QStringLiteral("рекомендуется не позднее 01.03.2025"));
