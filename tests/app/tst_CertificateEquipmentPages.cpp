@@ -79,6 +79,7 @@ private slots:
     void nextCalibration_data();
     void nextCalibration();
     void nextCalibrationAgreesWithPython();
+    void dateCalendar();
     void environmentalConditions_data();
     void environmentalConditions();
     void reportTextStaysText_data();
@@ -290,6 +291,38 @@ void tst_CertificateEquipmentPages::nextCalibrationAgreesWithPython()
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).trimmed(), QStringLiteral("checked 0"));
+}
+
+// The calendar of a date field opens on the field's month, weeks from Monday; a picked day is
+// the field's new date.
+void tst_CertificateEquipmentPages::dateCalendar()
+{
+    PageBench bench;
+    bench.open(certificateItem("Calibration Certificate"));
+    type(bench, "input_CC_CalibrationDate", "15.02.2024");
+    bench.js("var field = CalibrationCertificate.page.inputs.CC_CalibrationDate; field.button.onclick();");
+    QCOMPARE(bench.js("field.calendar.style.display").toString(), QString());
+    QCOMPARE(bench.js("field.calendar.firstChild.childNodes[1].textContent").toString(), QStringLiteral(" 02.2024 "));
+    // 1 February 2024 was a Thursday: the first week starts on Monday 29 January.
+    const QStringList days = bench.rowTexts(".date-input table tr");
+    QCOMPARE(days.value(0), QStringLiteral("Mo|Tu|We|Th|Fr|Sa|Su"));
+    QCOMPARE(days.value(1), QStringLiteral("29|30|31|1|2|3|4"));
+    QCOMPARE(days.size(), 7);
+    QCOMPARE(bench.js("field.calendar.querySelector('td.selected').textContent").toString(), QStringLiteral("15"));
+    QCOMPARE(bench.js("field.calendar.querySelectorAll('td.other-month').length").toInt(), 3 + 10);
+
+    bench.js("field.calendar.querySelectorAll('.arrow')[1].onclick()");
+    QCOMPARE(bench.js("field.calendar.firstChild.childNodes[1].textContent").toString(), QStringLiteral(" 03.2024 "));
+    bench.js("field.calendar.querySelectorAll('.arrow')[0].onclick(); field.calendar.querySelectorAll('.arrow')[0]"
+             ".onclick()");
+    QCOMPARE(bench.js("field.calendar.firstChild.childNodes[1].textContent").toString(), QStringLiteral(" 01.2024 "));
+    bench.js("Array.prototype.filter.call(field.calendar.querySelectorAll('td'), function (td) {"
+             " return td.textContent === '31' && td.className.indexOf('other-month') < 0; })[0].onclick()");
+    QCOMPARE(data(bench, "main/info/date"), QStringLiteral("31.01.2024"));
+    QCOMPARE(bench.js("input_CC_CalibrationDate.value").toString(), QStringLiteral("31.01.2024"));
+    QCOMPARE(bench.js("field.calendar.style.display").toString(), QStringLiteral("none"));
+    QCOMPARE(bench.engine.calibrationDataUpdates, 2);
+    QCOMPARE(bench.errors(), QStringList());
 }
 
 void tst_CertificateEquipmentPages::environmentalConditions_data()
