@@ -1,6 +1,6 @@
 #include "AccuracyMeasurementBands.h"
 
-#include "BandRowText.h"
+#include "BandList.h"
 #include "IWaveguidesMaker.h"
 #include "WaveguideElements.h"
 
@@ -14,14 +14,17 @@ using namespace WaveguideElements;
 
 namespace {
 
-// What one section keeps per band besides MHz: its value paths in the order they are written
-// ("a/b" is element b inside element a; neighbouring paths of one parent share it).
+// What one section keeps per band besides MHz, in the order it is written.
 struct Section
 {
     QString element;
-    bool countPoints;
-    QStringList values;
+    BandList::Layout layout;
 };
+
+Section section(const char* element, bool countPoints, const QStringList& values)
+{
+    return {QLatin1String(element), {{QStringLiteral("MHz")}, countPoints, values}};
+}
 
 const QStringList kUncorrected = {QStringLiteral("directivity/specification"),
                                   QStringLiteral("source_match/specification"),
@@ -30,44 +33,29 @@ const QStringList kS11 = {QStringLiteral("S11_linear/start"), QStringLiteral("S1
                           QStringLiteral("S11_linear/step"),  QStringLiteral("S11_log/start"),
                           QStringLiteral("S11_log/stop"),     QStringLiteral("S11_log/step")};
 
-const Section kNoiseFloor{QStringLiteral("noise_floor"), true,
-                          {QStringLiteral("ifbw"), QStringLiteral("power"), QStringLiteral("specification")}};
-const Section kCalibration{QStringLiteral("calibration"), true, {QStringLiteral("ifbw"), QStringLiteral("power")}};
-const Section kUncorrectedParameters{QStringLiteral("uncorrected_parameters"), false, kUncorrected};
-const Section kReflection{QStringLiteral("reflection"), false,
-                          kS11 + kUncorrected
-                              + QStringList{QStringLiteral("reflection_tracking/specification"),
-                                            QStringLiteral("phase_reflection")}};
-const Section kTransmission{QStringLiteral("transmission"), false,
-                            {QStringLiteral("S21_log/start"), QStringLiteral("S21_log/stop"),
-                             QStringLiteral("S21_log/step"), QStringLiteral("transmission_tracking/specification"),
-                             QStringLiteral("ifbw"), QStringLiteral("phase_transmission")}};
-const Section kPavoUncorrectedParameters{QStringLiteral("uncorrected_parameters"), false, kUncorrected.mid(0, 2)};
-const Section kPavoReflection{QStringLiteral("reflection"), false,
-                              kS11 + kUncorrected.mid(0, 2)
-                                  + QStringList{QStringLiteral("reflection_tracking/specification"),
-                                                QStringLiteral("phase_reflection")}};
-
-struct SourceBand
-{
-    double start = 0;
-    double stop = 0;
-    QVector<double> values;
-};
+const Section kNoiseFloor = section("noise_floor", true,
+                                    {QStringLiteral("ifbw"), QStringLiteral("power"), QStringLiteral("specification")});
+const Section kCalibration = section("calibration", true, {QStringLiteral("ifbw"), QStringLiteral("power")});
+const Section kUncorrectedParameters = section("uncorrected_parameters", false, kUncorrected);
+const Section kReflection = section("reflection", false,
+                                    kS11 + kUncorrected
+                                        + QStringList{QStringLiteral("reflection_tracking/specification"),
+                                                      QStringLiteral("phase_reflection")});
+const Section kTransmission = section("transmission", false,
+                                      {QStringLiteral("S21_log/start"), QStringLiteral("S21_log/stop"),
+                                       QStringLiteral("S21_log/step"), QStringLiteral("transmission_tracking/specification"),
+                                       QStringLiteral("ifbw"), QStringLiteral("phase_transmission")});
+const Section kPavoUncorrectedParameters = section("uncorrected_parameters", false, kUncorrected.mid(0, 2));
+const Section kPavoReflection = section("reflection", false,
+                                        kS11 + kUncorrected.mid(0, 2)
+                                            + QStringList{QStringLiteral("reflection_tracking/specification"),
+                                                          QStringLiteral("phase_reflection")});
 
 struct Placeholders
 {
     double min = 0;
     double max = 0;
 };
-
-double readPath(const QDomElement& band, const QString& path)
-{
-    QDomElement element = band;
-    for (const QString& name : path.split(QLatin1Char('/')))
-        element = element.firstChildElement(name);
-    return IWaveguidesMaker::readNumber(textOf(element));
-}
 
 QDomElement bandsOf(const QDomNode& test, const Section& section)
 {
@@ -76,60 +64,17 @@ QDomElement bandsOf(const QDomNode& test, const Section& section)
         .firstChildElement(QStringLiteral("bands"));
 }
 
-QDomElement createBand(QDomDocument document, const Section& section, double start, double stop, double points,
-                       const QVector<double>& values)
-{
-    QDomElement band = document.createElement(QStringLiteral("band"));
-    const QString edges = IWaveguidesMaker::joinNumbers<2>({start, stop});
-    band.appendChild(createTextElement(QStringLiteral("MHz"), edges, document));
-    if (section.countPoints)
-        band.appendChild(createTextElement(QStringLiteral("count_points"), IWaveguidesMaker::formatNumber(points),
-                                           document));
-    for (int i = 0; i < section.values.size(); ++i) {
-        const QStringList path = section.values.at(i).split(QLatin1Char('/'));
-        const QString text = IWaveguidesMaker::formatNumber(values.value(i));
-        const QDomNode value = createTextElement(path.last(), text, document);
-        if (path.size() == 1) {
-            band.appendChild(value);
-            continue;
-        }
-        QDomElement parent = band.lastChildElement();
-        if (parent.tagName() != path.first())
-            parent = band.appendChild(document.createElement(path.first())).toElement();
-        parent.appendChild(value);
-    }
-    return band;
-}
-
 // The rewrite every section shares; `placeholders` null where the section keeps "MIN" and
 // "MAX" as they are.
 void rewriteSection(const QDomNode& test, const Section& section, double min, double max,
                     const Placeholders* placeholders, double pointsPerBand)
 {
-    QDomElement bands = bandsOf(test, section);
+    const QDomElement bands = bandsOf(test, section);
     if (bands.isNull())
         return;
     if (placeholders)
         replaceMinMaxInMhz(bands, placeholders->min, placeholders->max);
-
-    // Only elements are bands: a comment or white space between them is dropped below with
-    // the rest, but never read as a band of zeros.
-    QVector<SourceBand> sources;
-    for (QDomElement band = bands.firstChildElement(); !band.isNull(); band = band.nextSiblingElement()) {
-        const QStringList edges = textOf(band.firstChildElement()).split(QLatin1Char(','));
-        SourceBand source;
-        source.start = IWaveguidesMaker::readNumber(edges.value(0));
-        source.stop = IWaveguidesMaker::readNumber(edges.value(1));
-        for (const QString& path : section.values)
-            source.values.append(readPath(band, path));
-        sources.append(source);
-    }
-    const QVector<BandPiece<SourceBand>> pieces = BandRowText::recut(sources, min, max);
-
-    removeAllNodes(bands.childNodes());
-    for (const BandPiece<SourceBand>& piece : pieces)
-        bands.appendChild(
-            createBand(test.ownerDocument(), section, piece.start, piece.stop, pointsPerBand, piece.source->values));
+    BandList::rewrite(bands, section.layout, min, max, pointsPerBand);
 }
 
 void rewriteCountSourcePort(const QDomNode& test)
@@ -225,15 +170,9 @@ void rewriteAccuracyMeasurementPavoBands(const QDomNode& test, double min, doubl
 void rewriteAccuracyMeasurementTest(QDomDocument& config, QDomDocument& analyzerConfig, const QString& idd,
                                     const QString& key, bool pavo)
 {
-    const auto find = [&idd, &key](const QDomDocument& document) {
-        return key.isEmpty() ? findTestNode(document, idd) : findTestNodeByKey(document, idd, key);
-    };
-    const QDomNode testA = find(config);
+    const QDomNode testA = takeTestFromAnalyzer(config, analyzerConfig, idd, key);
     if (testA.isNull())
         return;
-    const QDomNode testB = find(analyzerConfig);
-    replaceConfig(testA, testB);
-    replaceInstructionName(testA, testB);
     const double min = readWaveguideMin(config);
     const double max = readWaveguideMax(config);
     if (pavo)

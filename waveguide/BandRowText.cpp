@@ -141,6 +141,23 @@ QVector<AttenuatorGroup> textToBandRows(QString text)
     return groups;
 }
 
+QVector<QVector<double>> textToNumberRows(QString text)
+{
+    QVector<QVector<double>> rows;
+    for (QString part : removeWhiteSpace(text).split(QStringLiteral("],["))) {
+        part.remove(QLatin1Char('['));
+        part.remove(QLatin1Char(']'));
+        const QStringList numbers = part.split(QLatin1Char(','));
+        if (numbers.join(QString()).isEmpty())
+            continue;
+        QVector<double> row;
+        for (const QString& number : numbers)
+            row.append(IWaveguidesMaker::readNumber(number));
+        rows.append(row);
+    }
+    return rows;
+}
+
 QString groupedBandRowsToText(const QVector<AttenuatorGroup>& groups)
 {
     QStringList texts;

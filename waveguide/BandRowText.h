@@ -84,6 +84,9 @@ QVector<LimitRow> textToLimitRows(QString text);
 QString limitRowsToText(const QVector<LimitRow>& rows);
 QVector<ResidualRow> textToResidualRows(QString text);
 QVector<AttenuatorGroup> textToBandRows(QString text);
+// Rows of any length, each with every number its part holds (white space dropped, brackets
+// optional, an empty field read as 0); a part without a number is no row.
+QVector<QVector<double>> textToNumberRows(QString text);
 QString groupedBandRowsToText(const QVector<AttenuatorGroup>& groups);
 
 // Cuts [min, max] at the edges of the rows: one piece per pair of adjacent edges, taking the

@@ -115,6 +115,18 @@ QDomNode takeTestFromAnalyzer(const QDomDocument& config, const QDomDocument& an
     return testA;
 }
 
+QDomNode takeTestFromAnalyzer(const QDomDocument& config, const QDomDocument& analyzerConfig, const QString& idd,
+                              const QString& key)
+{
+    if (key.isEmpty())
+        return takeTestFromAnalyzer(config, analyzerConfig, idd);
+    const QDomNode testA = findTestNodeByKey(config, idd, key);
+    const QDomNode testB = findTestNodeByKey(analyzerConfig, idd, key);
+    replaceConfig(testA, testB);
+    replaceInstructionName(testA, testB);
+    return testA;
+}
+
 void replaceDeviceInfo(const QDomNode& mainA, QDomDocument& documentA, const QDomNode& mainB,
                        const QString& waveguideDevice)
 {
@@ -203,16 +215,20 @@ QString replaceMinMax(QString text, double min, double max)
     return text;
 }
 
+QString stripAndReplaceMinMax(QString text, double min, double max)
+{
+    text.remove(QLatin1Char('"'));
+    text.remove(QLatin1Char(' '));
+    return replaceMinMax(text, min, max);
+}
+
 void replaceMinMaxInMhz(const QDomNode& element, double min, double max)
 {
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
         QDomNode value = child.firstChildElement(QStringLiteral("MHz")).firstChild();
         if (value.isNull())
             continue;
-        QString text = value.nodeValue();
-        text.remove(QLatin1Char('"'));
-        text.remove(QLatin1Char(' '));
-        value.setNodeValue(replaceMinMax(text, min, max));
+        value.setNodeValue(stripAndReplaceMinMax(value.nodeValue(), min, max));
     }
 }
 

@@ -34,6 +34,9 @@ void replaceFirstChild(const QDomNode& parentA, const QDomNode& parentB, const Q
 // The test `name` of A after its config and instruction_name were replaced by those of B's
 // test of that name: the first step of the makers that take a test over from the analyzer.
 QDomNode takeTestFromAnalyzer(const QDomDocument& config, const QDomDocument& analyzerConfig, const QString& name);
+// The same for the keyed variant `key` of test `idd` (the unkeyed test when `key` is empty).
+QDomNode takeTestFromAnalyzer(const QDomDocument& config, const QDomDocument& analyzerConfig, const QString& idd,
+                              const QString& key);
 // A's device_info replaced by B's, then a waveguide_device holding the text appended to it.
 void replaceDeviceInfo(const QDomNode& mainA, QDomDocument& documentA, const QDomNode& mainB,
                        const QString& waveguideDevice);
@@ -57,7 +60,9 @@ void removeAllNodes(const QDomNodeList& nodes);
 
 // Every "MIN" then every "MAX" replaced by the numbers in the waveguide number format.
 QString replaceMinMax(QString text, double min, double max);
-// The same in the MHz text of every child of the element, after dropping blanks and quotes.
+// The text without double quotes and blanks, then with "MIN" and "MAX" replaced.
+QString stripAndReplaceMinMax(QString text, double min, double max);
+// The same in the MHz text of every child of the element.
 void replaceMinMaxInMhz(const QDomNode& element, double min, double max);
 
 // B's CommonVerification test lists trimmed to `names` (plus "HighLowReflection") and B's

@@ -1,10 +1,16 @@
 #include "WaveguideTestTypes.h"
 
+#include "AccuracyMeasurementKXMaker.h"
+#include "AccuracyMeasurementKXNoUncorrectedMaker.h"
+#include "AccuracyMeasurementKXUncorrectedMaker.h"
+#include "AccuracyMeasurementACMMaker.h"
 #include "AccuracyMeasurementMaker.h"
 #include "AccuracyMeasurementNoUncorrectedMaker.h"
 #include "AccuracyMeasurementPavoNoUncorrectedMaker.h"
 #include "AccuracyMeasurementPavoUncorrectedMaker.h"
 #include "AccuracyMeasurementUncorrectedMaker.h"
+#include "AccuracyTestMaker.h"
+#include "AccuracyTestUncorrectedAndStabilitiesMaker.h"
 #include "CalibrationKitMaker.h"
 #include "EquipmentFactoryMaker.h"
 #include "EquipmentMaker.h"
@@ -12,11 +18,13 @@
 #include "FrequencyAccuracyMaker.h"
 #include "GagingConnectorsMaker.h"
 #include "GagingConnectorsV2Maker.h"
+#include "HighLowReflectionMaker.h"
 #include "PowerAccuracyMaker.h"
 #include "ReceiverNoiseFloorMaker.h"
 #include "ReflectionCoeffMaker.h"
 #include "TraceNoiseMagnitudeMaker.h"
 #include "TransmitionCoeffMaker.h"
+#include "UncertaintiesMaker.h"
 #include "UncorrectedParametersMaker.h"
 #include "VisualInspectorMaker.h"
 
@@ -62,8 +70,7 @@ std::unique_ptr<IWaveguidesMaker> make()
 
 using MakerConstructor = std::unique_ptr<IWaveguidesMaker> (*)();
 
-// One constructor per id; null where the test kind has no maker yet (its test stays as the
-// waveguide configuration gives it).
+// One constructor per id.
 const std::array<MakerConstructor, 27> kMakers = {
     make<CalibrationKitMaker>,          // 0
     make<VisualInspectorMaker>,         // 1
@@ -79,16 +86,16 @@ const std::array<MakerConstructor, 27> kMakers = {
     make<AccuracyMeasurementUncorrectedMaker>,       // 11
     make<AccuracyMeasurementPavoNoUncorrectedMaker>, // 12
     make<AccuracyMeasurementPavoUncorrectedMaker>,   // 13
-    nullptr,                            // 14 AccuracyMeasurementKXMaker
-    nullptr,                            // 15 AccuracyMeasurementKXNoUncorrectedMaker
-    nullptr,                            // 16 AccuracyMeasurementKXUncorrectedMaker
-    nullptr,                            // 17 HighLowReflectionMaker
-    nullptr,                            // 18 AccuracyTestUncorrectedAndStabilitiesMaker
+    make<AccuracyMeasurementKXMaker>,                // 14
+    make<AccuracyMeasurementKXNoUncorrectedMaker>,   // 15
+    make<AccuracyMeasurementKXUncorrectedMaker>,     // 16
+    make<HighLowReflectionMaker>,                    // 17
+    make<AccuracyTestUncorrectedAndStabilitiesMaker>, // 18
     make<EquipmentMaker>,               // 19
     make<FrequencyAccuracyHzMaker>,     // 20
-    nullptr,                            // 21 UncertaintiesMaker
-    nullptr,                            // 22 AccuracyTestMaker
-    nullptr,                            // 23 AccuracyMeasurementACMMaker
+    make<UncertaintiesMaker>,                        // 21
+    make<AccuracyTestMaker>,                         // 22
+    make<AccuracyMeasurementACMMaker>,               // 23
     make<EquipmentFactoryMaker>,        // 24
     make<GagingConnectorsMaker>,        // 25
     make<GagingConnectorsV2Maker>,      // 26

@@ -2,31 +2,16 @@
 #include "WaveguideTestTypes.h"
 #include "XmlLoader.h"
 
+#include "CanonicalXml.h"
 #include "OutsideTool.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QSaveFile>
 #include <QtTest>
 
 namespace {
 
 const QString kFixtures = QStringLiteral(TESSARA_TEST_DATA_DIR "/makers/");
-
-// The canonical form of an XML file (blank text between elements dropped); empty when xmllint
-// cannot be run, null output with `error` set when the file is refused.
-QString canonical(const QString& path, QString* error)
-{
-    QProcess process;
-    process.start(QStringLiteral("xmllint"), {"--noblanks", "--c14n", path});
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        *error = QStringLiteral("xmllint did not run");
-        return QString();
-    }
-    if (process.exitCode() != 0)
-        *error = QString::fromUtf8(process.readAllStandardError());
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -74,11 +59,11 @@ void tst_WaveguideMakerDocuments::make()
     QVERIFY(file.commit());
 
     QString error;
-    const QString expected = canonical(kFixtures + test + ".expected.xml", &error);
-    if (error == QLatin1String("xmllint did not run"))
+    const QString expected = canonicalXml(kFixtures + test + ".expected.xml", &error);
+    if (error == QLatin1String(kXmllintDidNotRun))
         SKIP_WITHOUT_OUTSIDE_TOOL("xmllint is not installed");
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    const QString actual = canonical(actualPath, &error);
+    const QString actual = canonicalXml(actualPath, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(!expected.isEmpty());
     QCOMPARE(actual, expected);

@@ -99,7 +99,7 @@ void tst_WaveguideMakers::factory()
     QCOMPARE(waveguideTestTypeId("AccuracyMeasurement210KX"), 14);
     QCOMPARE(waveguideTestTypeId("AccuracyMeasurementPavo"), -1);
     QCOMPARE(waveguideTestTypeId("visualintpector"), -1);
-    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 19, 20, 24, 25, 26})
+    for (int id = 0; id < 27; ++id)
         QVERIFY2(createWaveguidesMaker(id) != nullptr, qPrintable(QString::number(id)));
     QVERIFY(!createWaveguidesMaker(27));
     QVERIFY(!createWaveguidesMaker(-1));
@@ -258,6 +258,32 @@ void tst_WaveguideMakers::make_data()
                    + accuracyConfig(idd.endsWith("Pavo") ? AccuracyForm::PavoCut : AccuracyForm::Cut)
                    + "<instruction_name>b</instruction_name></item>"
             << other + own + "/>" + unkeyed;
+    }
+    // The KX makers too, each from B's variant of its own key, the unkeyed one from B's unkeyed.
+    const QString kxPoints = "<waveguide_config><measurement_band_points_unique>21</measurement_band_points_unique>"
+                             "</waveguide_config>";
+    const auto kxConfig = [](bool cut, const char* ifbw) {
+        return QString("<config><min_freq>%1</min_freq><max_freq>%2</max_freq><measurement><band><mhz><start>%3"
+                       "</start><finish>%4</finish></mhz><count_points>%5</count_points><calibration><ifbw>%6</ifbw>"
+                       "<power>-5</power></calibration></band></measurement></config>")
+            .arg(cut ? "8200" : "0.3", cut ? "12400" : "20000", cut ? "8200" : "MIN", cut ? "12400" : "MAX",
+                 cut ? "21" : "5", ifbw);
+    };
+    for (const auto& kx : {std::make_pair(14, QString()), std::make_pair(15, QString("NoUncorrected")),
+                           std::make_pair(16, QString("Uncorrected"))}) {
+        const QString own = "<item idd='AccuracyMeasurement210KX'"
+                            + (kx.second.isEmpty() ? QString() : " key='" + kx.second + "'");
+        QString others;
+        for (const QString& key : {QString(), QString("NoUncorrected"), QString("Uncorrected")}) {
+            if (key != kx.second)
+                others += "<item idd='AccuracyMeasurement210KX'" + (key.isEmpty() ? QString() : " key='" + key + "'")
+                          + ">" + kxConfig(false, "1") + "</item>";
+        }
+        QTest::addRow("KX %d", kx.first)
+            << kx.first << own + "><config><mine/></config><instruction_name>a</instruction_name>" + kxPoints + "</item>"
+            << others + own + ">" + kxConfig(false, "2") + "<instruction_name>b</instruction_name></item>"
+            << own + ">" + kxConfig(true, "2") + "<instruction_name>b</instruction_name></item>"
+            << others + own + "/>";
     }
     QTest::newRow("AccuracyMeasurement")
         << 9 << "<item idd='AccuracyMeasurement'><config/>" + points + "</item>"

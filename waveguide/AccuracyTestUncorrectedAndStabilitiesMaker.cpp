@@ -1,0 +1,48 @@
+#include "AccuracyTestUncorrectedAndStabilitiesMaker.h"
+
+#include "HighLowReflectionMaker.h"
+#include "WaveguideElements.h"
+
+#include <QDomElement>
+
+using namespace WaveguideElements;
+
+namespace {
+
+const BandList::Layout kBand{{QStringLiteral("MHz")},
+                             true,
+                             {QStringLiteral("calibration/power"), QStringLiteral("calibration/ifbw")}};
+
+} // namespace
+
+AccuracyTestUncorrectedAndStabilitiesMaker::~AccuracyTestUncorrectedAndStabilitiesMaker() = default;
+
+void AccuracyTestUncorrectedAndStabilitiesMaker::make(QDomDocument& config, QDomDocument& analyzerConfig)
+{
+    const QDomNode testA
+        = takeTestFromAnalyzer(config, analyzerConfig, QStringLiteral("AccuracyTestUncorrectedAndStabilities"));
+    if (testA.isNull())
+        return;
+    rewriteUncorrectedAndStabilitiesBands(testA, readWaveguideMin(config), readWaveguideMax(config));
+    removeWaveguideConfig(testA);
+}
+
+void AccuracyTestUncorrectedAndStabilitiesMaker::rewriteUncorrectedAndStabilitiesBands(const QDomNode& test,
+                                                                                        double min, double max)
+{
+    const double oldMin = readNumber(configValueNode(test, QStringLiteral("min_freq")).nodeValue());
+    const double oldMax = readNumber(configValueNode(test, QStringLiteral("max_freq")).nodeValue());
+    replaceMinMaxInCalculationLeaves(
+        test.firstChildElement(QStringLiteral("config")).firstChildElement(QStringLiteral("calculation")), oldMin,
+        oldMax);
+    HighLowReflectionMaker::rewriteMeasurementBands(test, kBand, min, max);
+}
+
+void AccuracyTestUncorrectedAndStabilitiesMaker::replaceMinMaxInCalculationLeaves(const QDomNode& calculation,
+                                                                                  double min, double max)
+{
+    for (QDomNode group = calculation.firstChild(); !group.isNull(); group = group.nextSibling()) {
+        for (QDomNode leaf = group.firstChild(); !leaf.isNull(); leaf = leaf.nextSibling())
+            setTextOf(leaf, stripAndReplaceMinMax(textOf(leaf), min, max));
+    }
+}
