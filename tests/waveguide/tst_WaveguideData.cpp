@@ -53,6 +53,7 @@ private slots:
     void shippedFoldersRewrite_data();
     void shippedFoldersRewrite();
     void shippedTemplatesOfTheBandTests();
+    void shippedTemplatesOfTheAccuracyTests();
 };
 
 void tst_WaveguideData::wellFormed()
@@ -190,6 +191,55 @@ void tst_WaveguideData::shippedTemplatesOfTheBandTests()
         QCOMPARE(bands.firstChildElement("band").firstChildElement("count_points").text(), QStringLiteral("201"));
         QCOMPARE(bands.firstChildElement("band").firstChildElement("MHz").text(), QStringLiteral("8200,12400"));
     }
+}
+
+// The same for the KX accuracy-measurement, accuracy, high/low reflection, uncorrected and
+// stabilities, calibration-module and uncertainties tests.
+void tst_WaveguideData::shippedTemplatesOfTheAccuracyTests()
+{
+    QDomDocument a = readXml(kDevices + "WR90/periodic.orf");
+    QDomDocument b = readXml(kDevices + "ZN1120/periodic.orf");
+    const QDomDocument tests = readXml(TESSARA_TEST_DATA_DIR "/golden/analyzer.xml");
+    const QStringList idds = {"AccuracyMeasurement210KX", "HighLowReflection", "AccuracyTestUncorrectedAndStabilities",
+                              "AccuracyTest", "MeasurementAccuracyAcm", "Uncertainties"};
+    for (QDomElement item = tests.documentElement().firstChildElement("item"); !item.isNull();
+         item = item.nextSiblingElement("item")) {
+        if (idds.contains(item.attribute("idd")))
+            b.documentElement().appendChild(b.importNode(item, true));
+    }
+    DeviceDescription description;
+    QVERIFY(DeviceDescription::readFolder(kDevices + "WR90", &description, nullptr));
+    createWaveguideConfig(description.record, a, b, readXml(kWaveguidesFile));
+
+    using namespace WaveguideElements;
+    QVector<QDomNode> found;
+    for (const char* key : {"NoUncorrected", "Uncorrected"})
+        found.append(findTestNodeByKey(a, "AccuracyMeasurement210KX", key));
+    for (int i = 1; i < idds.size(); ++i)
+        found.append(findTestNode(a, idds.at(i)));
+    for (const QDomNode& test : found) {
+        QVERIFY(!test.isNull());
+        const QString idd = test.toElement().attribute("idd");
+        QVERIFY2(test.firstChildElement("waveguide_config").isNull(), qPrintable(idd));
+        if (idd != "Uncertainties")
+            QCOMPARE(configValueNode(test, "min_freq").nodeValue() + ',' + configValueNode(test, "max_freq").nodeValue(),
+                     QStringLiteral("8200,12400"));
+    }
+    const auto firstBand = [](const QDomNode& test, const QStringList& path) {
+        QDomElement element = test.firstChildElement("config");
+        for (const QString& name : path)
+            element = element.firstChildElement(name);
+        return element.firstChildElement("band");
+    };
+    QCOMPARE(firstBand(found.at(0), {"noise_floor", "bands"}).firstChildElement("count_points").text(),
+             QStringLiteral("201"));
+    QCOMPARE(firstBand(found.at(2), {"measurement"}).firstChildElement("MHz").text(), QStringLiteral("8200,10000"));
+    QCOMPARE(firstBand(found.at(4), {"measurement"}).firstChildElement("count_points").text(), QStringLiteral("201"));
+    QCOMPARE(firstBand(found.at(5), {"calibration", "bands"}).firstChildElement("count_points").text(),
+             QStringLiteral("201"));
+    QCOMPARE(found.at(2).toElement().attribute("version_template"), QStringLiteral("2.0"));
+    QCOMPARE(configValueNode(found.at(6), "calibration-kit-parameters-table").nodeValue(),
+             WaveguidesFile::buildWaveguideCalKitData(readXml(kWaveguidesFile), "ZN1120", 8200, 12400));
 }
 
 QTEST_APPLESS_MAIN(tst_WaveguideData)
