@@ -14,9 +14,7 @@ const BandList::Layout kCalibrationBand{{QStringLiteral("Mhz")}, true, {QStringL
 
 QDomElement calibrationChild(const QDomNode& test, const char* name)
 {
-    return test.firstChildElement(QStringLiteral("config"))
-        .firstChildElement(QStringLiteral("calibration"))
-        .firstChildElement(QLatin1String(name));
+    return configElement(test, QStringLiteral("calibration")).firstChildElement(QLatin1String(name));
 }
 
 void resolveText(const QDomNode& node, double oldMin, double oldMax)
@@ -55,8 +53,8 @@ void AccuracyMeasurementACMMaker::make(QDomDocument& config, QDomDocument& analy
 
 void AccuracyMeasurementACMMaker::resolveAcmMinMax(const QDomNode& test)
 {
-    const double oldMin = readNumber(configValueNode(test, QStringLiteral("min_freq")).nodeValue());
-    const double oldMax = readNumber(configValueNode(test, QStringLiteral("max_freq")).nodeValue());
+    const double oldMin = readConfigNumber(test, QStringLiteral("min_freq"));
+    const double oldMax = readConfigNumber(test, QStringLiteral("max_freq"));
     const QDomElement bands = calibrationChild(test, "bands");
     for (QDomElement band = bands.firstChildElement(); !band.isNull(); band = band.nextSiblingElement()) {
         for (QDomElement child = band.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
@@ -67,8 +65,7 @@ void AccuracyMeasurementACMMaker::resolveAcmMinMax(const QDomNode& test)
     const QDomElement stabilities = calibrationChild(test, "stabilities");
     for (QDomNode child = stabilities.firstChild(); !child.isNull(); child = child.nextSibling())
         resolveText(child, oldMin, oldMax);
-    const QDomElement grades
-        = test.firstChildElement(QStringLiteral("config")).firstChildElement(QStringLiteral("grades"));
+    const QDomElement grades = configElement(test, QStringLiteral("grades"));
     for (QDomNode grade = grades.firstChild(); !grade.isNull(); grade = grade.nextSibling()) {
         for (QDomNode child = grade.firstChild(); !child.isNull(); child = child.nextSibling()) {
             if (child.nodeName() != QLatin1String("name"))
@@ -80,15 +77,13 @@ void AccuracyMeasurementACMMaker::resolveAcmMinMax(const QDomNode& test)
 void AccuracyMeasurementACMMaker::rewriteAcmCalibration(const QDomNode& test, double min, double max)
 {
     rebandEnclosed(calibrationChild(test, "stabilities"), min, max);
-    const double points = readNumber(textOf(test.firstChildElement(QStringLiteral("waveguide_config"))
-                                                .firstChildElement(QStringLiteral("calibration_band_points_unique"))));
+    const double points = readWaveguideConfigNumber(test, QStringLiteral("calibration_band_points_unique"));
     BandList::rewrite(calibrationChild(test, "bands"), kCalibrationBand, min, max, points);
 }
 
 void AccuracyMeasurementACMMaker::rewriteAcmGrades(const QDomNode& test, double min, double max)
 {
-    const QDomElement grades
-        = test.firstChildElement(QStringLiteral("config")).firstChildElement(QStringLiteral("grades"));
+    const QDomElement grades = configElement(test, QStringLiteral("grades"));
     for (QDomNode grade = grades.firstChild(); !grade.isNull(); grade = grade.nextSibling())
         rebandEnclosed(grade, min, max);
 }

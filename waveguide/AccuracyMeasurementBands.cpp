@@ -89,9 +89,7 @@ void rewriteCountSourcePort(const QDomNode& test)
 
 double pointsPerBand(const QDomNode& test)
 {
-    const QDomElement points = test.firstChildElement(QStringLiteral("waveguide_config"))
-                                   .firstChildElement(QStringLiteral("calibration_band_points_unique"));
-    return IWaveguidesMaker::readNumber(textOf(points));
+    return readWaveguideConfigNumber(test, QStringLiteral("calibration_band_points_unique"));
 }
 
 } // namespace
@@ -159,8 +157,8 @@ void rewriteAccuracyMeasurementBands(const QDomNode& test, double min, double ma
 
 void rewriteAccuracyMeasurementPavoBands(const QDomNode& test, double min, double max)
 {
-    const double minFreq = IWaveguidesMaker::readNumber(configValueNode(test, QStringLiteral("min_freq")).nodeValue());
-    const double maxFreq = IWaveguidesMaker::readNumber(configValueNode(test, QStringLiteral("max_freq")).nodeValue());
+    const double minFreq = readConfigNumber(test, QStringLiteral("min_freq"));
+    const double maxFreq = readConfigNumber(test, QStringLiteral("max_freq"));
     const double points = pointsPerBand(test);
     rewriteCalibrationBands(test, min, max, minFreq, maxFreq, points);
     rewritePavoUncorrectedParametersBands(test, min, max, minFreq, maxFreq);

@@ -12,23 +12,6 @@ using namespace WaveguideElements;
 
 namespace {
 
-struct ValueRow
-{
-    double start = 0;
-    double stop = 0;
-    QVector<double> values;
-};
-
-QDomElement configChild(const QDomNode& test, const char* name)
-{
-    return test.firstChildElement(QStringLiteral("config")).firstChildElement(QLatin1String(name));
-}
-
-double configNumber(const QDomNode& test, const char* name)
-{
-    return IWaveguidesMaker::readNumber(textOf(configChild(test, name)));
-}
-
 void resolveText(const QDomNode& node, double oldMin, double oldMax)
 {
     setTextOf(node, stripAndReplaceMinMax(textOf(node), oldMin, oldMax));
@@ -55,13 +38,13 @@ void AccuracyTestMaker::make(QDomDocument& config, QDomDocument& analyzerConfig)
 
 void AccuracyTestMaker::resolveAccuracyTestPlaceholders(const QDomNode& test)
 {
-    const double oldMin = configNumber(test, "min_freq");
-    const double oldMax = configNumber(test, "max_freq");
-    const QDomElement measurement = configChild(test, "measurement");
+    const double oldMin = readConfigNumber(test, QStringLiteral("min_freq"));
+    const double oldMax = readConfigNumber(test, QStringLiteral("max_freq"));
+    const QDomElement measurement = configElement(test, QStringLiteral("measurement"));
     for (QDomNode band = measurement.firstChild(); !band.isNull(); band = band.nextSibling())
         resolveText(band.firstChildElement(QStringLiteral("MHz")), oldMin, oldMax);
 
-    const QDomElement calculation = configChild(test, "calculation");
+    const QDomElement calculation = configElement(test, QStringLiteral("calculation"));
     for (QDomNode group = calculation.firstChild(); !group.isNull(); group = group.nextSibling()) {
         for (QDomNode table = group.firstChild(); !table.isNull(); table = table.nextSibling()) {
             if (!textOf(table).isEmpty()) {
@@ -77,11 +60,10 @@ void AccuracyTestMaker::resolveAccuracyTestPlaceholders(const QDomNode& test)
 
 void AccuracyTestMaker::rewriteAccuracyTestMeasurementBands(const QDomNode& test, double min, double max)
 {
-    const QDomElement measurement = configChild(test, "measurement");
+    const QDomElement measurement = configElement(test, QStringLiteral("measurement"));
     if (measurement.isNull())
         return;
-    const double points = readNumber(textOf(test.firstChildElement(QStringLiteral("waveguide_config"))
-                                                .firstChildElement(QStringLiteral("measurement_band_points_unique"))));
+    const double points = readWaveguideConfigNumber(test, QStringLiteral("measurement_band_points_unique"));
     const BandList::Layout edgesOnly{{QStringLiteral("MHz")}, false, {}};
     const QVector<BandList::Band> ranges = BandList::read(measurement, edgesOnly);
     const QVector<double> edges = collectBandEdges(ranges, min, max);
@@ -110,7 +92,7 @@ void AccuracyTestMaker::rewriteAccuracyTestMeasurementBands(const QDomNode& test
 
 void AccuracyTestMaker::rewriteAccuracyTestCalculation(const QDomNode& test, double min, double max)
 {
-    const QDomElement calculation = configChild(test, "calculation");
+    const QDomElement calculation = configElement(test, QStringLiteral("calculation"));
     for (const char* group : {"uncorrected", "stabilities", "compression", "shorts"}) {
         const QDomElement element = calculation.firstChildElement(QLatin1String(group));
         if (!element.isNull())
@@ -140,18 +122,16 @@ bool AccuracyTestMaker::isLimitText(const QDomNode& node)
 
 QString AccuracyTestMaker::rebandLimitText(const QString& text, double min, double max)
 {
-    QVector<ValueRow> rows;
-    for (const QVector<double>& numbers : BandRowText::textToNumberRows(text))
-        rows.append({numbers.value(0), numbers.value(1), numbers.mid(2)});
+    const QVector<NumberRow> rows = BandRowText::textToNumberRows(text);
     if (rows.isEmpty())
         return QString();
     const QVector<double> edges = collectBandEdges(rows, min, max);
     QStringList texts;
     for (int i = 0; i + 1 < edges.size(); ++i) {
         QStringList numbers{formatNumber(edges.at(i)), formatNumber(edges.at(i + 1))};
-        for (const ValueRow& row : rows) {
+        for (const NumberRow& row : rows) {
             if (row.start <= edges.at(i) && edges.at(i + 1) <= row.stop) {
-                for (double value : row.values)
+                for (double value : row.numbers.mid(2))
                     numbers.append(formatNumber(value));
             }
         }

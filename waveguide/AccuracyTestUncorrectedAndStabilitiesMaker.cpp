@@ -30,11 +30,9 @@ void AccuracyTestUncorrectedAndStabilitiesMaker::make(QDomDocument& config, QDom
 void AccuracyTestUncorrectedAndStabilitiesMaker::rewriteUncorrectedAndStabilitiesBands(const QDomNode& test,
                                                                                         double min, double max)
 {
-    const double oldMin = readNumber(configValueNode(test, QStringLiteral("min_freq")).nodeValue());
-    const double oldMax = readNumber(configValueNode(test, QStringLiteral("max_freq")).nodeValue());
-    replaceMinMaxInCalculationLeaves(
-        test.firstChildElement(QStringLiteral("config")).firstChildElement(QStringLiteral("calculation")), oldMin,
-        oldMax);
+    replaceMinMaxInCalculationLeaves(configElement(test, QStringLiteral("calculation")),
+                                     readConfigNumber(test, QStringLiteral("min_freq")),
+                                     readConfigNumber(test, QStringLiteral("max_freq")));
     HighLowReflectionMaker::rewriteMeasurementBands(test, kBand, min, max);
 }
 

@@ -141,18 +141,20 @@ QVector<AttenuatorGroup> textToBandRows(QString text)
     return groups;
 }
 
-QVector<QVector<double>> textToNumberRows(QString text)
+QVector<NumberRow> textToNumberRows(QString text)
 {
-    QVector<QVector<double>> rows;
+    QVector<NumberRow> rows;
     for (QString part : removeWhiteSpace(text).split(QStringLiteral("],["))) {
         part.remove(QLatin1Char('['));
         part.remove(QLatin1Char(']'));
         const QStringList numbers = part.split(QLatin1Char(','));
         if (numbers.join(QString()).isEmpty())
             continue;
-        QVector<double> row;
+        NumberRow row;
         for (const QString& number : numbers)
-            row.append(IWaveguidesMaker::readNumber(number));
+            row.numbers.append(IWaveguidesMaker::readNumber(number));
+        row.start = row.numbers.value(0);
+        row.stop = row.numbers.value(1);
         rows.append(row);
     }
     return rows;

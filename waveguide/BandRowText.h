@@ -59,6 +59,14 @@ struct AttenuatorRow
     double phase = 0;
 };
 
+// A row of any length: start and stop (MHz; 0 where the row is shorter) and all its numbers.
+struct NumberRow
+{
+    double start = 0;
+    double stop = 0;
+    QVector<double> numbers;
+};
+
 struct AttenuatorGroup
 {
     double attenuation = 0; // dB
@@ -86,7 +94,7 @@ QVector<ResidualRow> textToResidualRows(QString text);
 QVector<AttenuatorGroup> textToBandRows(QString text);
 // Rows of any length, each with every number its part holds (white space dropped, brackets
 // optional, an empty field read as 0); a part without a number is no row.
-QVector<QVector<double>> textToNumberRows(QString text);
+QVector<NumberRow> textToNumberRows(QString text);
 QString groupedBandRowsToText(const QVector<AttenuatorGroup>& groups);
 
 // Cuts [min, max] at the edges of the rows: one piece per pair of adjacent edges, taking the

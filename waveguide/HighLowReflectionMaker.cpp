@@ -17,11 +17,6 @@ const BandList::Layout kBand{{QStringLiteral("MHz")},
                               QStringLiteral("low_reflection/power"), QStringLiteral("low_reflection/ifbw"),
                               QStringLiteral("high_reflection/power"), QStringLiteral("high_reflection/ifbw")}};
 
-QDomElement configChild(const QDomNode& test, const char* name)
-{
-    return test.firstChildElement(QStringLiteral("config")).firstChildElement(QLatin1String(name));
-}
-
 // The test takes the analyzer's template version, and its dir (whose last character is the
 // version's first) follows. Without a version in the analyzer's test nothing changes.
 void alignTemplateVersion(const QDomNode& testA, const QString& versionA, const QString& versionB)
@@ -58,7 +53,7 @@ void HighLowReflectionMaker::make(QDomDocument& config, QDomDocument& analyzerCo
 
 void HighLowReflectionMaker::rewriteHighLowReflectionBands(const QDomNode& test, double min, double max)
 {
-    writeBandRangesToCalculation(configChild(test, "calculation"), rewriteMeasurementBands(test, kBand, min, max));
+    writeBandRangesToCalculation(configElement(test, QStringLiteral("calculation")), rewriteMeasurementBands(test, kBand, min, max));
 }
 
 void HighLowReflectionMaker::writeBandRangesToCalculation(const QDomNode& calculation,
@@ -76,11 +71,10 @@ QVector<BandList::Band> HighLowReflectionMaker::rewriteMeasurementBands(const QD
                                                                         const BandList::Layout& layout, double min,
                                                                         double max)
 {
-    const double points = readNumber(textOf(test.firstChildElement(QStringLiteral("waveguide_config"))
-                                                .firstChildElement(QStringLiteral("measurement_band_points_unique"))));
-    const double oldMin = readNumber(configValueNode(test, QStringLiteral("min_freq")).nodeValue());
-    const double oldMax = readNumber(configValueNode(test, QStringLiteral("max_freq")).nodeValue());
-    const QDomElement measurement = configChild(test, "measurement");
+    const double points = readWaveguideConfigNumber(test, QStringLiteral("measurement_band_points_unique"));
+    const double oldMin = readConfigNumber(test, QStringLiteral("min_freq"));
+    const double oldMax = readConfigNumber(test, QStringLiteral("max_freq"));
+    const QDomElement measurement = configElement(test, QStringLiteral("measurement"));
     replaceMinMaxInMhz(measurement, oldMin, oldMax);
     const QVector<BandList::Band> bands = BandList::rewrite(measurement, layout, min, max, points);
     configValueNode(test, QStringLiteral("min_freq")).setNodeValue(formatNumber(min));

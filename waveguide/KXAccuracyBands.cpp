@@ -17,30 +17,14 @@ const BandList::Layout kNoiseFloor{kEdges, true, {QStringLiteral("ifbw"), QStrin
 const BandList::Layout kMeasurement{kEdges, true,
                                     {QStringLiteral("calibration/ifbw"), QStringLiteral("calibration/power")}};
 
-QDomElement configOf(const QDomNode& test)
-{
-    return test.firstChildElement(QStringLiteral("config"));
-}
-
 QDomElement noiseFloorList(const QDomNode& test)
 {
-    return configOf(test).firstChildElement(QStringLiteral("noise_floor")).firstChildElement(QStringLiteral("bands"));
+    return configElement(test, QStringLiteral("noise_floor")).firstChildElement(QStringLiteral("bands"));
 }
 
 QDomElement measurementList(const QDomNode& test)
 {
-    return configOf(test).firstChildElement(QStringLiteral("measurement"));
-}
-
-double configNumber(const QDomNode& test, const char* name)
-{
-    return IWaveguidesMaker::readNumber(configValueNode(test, QLatin1String(name)).nodeValue());
-}
-
-double waveguideNumber(const QDomNode& test, const char* name)
-{
-    return IWaveguidesMaker::readNumber(
-        textOf(test.firstChildElement(QStringLiteral("waveguide_config")).firstChildElement(QLatin1String(name))));
+    return configElement(test, QStringLiteral("measurement"));
 }
 
 void rewriteList(const QDomNode& test, const QDomElement& list, const BandList::Layout& layout, double min,
@@ -48,7 +32,8 @@ void rewriteList(const QDomNode& test, const QDomElement& list, const BandList::
 {
     if (list.isNull())
         return;
-    resolveBandMinMax(list, configNumber(test, "min_freq"), configNumber(test, "max_freq"));
+    resolveBandMinMax(list, readConfigNumber(test, QStringLiteral("min_freq")),
+                      readConfigNumber(test, QStringLiteral("max_freq")));
     BandList::rewrite(list, layout, min, max, points);
 }
 
@@ -56,8 +41,8 @@ void rewriteList(const QDomNode& test, const QDomElement& list, const BandList::
 
 void rewriteKXAccuracyConfig(const QDomNode& test, double min, double max)
 {
-    const double noisePoints = waveguideNumber(test, "noise_floor_band_points_unique");
-    const double measurementPoints = waveguideNumber(test, "measurement_band_points_unique");
+    const double noisePoints = readWaveguideConfigNumber(test, QStringLiteral("noise_floor_band_points_unique"));
+    const double measurementPoints = readWaveguideConfigNumber(test, QStringLiteral("measurement_band_points_unique"));
     rewriteKXNoiseFloorBands(test, min, max, noisePoints);
     rewriteKXMeasurementBands(test, min, max, measurementPoints);
     KXCalculation::rewriteKXCalculation(test, min, max);

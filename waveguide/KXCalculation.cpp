@@ -33,11 +33,6 @@ const BandList::Layout kTransmission{{QStringLiteral("mhz/start"), QStringLitera
                                      {QStringLiteral("ifbw"), QStringLiteral("scale_log/start"),
                                       QStringLiteral("scale_log/stop"), QStringLiteral("scale_log/step")}};
 
-double configNumber(const QDomNode& test, const char* name)
-{
-    return IWaveguidesMaker::readNumber(configValueNode(test, QLatin1String(name)).nodeValue());
-}
-
 void cutLimitText(const QDomElement& element, double oldMin, double oldMax, double min, double max)
 {
     if (!element.isNull())
@@ -68,10 +63,9 @@ void rewriteResidualBands(const QDomNode& residual, const char* name, const Band
 
 void rewriteKXCalculation(const QDomNode& test, double min, double max)
 {
-    const QDomElement calculation
-        = test.firstChildElement(QStringLiteral("config")).firstChildElement(QStringLiteral("calculation"));
-    const double oldMin = configNumber(test, "min_freq");
-    const double oldMax = configNumber(test, "max_freq");
+    const QDomElement calculation = configElement(test, QStringLiteral("calculation"));
+    const double oldMin = readConfigNumber(test, QStringLiteral("min_freq"));
+    const double oldMax = readConfigNumber(test, QStringLiteral("max_freq"));
     rewriteKXUncorrectedLimits(calculation, oldMin, oldMax, min, max);
     const QDomElement residual = calculation.firstChildElement(QStringLiteral("residual"));
     rewriteKXResidualReflection(residual, oldMin, oldMax, min, max);
@@ -101,8 +95,8 @@ void rewriteKXResidualTransmission(const QDomNode& residual, double oldMin, doub
 QString cutBandRowText(QString text, double min, double max)
 {
     QVector<OptionalLimitRow> rows;
-    for (const QVector<double>& numbers : BandRowText::textToNumberRows(text))
-        rows.append({numbers.value(0), numbers.value(1), numbers.size() > 2, numbers.value(2)});
+    for (const NumberRow& row : BandRowText::textToNumberRows(text))
+        rows.append({row.start, row.stop, row.numbers.size() > 2, row.numbers.value(2)});
     QStringList texts;
     if (!rows.isEmpty()) {
         const QVector<double> edges = IWaveguidesMaker::collectBandEdges(rows, min, max);

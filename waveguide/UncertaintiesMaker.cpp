@@ -8,17 +8,6 @@
 
 using namespace WaveguideElements;
 
-namespace {
-
-struct Row
-{
-    double start = 0;
-    double stop = 0;
-    QVector<double> numbers;
-};
-
-} // namespace
-
 UncertaintiesMaker::~UncertaintiesMaker() = default;
 
 void UncertaintiesMaker::make(QDomDocument& config, QDomDocument& analyzerConfig)
@@ -43,11 +32,11 @@ void UncertaintiesMaker::rebandUncertaintyTable(const QDomNode& test, const QDom
     QDomNode value = configValueNode(test, name);
     if (value.isNull())
         return;
-    QVector<Row> rows;
+    QVector<NumberRow> rows;
     for (const QVector<double>& numbers : readUncertaintyRows(value.nodeValue(), columns))
         rows.append({numbers.at(0), numbers.at(1), numbers});
     QVector<QVector<double>> cut;
-    for (const BandPiece<Row>& piece : BandRowText::recut(rows, readWaveguideMin(config), readWaveguideMax(config))) {
+    for (const BandPiece<NumberRow>& piece : BandRowText::recut(rows, readWaveguideMin(config), readWaveguideMax(config))) {
         QVector<double> numbers = piece.source->numbers;
         numbers[0] = piece.start;
         numbers[1] = piece.stop;
@@ -58,9 +47,11 @@ void UncertaintiesMaker::rebandUncertaintyTable(const QDomNode& test, const QDom
 
 QVector<QVector<double>> UncertaintiesMaker::readUncertaintyRows(const QString& text, int columns)
 {
-    QVector<QVector<double>> rows = BandRowText::textToNumberRows(text);
-    for (QVector<double>& row : rows)
-        row.resize(std::max(columns, 2));
+    QVector<QVector<double>> rows;
+    for (NumberRow row : BandRowText::textToNumberRows(text)) {
+        row.numbers.resize(std::max(columns, 2));
+        rows.append(row.numbers);
+    }
     return rows;
 }
 

@@ -172,6 +172,22 @@ int readUnderRangePoints(const QDomNode& test)
     return readWaveguideCount(test, QStringLiteral("under_range_points_unique"));
 }
 
+QDomElement configElement(const QDomNode& test, const QString& name)
+{
+    return test.firstChildElement(QStringLiteral("config")).firstChildElement(name);
+}
+
+double readConfigNumber(const QDomNode& test, const QString& name)
+{
+    return IWaveguidesMaker::readNumber(textOf(configElement(test, name)));
+}
+
+double readWaveguideConfigNumber(const QDomNode& test, const QString& name)
+{
+    return IWaveguidesMaker::readNumber(
+        textOf(test.firstChildElement(QStringLiteral("waveguide_config")).firstChildElement(name)));
+}
+
 QDomNode configValueNode(const QDomNode& test, const QString& name)
 {
     return test.firstChildElement(QStringLiteral("config")).firstChildElement(name).firstChild();

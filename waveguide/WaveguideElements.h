@@ -50,6 +50,12 @@ QString readResidualParametersText(const QDomDocument& document);
 int readUnderRangePoints(const QDomNode& test);
 // The same for any child of the test's waveguide_config.
 int readWaveguideCount(const QDomNode& test, const QString& name);
+// config/<name> of the test; null when missing.
+QDomElement configElement(const QDomNode& test, const QString& name);
+// The numbers in config/<name> and in waveguide_config/<name> of the test; 0 when missing or
+// unreadable.
+double readConfigNumber(const QDomNode& test, const QString& name);
+double readWaveguideConfigNumber(const QDomNode& test, const QString& name);
 // The text node of config/<name> of the test; null when any element on the way is missing.
 QDomNode configValueNode(const QDomNode& test, const QString& name);
 
