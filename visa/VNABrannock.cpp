@@ -50,15 +50,14 @@ bool VNABrannock::init()
     m_inited = false;
     ViSession session = 0;
     m_status = viOpenDefaultRM(&session);
-    if (m_status == Visa::UnresolvedStatus) {
-        // No VISA library on this computer: the analyzers over TCP work, GPIB instruments do not.
-        qInfo().noquote() << QStringLiteral("VISA library not found: GPIB instruments unavailable");
-        emit logging(QStringLiteral("Brannock: Error opening resource manager session."));
-        emit initComplite();
-        return false;
-    }
     if (m_status < 0) {
-        qCritical().noquote() << QStringLiteral("Brannock: Error opening resource manager session.Code %1").arg(m_status.load());
+        if (m_status == Visa::UnresolvedStatus) {
+            // No VISA library on this computer: the analyzers over TCP work, GPIB instruments do not.
+            qInfo().noquote() << QStringLiteral("VISA library not found: GPIB instruments unavailable");
+        } else {
+            qCritical().noquote()
+                << QStringLiteral("Brannock: Error opening resource manager session.Code %1").arg(m_status.load());
+        }
         emit logging(QStringLiteral("Brannock: Error opening resource manager session."));
         emit initComplite();
         return false;
