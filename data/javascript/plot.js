@@ -12,10 +12,21 @@ function Plot(elementId, options) {
     this.chart = echarts.init(this.element, null, { renderer: 'svg', width: Plot.width(this.element) });
     this.series = [];
     this.draw({});
-    // The plot follows the page's width, never wider than the view.
-    var self = this;
-    window.addEventListener('resize', function () { self.resize(); });
+    // The plot follows the page's width, never wider than the view. A plot drawn again in the
+    // same element takes the earlier one's place.
+    var element = this.element;
+    Plot.live = Plot.live.filter(function (plot) { return plot.element !== element; });
+    Plot.live.push(this);
 }
+
+// The plots that follow window resizes: one listener for all, and plots whose element has left
+// the page are dropped.
+Plot.live = [];
+Plot.resizeAll = function () {
+    Plot.live = Plot.live.filter(function (plot) { return document.documentElement.contains(plot.element); });
+    Plot.live.forEach(function (plot) { plot.resize(); });
+};
+window.addEventListener('resize', Plot.resizeAll);
 
 // The width the plot may take: its element's, at most the view's less the page margins.
 Plot.width = function (element) {

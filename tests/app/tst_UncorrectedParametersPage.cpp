@@ -645,6 +645,13 @@ void tst_UncorrectedParametersPage::demoRunsWithoutAnalyzer()
     QCOMPARE(fit.size(), 3);
     QVERIFY2(fit.at(0).toDouble() <= fit.at(1).toDouble(), qPrintable(fit.at(0).toString() + " > " + fit.at(1).toString()));
     QVERIFY2(fit.at(2).toDouble() <= fit.at(0).toDouble(), qPrintable(fit.at(2).toString() + " > " + fit.at(0).toString()));
+    // Plots drawn again in their elements, or whose element left the page, no longer follow
+    // resizes.
+    const int plots = bench.js("Plot.live.length").toInt();
+    QVERIFY(plots > 0);
+    QCOMPARE(bench.js("new Plot(plot_directivity.element.id, {}); Plot.live.length").toInt(), plots);
+    QCOMPARE(bench.js("var gone = Plot.live[0].element; gone.parentNode.removeChild(gone);"
+                      "Plot.resizeAll(); Plot.live.length").toInt(), plots - 1);
     QCOMPARE(bench.errors(), QStringList());
 }
 
