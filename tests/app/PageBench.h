@@ -302,6 +302,9 @@ public:
         info.deviceName = engine.device;
         info.portCount = engine.ports;
         modes->updateDeviceInfo(info);
+        // The shared page table of the program's folder, in the bench's language at this load.
+        localization.setLocalizationDirectory(QStringLiteral(TESSARA_BIN_DIR "/localization"));
+        modes->setLocalizationCore(&localization);
         modes->checkInitType(mode == EDIT ? VNATemplateEngine::CONNECT : VNATemplateEngine::OPEN_REPORT_READ);
         engine.frame = nullptr;
         engine.page = nullptr;

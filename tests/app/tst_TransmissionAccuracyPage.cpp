@@ -517,7 +517,7 @@ void tst_TransmissionAccuracyPage::onePortReportIsJudged()
 
     QTRY_COMPARE(bench.js("MODEL.GetNewData('AttenuationS21mg20').limits['0'].length").toInt(), 11);
     // The page's table names the limits; the bench has no shared table, so the reference line keeps its key.
-    QCOMPARE(bench.js("Plots[0].seriesNames()").toStringList(), (QStringList{"1", "Upper limit", "ReferenceLine", "Lower limit"}));
+    QCOMPARE(bench.js("Plots[0].seriesNames()").toStringList(), (QStringList{"1", "Upper limit", "Reference", "Lower limit"}));
     QTRY_COMPARE(bench.js("document.getElementById('verdict_result').textContent").toString(), QStringLiteral("pass"));
     const QStringList rows = tableRows(bench);
     QCOMPARE(rows.size(), 5);
