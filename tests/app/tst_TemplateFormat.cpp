@@ -12,9 +12,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
 
@@ -207,37 +207,56 @@ void tst_TemplateFormat::pageScriptsAreEcmaScript5()
     if (acorn.isEmpty())
         SKIP_WITHOUT_OUTSIDE_TOOL("acorn (Debian node-acorn) is not installed");
 
-    QStringList scripts;
+    // The scripts by name, parsed in one run of acorn's module: one process for all of them.
+    // Pages of one family repeat their scripts word for word: each text is parsed once.
+    QJsonArray scripts;
+    QSet<QString> texts;
+    const auto add = [&scripts, &texts](const QString& name, const QString& text) {
+        if (!texts.contains(text)) {
+            texts.insert(text);
+            scripts.append(QJsonObject{{"name", name}, {"text", text}});
+        }
+    };
     QDirIterator library(TESSARA_SOURCE_DIR "/data/javascript", {"*.js"}, QDir::Files);
-    while (library.hasNext())
-        scripts << QString::fromUtf8(readAll(library.next()));
+    while (library.hasNext()) {
+        const QString path = library.next();
+        add(path, QString::fromUtf8(readAll(path)));
+    }
     QDirIterator pages(kTemplates, {"*.js", "*.html"}, QDir::Files, QDirIterator::Subdirectories);
     int count = 0;
     while (pages.hasNext()) {
         const QString path = pages.next();
         const QString text = QString::fromUtf8(readAll(path));
         if (path.endsWith("template_main.js"))
-            scripts << "(function () {\n" + text + "\n});"; // a block evaluated as a function body
+            add(path, "(function () {\n" + text + "\n});"); // a block evaluated as a function body
         else if (path.endsWith(".js"))
-            scripts << text;
+            add(path, text);
         else
-            scripts << inlineScripts(text);
+            for (const QString& script : inlineScripts(text))
+                add(path, script);
         ++count;
     }
     QVERIFY(count > 0);
-    // Pages of one family repeat their scripts word for word: each text is parsed once.
-    scripts.removeDuplicates();
 
-    QTemporaryDir dir;
-    for (int i = 0; i < scripts.size(); ++i) {
-        QProcess process;
-        process.start(acorn, {"--ecma5", "--silent"});
-        process.write(scripts.at(i).toUtf8());
-        process.closeWriteChannel();
-        QVERIFY(process.waitForFinished(20000));
-        QVERIFY2(process.exitCode() == 0,
-                 qPrintable(QString::fromUtf8(process.readAllStandardError()) + "\n" + scripts.at(i).left(300)));
-    }
+    // The acorn command is a script beside the module it runs: bin/acorn in the module's folder.
+    const QString module = QFileInfo(QFileInfo(acorn).canonicalFilePath()).dir().absoluteFilePath("..");
+    QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty())
+        node = QStandardPaths::findExecutable("nodejs");
+    QVERIFY2(!node.isEmpty(), "acorn is installed without node");
+    const QString parseAll = QStringLiteral(
+        "var acorn = require(process.argv[1]); var input = JSON.parse(require('fs').readFileSync(0, 'utf8'));"
+        "var bad = []; input.forEach(function (s) {"
+        "  try { acorn.parse(s.text, { ecmaVersion: 5 }); } catch (e) { bad.push(s.name + ': ' + e.message); } });"
+        "process.stdout.write(bad.join('\\n') + (bad.length ? '\\n' : '') + 'parsed ' + input.length);");
+    QProcess process;
+    process.start(node, {"-e", parseAll, QDir::cleanPath(module)});
+    process.write(QJsonDocument(scripts).toJson(QJsonDocument::Compact));
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(120000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(process.exitCode() == 0, qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    QCOMPARE(out, QStringLiteral("parsed %1").arg(scripts.size()));
 }
 
 // The same check by an independent reader: iconv takes every info.ini as CP1251.
