@@ -51,6 +51,8 @@ inline const QString CSS_TOOL_BAR_BUTTON = QStringLiteral(
     "QToolButton{      %1      background: transparent;      color:white;      background-repeat: no-repeat;      "
     "font-weight:bold;      border: none;      width:100px;      padding:25px 0 10px 0; }QToolButton:hover{ "
     "color:white; }QToolButton:pressed{ color:rgb(0,167,255); }QToolButton:disabled{ color:rgb(55,55,56); }");
+// The start screen's narrower tool buttons, so that all of them and the logo fit its fixed width.
+inline const QString CSS_START_TOOL_BAR_BUTTON_WIDTH = QStringLiteral("QToolButton{ width:82px; }");
 // The button a tool bar shows for the buttons it has no room for.
 inline const QString CSS_TOOL_BAR_OVERFLOW_BUTTON = QStringLiteral(
     "QToolButton#qt_toolbar_ext_button {qproperty-icon:none;background: url(:/image/Listing.png) center center "
@@ -81,6 +83,9 @@ inline const QString CSS_START_EDIT_BUTTON = QStringLiteral(
     "QPushButton { border-image:url(:/image/else.png); border: none; height:32px; width:32px; color:black; }"
     "QPushButton:hover { border-image:url(:/image/else_blue.png); border: none; color:black; }"
     "QToolTip{ color:black; }");
+
+// A hint in place of an empty value of the start screen (%1 the hint, as HTML).
+inline const QString CSS_START_HINT = QStringLiteral("<i style=\"color:#B4B4B6\">%1</i>");
 
 // The analyzer status of the start screen.
 inline const QString CSS_STATUS_READ_ONLY_START = QStringLiteral("background-color:#252527;color:red; font:36px;");

@@ -129,7 +129,7 @@ void FirstScreen::InitInterface()
     colorAnimation->setEndValue(kSearchColourEnd);
     colorAnimation->setLoopCount(-1);
 
-    form->lHumanName->setText(settings->getUserInfo().value(0));
+    showTesterName(settings->getUserInfo().value(0));
 
     setStatus(CSS_STATUS_READ_ONLY_START, tr("No active devices.\nREAD ONLY MODE"));
     showFullStatusBlock();
@@ -214,7 +214,7 @@ void FirstScreen::buildMainToolBar()
     if (core->getLocalization() == 0) {
         auto* logo = new QLabel(mainToolBar);
         logo->setObjectName(QStringLiteral("logoLabel"));
-        logo->setPixmap(QPixmap(QStringLiteral(":/image/n_logo.png")));
+        logo->setPixmap(QPixmap(QStringLiteral(":/image/n_logo.png")).scaledToHeight(48, Qt::SmoothTransformation));
         logo->setStyleSheet(CSS_TOOL_BAR_LOGO);
         logo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         logo->setAlignment(Qt::AlignRight);
@@ -634,7 +634,7 @@ void FirstScreen::UpdateCss()
     form->listDevs->setStyleSheet(lists);
     form->listRecentReports->setStyleSheet(lists);
 
-    const QString buttons = CSS_TOOL_BAR_BUTTON.arg(subtext);
+    const QString buttons = CSS_TOOL_BAR_BUTTON.arg(subtext) + CSS_START_TOOL_BAR_BUTTON_WIDTH;
     for (QToolButton* button : {startButton, openButton, refreshButton, aboutButton, searchButton, instructionButton,
                                 settingsButton, debugToolsButton})
         button->setStyleSheet(buttons);

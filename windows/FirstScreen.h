@@ -140,6 +140,8 @@ private:
     // Description, model, serial number and version to `text`, manufacturer from the settings.
     void resetDeviceData(const QString& versionText);
     void setStatus(const QString& styleSheet, const QString& text);
+    // The tester's name, or a hint to enter it when there is none.
+    void showTesterName(const QString& name);
     // The buttons a connection leaves usable.
     void enableAfterConnection();
     void showNotReadyMessage(const VNADeviceInfo& deviceInfo);

@@ -11,6 +11,7 @@
 #include "TessaraCore.h"
 #include "VNADeviceInfoList.h"
 #include "VNAEditUserName.h"
+#include "VNAStyleSheets.h"
 #include "VNASelectDialog.h"
 #include "VNATemplateEngine.h"
 #include "WaveguideRanges.h"
@@ -106,7 +107,16 @@ void FirstScreen::on_tbHumanNameEdit_clicked()
     if (DialogRunner::current()->exec(dialog) != QDialog::Accepted)
         return;
     settings->setUserInfo(dialog.getName(), dialog.getFunction());
-    form->lHumanName->setText(dialog.getName());
+    showTesterName(dialog.getName());
+}
+
+void FirstScreen::showTesterName(const QString& name)
+{
+    form->lHumanName->setTextFormat(Qt::RichText);
+    if (name.trimmed().isEmpty())
+        form->lHumanName->setText(CSS_START_HINT.arg(tr("Not entered: press the pen to enter your name").toHtmlEscaped()));
+    else
+        form->lHumanName->setText(name.toHtmlEscaped());
 }
 
 // --- starting a report --------------------------------------------------------------------------

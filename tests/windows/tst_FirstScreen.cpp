@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QtTest>
 
@@ -114,6 +115,7 @@ private slots:
     void reportName();
     void testerName_data();
     void testerName();
+    void testerNameHint();
     void toolBarDialogs();
     void shippedWaveguideFileAndTexts();
 };
@@ -144,6 +146,30 @@ void tst_FirstScreen::toolBar()
     QCOMPARE(toolBarContent(*fixture.screen), content);
     QCOMPARE(toolButton(*fixture.screen, "debugToolsButton")->isHidden(), !debug);
 
+    // At the window's size every button fits: the tool bar shows no overflow button.
+    fixture.screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.screen.get()));
+    auto* bar = qobject_cast<QToolBar*>(toolButton(*fixture.screen, "startButton")->parentWidget());
+    const QWidget* overflow = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+    QVERIFY(overflow);
+    if (overflow->isVisible()) {
+        QStringList widths;
+        for (QAction* action : bar->actions()) {
+            if (const QWidget* widget = bar->widgetForAction(action))
+                widths << widget->objectName() + '=' + QString::number(widget->width());
+        }
+        QFAIL(qPrintable("tool bar overflows at width " + QString::number(bar->width()) + ": " + widths.join(' ')));
+    }
+    // and their texts are whole.
+    for (const QToolButton* button : bar->findChildren<QToolButton*>()) {
+        if (button->isVisible() && button->objectName() != QLatin1String("qt_toolbar_ext_button")) {
+            const int text = button->fontMetrics().horizontalAdvance(QString(button->text()).remove('&'));
+            QVERIFY2(text <= button->contentsRect().width(),
+                     qPrintable(button->objectName() + ": text " + QString::number(text) + " in "
+                                + QString::number(button->contentsRect().width())));
+        }
+    }
+
     // The debug choice runs only where its button is on the tool bar.
     fixture.dialogs.queueRow(0);
     toolButton(*fixture.screen, "debugToolsButton")->click();
@@ -162,6 +188,14 @@ void tst_FirstScreen::sizeAndPlace()
     QCOMPARE(screen.windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
     // The area's centre (899, 489) less half of the 850 x 670 frame (424, 334).
     QCOMPARE(screen.pos(), QPoint(475, 155));
+
+    // The device rows follow each other without a gap.
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const QLabel* maker = childOf<QLabel>(screen, "lManufacturerVal");
+    const QLabel* model = childOf<QLabel>(screen, "lModel");
+    QVERIFY2(model->y() - (maker->y() + maker->height()) <= 10,
+             qPrintable(QString("maker %1+%2, model at %3").arg(maker->y()).arg(maker->height()).arg(model->y())));
 }
 
 void tst_FirstScreen::styleSheetsParse()
@@ -508,6 +542,26 @@ void tst_FirstScreen::testerName()
     const QStringList expected = accepted ? QStringList{"B. Other", "Head"} : QStringList{"A. Tester", "Engineer"};
     QCOMPARE(settings->getUserInfo().mid(0, 2), expected);
     QCOMPARE(labelText(screen, "lHumanName"), expected.at(0));
+}
+
+// An empty name shows a hint to enter one; a name is shown as typed, markup included.
+void tst_FirstScreen::testerNameHint()
+{
+    Fixture fixture([](TessaraCore* core) { core->getSettings()->setUserInfo("", ""); });
+    FirstScreen& screen = *fixture.screen;
+    const auto shown = [&screen] {
+        return QTextDocumentFragment::fromHtml(labelText(screen, "lHumanName")).toPlainText();
+    };
+    QCOMPARE(shown(), QStringLiteral("Not entered: press the pen to enter your name"));
+
+    fixture.dialogs.queueName("A <b>&amp; B", "Head");
+    childOf<QPushButton>(screen, "tbHumanNameEdit")->click();
+    QCOMPARE(fixture.core->getSettings()->getUserInfo().value(0), QStringLiteral("A <b>&amp; B"));
+    QCOMPARE(shown(), QStringLiteral("A <b>&amp; B"));
+
+    fixture.dialogs.queueName("  ", "Head");
+    childOf<QPushButton>(screen, "tbHumanNameEdit")->click();
+    QCOMPARE(shown(), QStringLiteral("Not entered: press the pen to enter your name"));
 }
 
 void tst_FirstScreen::toolBarDialogs()
