@@ -74,7 +74,9 @@ var AcmAccuracy = {
     // engine's check against config_mask.xml; a non-empty error list of that check refuses
     // the configuration as it stands. Ports are checked against `portCount` when given.
     loadConfig: function (version, portCount) {
-        var answer = ENGINE.GetConfig();
+        // The page's own item, by its number: the engine's active page is another one while
+        // the pages of a report are built.
+        var answer = typeof qt_id === 'number' ? ENGINE.GetConfig(qt_id) : ENGINE.GetConfig();
         if (!answer || typeof answer !== 'object' || !answer.config)
             return { code: TemplateConfig.MISSING, errors: [] };
         var errors = answer.errors instanceof Array ? answer.errors.map(String) : [];

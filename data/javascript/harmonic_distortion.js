@@ -95,7 +95,9 @@ var HarmonicDistortion = {
     },
 
     loadConfig: function (version, portCount) {
-        return version === 2 ? HarmonicDistortion.loadConfig2(undefined, portCount)
+        // The page's own item, by its number: the engine's active page is another one while
+        // the pages of a report are built.
+        return version === 2 ? HarmonicDistortion.loadConfig2(typeof qt_id === 'number' ? qt_id : undefined, portCount)
                              : HarmonicDistortion.loadConfig1('', portCount);
     },
 

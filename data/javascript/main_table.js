@@ -240,7 +240,8 @@ var MainTable = {
                 button.setAttribute('data-test', String(test.index));
                 button.onmouseover = function () { MainTable.mark(test.index, true); };
                 button.onmouseout = function () { MainTable.mark(test.index, false); };
-                button.onclick = function () { CORE.GoTo(String(test.index + 1)); };
+                // The main window counts pages from the main table's 0, as the engine does.
+                button.onclick = function () { CORE.GoTo(String(test.index)); };
                 var rest = cells.slice(1);
                 if (!short && rest.length === 1 && cells.length === 1)
                     button.parentNode.colSpan = captions.length;

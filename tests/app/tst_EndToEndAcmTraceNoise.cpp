@@ -1,68 +1,18 @@
 // The program's objects from the main window down, with the shipped skeleton entries of the
 // calibration-module accuracy, trace noise and spurious tests, the program's template bundle
 // and the data folder's page scripts, against a simulated analyzer with its calibration module:
-// a new report runs the module and spurious tests and builds the trace noise page, keeps the
+// a new report runs the module, trace noise and spurious tests, keeps the
 // results in the report file, and the report reopened read-only shows them without a command
 // to the analyzer.
 #include "CoreTestBench.h"
+#include "EndToEndReport.h"
 #include "TessaraMarlowChecker.h"
 #include "TestFiles.h"
-#include "VNATemplate.h"
-#include "VNAWebView.h"
+#include "VNAMessageBox.h"
 
-#include <QDomDocument>
+#include <QApplication>
 #include <QProcess>
-#include <QWebFrame>
 #include <QtTest>
-
-namespace {
-
-QVariant js(VNATemplate* page, const QString& script)
-{
-    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
-}
-
-QDomDocument readXml(const QString& path)
-{
-    QDomDocument document;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        document.setContent(&file);
-    return document;
-}
-
-// The shipped item of `idd` in the skeleton `path`.
-QDomElement shippedItem(const QString& path, const QString& idd)
-{
-    const QDomNodeList items = readXml(path).documentElement().elementsByTagName("item");
-    for (int i = 0; i < items.size(); ++i) {
-        if (items.at(i).toElement().attribute("idd") == idd)
-            return items.at(i).toElement();
-    }
-    return QDomElement();
-}
-
-// The "periodic" skeleton of the analyzer's folder with the shipped module, trace noise and
-// spurious items after its main table.
-bool composeSkeleton(const QString& folder)
-{
-    QDomDocument skeleton = readXml(folder + "/periodic.orf");
-    QDomElement root = skeleton.documentElement();
-    const QDomNodeList items = root.elementsByTagName("item");
-    while (items.size() > 1)
-        root.removeChild(items.at(1));
-    const QDomElement module = shippedItem(TESSARA_SOURCE_DIR "/devices/CM2506/periodic.orf", "MeasurementAccuracyAcm");
-    const QDomElement noise = shippedItem(TESSARA_SOURCE_DIR "/devices/ZN1103/TEST.orf", "TraceNoiseMagnitude");
-    const QDomElement spurious = shippedItem(TESSARA_SOURCE_DIR "/devices/ZN1103/TEST.orf", "NonHarmonicSpurious");
-    if (module.isNull() || noise.isNull() || spurious.isNull())
-        return false;
-    for (const QDomElement& item : {module, noise, spurious})
-        root.appendChild(skeleton.importNode(item, true));
-    QFile file(folder + "/periodic.orf");
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(skeleton.toByteArray()) > 0;
-}
-
-} // namespace
 
 class tst_EndToEndAcmTraceNoise : public QObject
 {
@@ -76,7 +26,12 @@ void tst_EndToEndAcmTraceNoise::newReportRunsAndReopensReadOnly()
 {
     CoreTestBench bench;
     QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
-    QVERIFY(composeSkeleton(bench.devicesFolder() + "/ZN1103"));
+    // The "periodic" skeleton with the shipped module, trace noise and spurious items after its
+    // main table.
+    const QString shipped = TESSARA_SOURCE_DIR "/devices/ZN1103/TEST.orf";
+    QVERIFY(composeSkeleton(bench.devicesFolder() + "/ZN1103", 1,
+                            {{TESSARA_SOURCE_DIR "/devices/CM2506/periodic.orf", "MeasurementAccuracyAcm"},
+                             {shipped, "TraceNoiseMagnitude"}, {shipped, "NonHarmonicSpurious"}}));
     QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
     QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/data/instruction_templates",
                          bench.home() + "/Corvex/data/instruction_templates"));
@@ -111,6 +66,32 @@ void tst_EndToEndAcmTraceNoise::newReportRunsAndReopensReadOnly()
                              10000);
     QCOMPARE(js(noise, "document.querySelectorAll('.trace_button').length").toInt(), 8);
 
+    // Trace noise: every trace measured (S21 with S12), each range from its marker statistics.
+    // A message a page leaves open is closed after a minute, so that a fault fails the test
+    // instead of holding it.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<VNAMessageBox*>(widget))
+                box->reject();
+        }
+    });
+    const int statisticsBefore = sim->transcript().commands().count("CALCulate1:SELected:MSTatistics:DATA?");
+    for (const QString trace : {"S11", "S22", "S21"}) {
+        watchdog.start(60000);
+        js(noise, QStringLiteral("Array.prototype.filter.call(document.querySelectorAll('.trace_button'),"
+                                 " function (b) { return b.textContent === '%1'; })[0].onclick()")
+                      .arg(trace));
+    }
+    watchdog.stop();
+    QCOMPARE(sim->transcript().commands().count("CALCulate1:SELected:MSTatistics:DATA?") - statisticsBefore, 8);
+    QCOMPARE(sim->transcript().flaggedCount(), 0);
+    QCOMPARE(js(noise, "JSON.parse(REPORT.GetData('initialization/result')).length").toInt(), 4);
+    const QString noiseVerdict = js(noise, "REPORT.GetData('initialization/verdict')").toString();
+    QVERIFY2(noiseVerdict == "pass" || noiseVerdict == "fail", qPrintable(noiseVerdict));
+    const QString noiseValues = js(noise, "document.getElementById('results').textContent").toString();
+
     // Spurious: the operator's readings.
     engine->ShowTemplate(3);
     VNATemplate* spurious = engine->getTemplates().at(3);
@@ -139,19 +120,17 @@ void tst_EndToEndAcmTraceNoise::newReportRunsAndReopensReadOnly()
     QCOMPARE(xmllint.exitCode(), 0);
 
     // Reopened read-only: the same results, no command.
-    engine->slotSetDeviceReady(false);
-    engine->Close();
+    closeReport(engine);
     const int commands = sim->transcript().commands().size();
-    core->openReport(path);
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 4, 10000);
-    QCOMPARE(engine->getModeEngine(), int(READ));
+    QVERIFY(reopenReadOnly(core, engine, path, 4));
     engine->ShowTemplate(1);
     module = engine->getTemplates().at(1);
     QTRY_COMPARE_WITH_TIMEOUT(js(module, "document.getElementById('verdict_result').textContent").toString(),
                               moduleVerdict, 10000);
     engine->ShowTemplate(2);
     noise = engine->getTemplates().at(2);
-    QTRY_COMPARE_WITH_TIMEOUT(js(noise, "document.querySelectorAll('#results td').length").toInt() > 0, true, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(js(noise, "document.getElementById('results').textContent").toString(), noiseValues,
+                              10000);
     engine->ShowTemplate(3);
     spurious = engine->getTemplates().at(3);
     QTRY_COMPARE_WITH_TIMEOUT(js(spurious, "document.getElementById('value_1_0').textContent").toString(),

@@ -3,6 +3,7 @@
 // a new report runs the Uncorrected Parameters test, keeps its results in the report file, and
 // the report reopened read-only shows them without a command to the analyzer.
 #include "CoreTestBench.h"
+#include "EndToEndReport.h"
 #include "TessaraMarlowChecker.h"
 #include "TestFiles.h"
 #include "VNAMessageBox.h"
@@ -18,11 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-QVariant js(VNATemplate* page, const QString& script)
-{
-    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
-}
 
 QString measuredDirectivity(VNATemplate* page)
 {
@@ -130,12 +126,9 @@ void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
     QCOMPARE(xmllint.exitCode(), 0);
 
     // Reopened read-only once the analyzer is no longer ready: the same results, no command.
-    engine->slotSetDeviceReady(false);
-    engine->Close();
+    closeReport(engine);
     const int commands = systemCommands(sim);
-    core->openReport(path);
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
-    QCOMPARE(engine->getModeEngine(), int(READ));
+    QVERIFY(reopenReadOnly(core, engine, path, 2));
     page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
     QTRY_COMPARE_WITH_TIMEOUT(measuredDirectivity(page), measured, 10000);

@@ -224,7 +224,8 @@ void tst_MainTablePage::summaryRows()
     QCOMPARE(shownRows(bench), QStringList{"page 1||||"});
 }
 
-// Hovering marks every button of a test; a click goes to the test's page number.
+// Hovering marks every button of a test; a click goes to the test's page, by the number the
+// main window shows it under.
 void tst_MainTablePage::buttonsNavigate()
 {
     PageBench bench;
@@ -239,7 +240,7 @@ void tst_MainTablePage::buttonsNavigate()
     QCOMPARE(bench.js("document.querySelectorAll('button.marked').length").toInt(), 0);
     bench.js("document.querySelectorAll('button[data-test=\"2\"]')[1].onclick();"
              "document.querySelector('button[data-test=\"3\"]').onclick();");
-    QCOMPARE(bench.core.goTo, (QStringList{"3", "4"}));
+    QCOMPARE(bench.core.goTo, (QStringList{"2", "3"}));
 }
 
 void tst_MainTablePage::initializationCollectsAgain()
