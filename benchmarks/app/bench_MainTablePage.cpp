@@ -9,8 +9,9 @@
 // evaluates the summary block of each of the 29 other pages (the shipped analyzer skeleton's
 // tests in turn, every frequency accuracy page with a saved result table) and fills the
 // summary. Goal in a release build: under 1 s from initialization() to the filled summary.
-// Measured in the debug-info build on a shared eight-core machine at a load average of about
-// 30, -iterations 5: see the closing figures in the session notes (about 0.1 s).
+// With the program's debug and info lines muted (QT_LOGGING_RULES="*.debug=false;*.info=false")
+// and -iterations 5, in the debug-info build on a shared eight-core machine at a load average
+// of about 30: 90 ms.
 class bench_MainTablePage : public QObject
 {
     Q_OBJECT

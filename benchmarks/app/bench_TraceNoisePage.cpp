@@ -7,6 +7,9 @@
 // (four reflection and four transmission traces) over 14 ranges of 51 points, against the
 // simulated analyzer with its sweep time capped at 20 ms: per trace three sweeps, 14 marker
 // statistics, then the light list's plot. Goal in a release build: the whole run under 15 s.
+// With the program's debug and info lines muted (QT_LOGGING_RULES="*.debug=false;*.info=false")
+// and -iterations 1, in the debug-info build on a shared eight-core machine at a load average
+// of about 30, beside a running test suite: 5.9 s.
 class bench_TraceNoisePage : public QObject
 {
     Q_OBJECT
