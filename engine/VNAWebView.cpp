@@ -148,9 +148,10 @@ void VNAWebView::slotJSWinObjCleared()
 
 void VNAWebView::slotUpdateModel(QString name_qt, QString plot_description)
 {
-    // The description names a page object: a dotted name and nothing that could run as script.
-    static const QRegularExpression objectName(
-        QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*(\\.[A-Za-z_$][A-Za-z0-9_$]*)*$"));
+    // The description names a page object: a dotted name whose parts may be indexed by a
+    // number ("plots.band[2].phase"), and nothing that could run as script.
+    static const QRegularExpression objectName(QStringLiteral(
+        "^[A-Za-z_$][A-Za-z0-9_$]*(\\[[0-9]+\\])*(\\.[A-Za-z_$][A-Za-z0-9_$]*(\\[[0-9]+\\])*)*$"));
     if (!objectName.match(plot_description).hasMatch()) {
         qWarning().noquote() << QStringLiteral("VNAWebView::slotUpdateModel: refused page object name: ")
                 + plot_description;

@@ -81,6 +81,8 @@ public slots:
     // The analyzer's frequency grid, in the unit the page will ask GetAll for: a Touchstone
     // definition must cover it (the operator is asked when it does not).
     void SetSourceFreq(const QVariantList& freq);
+    // 0 written; -1 no file chosen; -2 no rows; -3 rows of another width; -4 the chosen file
+    // could not be written; -5 a code outside its table.
     int SaveFileDOSF(const QString& default_name, const QVariantList& comment, int type_ODSF, int freq_units,
                      int type_freq, int format, const QVariantList& _data);
     int SaveFile(const QString& type_file, const QVariantList& comment, const QVariantList& _data);

@@ -217,6 +217,8 @@ int VNALoadFile::SaveFileDOSF(const QString& default_name, const QVariantList& c
             out << columnTitles(type_ODSF, type_freq);
             writeRows(out, _data);
         });
-        return written ? 0 : -1;
+        // A chosen file that cannot be written is not a cancelled dialog: the page must be
+        // able to tell the operator that nothing was saved.
+        return written ? 0 : -4;
     });
 }

@@ -29,6 +29,7 @@ SimInstrument::SimInstrument(const SimOptions &options, QObject *parent)
     registerMarkerCommands();
     registerControlCommands();
     registerReceiverCommands();
+    registerOnePathCommands();
     preset();
 }
 

@@ -116,6 +116,8 @@ private:
     void registerSourceCommands();
     // Output switch, reference receivers, one-path collection (SimInstrumentReceiverCommands.cpp).
     void registerReceiverCommands();
+    // Clearing a collection in progress (SimInstrumentOnePathCommands.cpp).
+    void registerOnePathCommands();
 
     // Channel state
     void preset();

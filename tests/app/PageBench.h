@@ -84,6 +84,13 @@ public slots:
         if (socket)
             socket->send(cmd);
     }
+    // The pause after the command is the engine's; the simulator takes commands in order.
+    void sendWithTimeout(QString cmd) { send(cmd); }
+    void sendWithTimeout(QString cmd, int msec)
+    {
+        Q_UNUSED(msec)
+        send(cmd);
+    }
     QString sendAndRead(QString cmd) { return sendAndRead(cmd, 0); }
     QString sendAndRead(QString cmd, int msec)
     {

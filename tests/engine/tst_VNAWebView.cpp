@@ -257,6 +257,8 @@ void tst_VNAWebView::updateCallsThePageObject_data()
 
     QTest::newRow("plain") << "N" << "D" << "[[\"D\",\"N\",1]]";
     QTest::newRow("dotted object") << "plot_s11" << "plots.s11" << "[[\"plots.s11\",\"plot_s11\",1]]";
+    QTest::newRow("indexed object") << "lin_0" << "plots.band[0].lin" << "[[\"plots.band[0].lin\",\"lin_0\",1]]";
+    QTest::newRow("index of script") << "N" << "plots.band[D.Update('x')].lin" << "[]";
     QTest::newRow("quote in the name") << "it's" << "D" << "[[\"D\",\"it's\",1]]";
     QTest::newRow("backslash and line break") << "a\\b\nc" << "D" << "[[\"D\",\"a\\\\b\\nc\",1]]";
     QTest::newRow("script as description") << "N" << "D.Update('x');D" << "[]";
@@ -273,7 +275,8 @@ void tst_VNAWebView::updateCallsThePageObject()
     VNAWebView view;
     view.loadHtml("<script>var calls = [];"
                   "function observer(n) { return { Update: function (x) { calls.push([n, x, arguments.length]); } }; }"
-                  "var D = observer('D'); var plots = { s11: observer('plots.s11') };</script>",
+                  "var D = observer('D'); var plots = { s11: observer('plots.s11'),"
+                  " band: [{ lin: observer('plots.band[0].lin') }] };</script>",
                   base, nullptr, true);
     LogCapture log;
     view.slotUpdateModel(name, description);

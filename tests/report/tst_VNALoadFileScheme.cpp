@@ -146,7 +146,7 @@ private slots:
         QTest::addRow("layout 2") << 3 << 1 << 2 << 0 << adapter << false << -5;
         QTest::addRow("format 3") << 3 << 1 << 1 << 3 << adapter << false << -5;
         QTest::addRow("format -1") << 3 << 1 << 1 << -1 << adapter << false << -5;
-        QTest::addRow("cannot be written") << 3 << 1 << 1 << 0 << adapter << true << -1;
+        QTest::addRow("cannot be written") << 3 << 1 << 1 << 0 << adapter << true << -4;
     }
     void refusedOrFailedWriteLeavesTheOldFile()
     {
