@@ -147,9 +147,11 @@ public:
     // itself when closed.
     void showMessage(const QString& title, const QString& text, QDialogButtonBox::StandardButton buttons);
     // Uploads the open report to the report database with "username" and "password" from
-    // `credentials`. Empty credentials are refused with a message. This build has no database
-    // client: a complete request is answered with a message saying so. The password is never
-    // logged or stored.
+    // `credentials`. Empty credentials are refused with a message. The report is saved, then
+    // uploaded with the engine's analyzer record: sendReportWithDbApi through the REST client
+    // (server from the settings' report database URL), sendReportWithDb through the query
+    // service (https on the settings' query host). The outcome is shown to the operator. The
+    // user name is kept in the settings; the password is never logged or stored.
     void sendReportWithDbApi(const QVariantMap& credentials);
     void sendReportWithDb(const QVariantMap& credentials);
 

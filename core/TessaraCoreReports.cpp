@@ -10,15 +10,19 @@
 #include "LocalizationCore.h"
 #include "Settings.h"
 #include "VNADBInterface.h"
+#include "VNADBInterfaceApi.h"
 #include "VNAMessageBox.h"
 #include "VNAStyleManager.h"
 #include "VNATemplateEngine.h"
+#include "XmlSaver.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
@@ -247,6 +251,26 @@ QString escapedDetail(const QString& message)
     return lines.join(QStringLiteral("<br>"));
 }
 
+// Saves the open report and waits until the file holds it: the upload sends the file, not the
+// document. The wait is bounded; the file is whole either way, as every save replaces it at once.
+void saveReportForUpload(VNATemplateEngine* engine)
+{
+    engine->SaveToFile();
+    XmlSaver* saver = engine->getConfigReport()->getSaver();
+    if (!saver || !saver->isBusy())
+        return;
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(saver, &XmlSaver::signalIdle, &loop, &QEventLoop::quit);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(30000);
+    loop.exec();
+    if (saver->isBusy())
+        qWarning().noquote() << QStringLiteral("TessaraCore::sendReportWithDb : the report is still being saved, "
+                                               "uploading the file as it is.");
+}
+
 } // namespace
 
 void TessaraCore::sendReportWithDbApi(const QVariantMap& credentials)
@@ -256,9 +280,24 @@ void TessaraCore::sendReportWithDbApi(const QVariantMap& credentials)
         showMessage(tr("Attention"), tr("Username or password is empty."), QDialogButtonBox::Ok);
         return;
     }
-    qWarning().noquote() << QStringLiteral("TessaraCore::sendReportWithDbApi: no report database client in this build");
-    showMessage(tr("Attention"), tr("The report database cannot be reached from this build of %1.").arg(projectName),
-                QDialogButtonBox::Ok);
+    showMessage(tr("Information"), tr("Sending report to database."), QDialogButtonBox::NoButton);
+    saveReportForUpload(engine);
+
+    VNADatabase::VNADBInterfaceApi client(settings->isDatabaseEnabled(), settings->getReportDatabaseUrl(), nullptr);
+    client.setUserName(user);
+    client.setPassword(password);
+    settings->setDbUsername(user);
+
+    const VNADeviceInfo record = engine->GetDeviceInfo();
+    client.uploadReport(engine->getConfigReport()->getFullPath(), record.deviceName, record.verificationName,
+                        record.serialNumber);
+    const VNADatabase::VNADBError error = client.getLastError();
+
+    emit engine->signalCloseMessage();
+    if (error.code == 0)
+        showMessage(tr("Information"), tr("File successfully loaded to Database."), QDialogButtonBox::Ok);
+    else
+        showMessage(tr("Attention"), escapedDetail(client.getErrorMessage()), QDialogButtonBox::Ok);
 }
 
 void TessaraCore::sendReportWithDb(const QVariantMap& credentials)
@@ -269,7 +308,7 @@ void TessaraCore::sendReportWithDb(const QVariantMap& credentials)
         return;
     }
     showMessage(tr("Information"), tr("Sending report to database."), QDialogButtonBox::NoButton);
-    engine->SaveToFile();
+    saveReportForUpload(engine);
 
     VNADBInterface client(nullptr);
     client.setUser(user);

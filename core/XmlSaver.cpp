@@ -79,6 +79,7 @@ void XmlSaver::processingNextRequest(bool interruptionRequested)
         return;
     }
     m_busy = false;
+    emit signalIdle();
 }
 
 void XmlSaver::handOver()

@@ -39,6 +39,8 @@ signals:
     void termineteSerialize();
     // Once per run of consecutive failed saves, with the report path and the reason.
     void signalSaveFailed(const QString &path, const QString &reason);
+    // The last save asked for has ended (written or failed) and none is owed.
+    void signalIdle();
 
 private:
     void handOver();

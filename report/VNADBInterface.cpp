@@ -1,16 +1,15 @@
 #include "VNADBInterface.h"
 
+#include "ReplyWait.h"
 #include "XmlLoader.h"
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -231,17 +230,7 @@ bool VNADBInterface::sendAndRead(const QUrl& url, QHttpMultiPart* body, const QS
     if (body)
         body->setParent(reply); // the body lives as long as the request that sends it
 
-    QEventLoop loop;
-    QTimer bound;
-    bound.setSingleShot(true);
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    bound.start(m_replyTimeout);
-    if (!reply->isFinished())
-        loop.exec();
-
-    if (!reply->isFinished()) {
-        disconnect(reply, nullptr, &loop, nullptr);
+    if (!waitForReply(reply, m_replyTimeout)) {
         reply->abort();
         reply->deleteLater();
         qWarning().noquote() << QStringLiteral("%1 : no reply to \"%2\" within %3 ms, request aborted.")
@@ -349,7 +338,12 @@ DBEntity VNADBInterface::createFoulder(const QString& foulder_name, int parent_i
                                        {{QStringLiteral("_FDB_FILE_PARENT_ID"), QString::number(parent_id)},
                                         {QStringLiteral("_NAME_USER"), foulder_name},
                                         {QStringLiteral("_FILE_TYPE"), QStringLiteral("0")}});
+    const DBInterfaceStatus creation = status;
     const DBEntity folder = getFileList(parent_id).findByName(foulder_name);
+    // A refusal that left no such folder keeps the server's reason: the listing after it
+    // succeeding does not make the creation a success.
+    if (!created && folder.id == -1 && status == StatusOk)
+        status = creation;
     if (!created || groups_with_full_access.isEmpty())
         return folder;
 
@@ -430,6 +424,8 @@ bool VNADBInterface::uploadReport(const QString& reportPath, const QString& devi
     nameResponses.clear();
 
     const DBEntity snList = getFileList(0).findByName(QStringLiteral("SN File list"));
+    if (status != StatusOk)
+        return false; // no listing at all: its own error, not a missing folder
     if (snList.id == -1) {
         qCritical().noquote() << who + QStringLiteral(" :  Requered foulder \"SN File list\" not found.");
         status = StatusDirectoryNotFound;

@@ -1,9 +1,11 @@
 #include "CoreTestBench.h"
 
 #include "ExitRecorder.h"
+#include "FakeQueryService.h"
 #include "FindPython.h"
 #include "NotReportFiles.h"
 #include "LogCapture.h"
+#include "LoopbackCertificates.h"
 #include "OutsideTool.h"
 #include "VNAMessageBox.h"
 
@@ -16,6 +18,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
@@ -590,6 +595,151 @@ private slots:
         else
             QCOMPARE(log.messages(QtCriticalMsg),
                      QStringList{QStringLiteral("TessaraCore::sendReportWithDb : Username or password is empty.")});
+    }
+
+    // Uploads through the query service's double over https, its test authority trusted: the
+    // listing proves the connection, the report goes up with the engine's record, and a refused
+    // folder is shown with the server's reason.
+    void sendReportWithDbToTheQueryService_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("uploaded") << ""
+                                  << "ShowMessage(Information, File successfully loaded to Database., 0x00000400)"
+                                  << "TessaraCore::sendReportWithDb:: file successfully loaded to Database.";
+        QTest::newRow("device folder refused")
+            << "ZN1103" << "ShowMessage(Attention, Access denied. Check your write permissions., 0x00000400)"
+            << "TessaraCore::sendReportWithDb:: Access denied. Check your write permissions.";
+    }
+
+    void sendReportWithDbToTheQueryService()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, shown);
+        QFETCH(QString, logged);
+        if (!QSslSocket::supportsSsl())
+            QSKIP("this Qt has no TLS backend");
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty())
+            SKIP_WITHOUT_OUTSIDE_TOOL("openssl is needed to make the test certificates (scripts/bootstrap)");
+        QTemporaryDir certificates;
+        QVERIFY(makeLoopbackCertificates(openssl, certificates.path()));
+        FakeQueryService service;
+        if (!service.start(certificates.filePath("server.pem"), certificates.filePath("server.key")))
+            SKIP_WITHOUT_OUTSIDE_TOOL("python3 is needed for the query service's double (scripts/bootstrap)");
+        service.setTree({FakeQueryService::folder(0, 1, QStringLiteral("SN File list")),
+                         FakeQueryService::folder(1, 2, QStringLiteral("Tessara"))});
+        if (!refused.isEmpty())
+            service.setNames(QStringLiteral("refuse"), {refused});
+
+        TessaraCore* core = startWithAnalyzer(QStringLiteral("ZN1103"), QStringLiteral("21000001"), true);
+        writeReport(report, QStringLiteral("21000001"), fileVersion, false);
+        bench->engine()->setFullReportPath(report);
+        bench->engine()->clearRecordedCalls();
+        core->getSettings()->setReportDatabaseQueryHost(QStringLiteral("127.0.0.1:%1").arg(service.port()));
+
+        const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = saved;
+        trusting.addCaCertificates(QSslCertificate::fromPath(certificates.filePath("ca.pem")));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        QSignalSpy closing(bench->engine(), &VNATemplateEngine::signalCloseMessage);
+        LogCapture log;
+        core->sendReportWithDb(QVariantMap{{"username", "ann"}, {"password", "Pa55-w0rd-sekret"}});
+        QSslConfiguration::setDefaultConfiguration(saved);
+
+        QCOMPARE(bench->engine()->recordedCalls(),
+                 (QStringList{QStringLiteral("ShowMessage(Information, Sending report to database., 0x00000000)"), shown}));
+        QCOMPARE(closing.count(), 1);
+        const QStringList lines = log.messages(refused.isEmpty() ? QtInfoMsg : QtWarningMsg);
+        QVERIFY2(lines.contains(logged), qPrintable(lines.join('\n')));
+        QVERIFY(log.messages(QtInfoMsg).join(QLatin1Char('|')).contains(QStringLiteral("TessaraCore::sendReportWithDb:: uploading report with params:\n"
+                                                                "\tfilename: %1\n\tdevice:   ZN1103\n\tsn:       21000001\n"
+                                                                "\tver_name: ").arg(report)));
+        const QJsonArray requests = service.requests();
+        QCOMPARE(FakeQueryService::item(requests.first(), QStringLiteral("act")), QStringLiteral("file_brw"));
+        QCOMPARE(FakeQueryService::item(requests.last(), QStringLiteral("act")),
+                 refused.isEmpty() ? QStringLiteral("file_upload") : QStringLiteral("file_brw"));
+    }
+
+    // Uploads through the REST client, against the report database's double: the saved report
+    // goes with the engine's record; every outcome closes the sending box and is shown once.
+    void sendReportWithDbApi_data()
+    {
+        QTest::addColumn<QVariantMap>("credentials");
+        QTest::addColumn<QString>("deviceName");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("closed");
+        QTest::addColumn<int>("requests");
+
+        const QVariantMap full{{"username", "ann"}, {"password", "Pa55-w0rd-sekret"}};
+        const QString sending = QStringLiteral("ShowMessage(Information, Sending report to database., 0x00000000)");
+        const QString empty = QStringLiteral("ShowMessage(Attention, Username or password is empty., 0x00000400)");
+        QTest::newRow("no password") << QVariantMap{{"username", "ann"}} << "ZN1103" << QStringList{empty} << 0 << 0;
+        QTest::newRow("no user name") << QVariantMap{{"password", "Pa55-w0rd-sekret"}} << "ZN1103" << QStringList{empty}
+                                      << 0 << 0;
+        QTest::newRow("uploaded")
+            << full << "ZN1103"
+            << QStringList{sending,
+                           QStringLiteral("ShowMessage(Information, File successfully loaded to Database., 0x00000400)")}
+            << 1 << 8;
+        // The client's detail is shown as text: its quotes are escaped, the line break stays.
+        QTest::newRow("refused device name")
+            << full << "a/b"
+            << QStringList{sending, QStringLiteral("ShowMessage(Attention, Bad url error.<br> The device name cannot name a "
+                                                   "folder: it is empty, &quot;.&quot; or &quot;..&quot;, or holds "
+                                                   "&quot;/&quot;, &quot;\\&quot; or a control character., 0x00000400)")}
+            << 1 << 0;
+    }
+
+    void sendReportWithDbApi()
+    {
+        QFETCH(QVariantMap, credentials);
+        QFETCH(QString, deviceName);
+        QFETCH(QStringList, shown);
+        QFETCH(int, closed);
+        QFETCH(int, requests);
+
+        FakeQueryService stub(FakeQueryService::restApi());
+        if (!stub.start())
+            SKIP_WITHOUT_OUTSIDE_TOOL("python3 is needed for the report database's double (scripts/bootstrap)");
+        const QString root = QStringLiteral("root/SN File List/Tessara");
+        stub.command({{"cmd", "folders"}, {"paths", QJsonArray{root}}});
+
+        TessaraCore* core = startWithAnalyzer(QStringLiteral("ZN1103"), QStringLiteral("21000001"), true);
+        VNADeviceInfo record = bench->engine()->GetDeviceInfo();
+        record.deviceName = deviceName;
+        record.verificationName = QStringLiteral("periodic");
+        bench->engine()->updateDeviceInfo(record);
+        writeReport(report, QStringLiteral("21000001"), fileVersion, false);
+        bench->engine()->setFullReportPath(report);
+        bench->engine()->clearRecordedCalls();
+        const QByteArray saved = readBytes(report);
+        core->getSettings()->setReportDatabaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(stub.port()));
+        core->getSettings()->setDbUsername(QStringLiteral("before"));
+
+        QSignalSpy closing(bench->engine(), &VNATemplateEngine::signalCloseMessage);
+        LogCapture log;
+        core->sendReportWithDbApi(credentials);
+
+        QCOMPARE(bench->engine()->recordedCalls(), shown);
+        QCOMPARE(closing.count(), closed);
+        QCOMPARE(core->getSettings()->getUserInfo().value(2), QString(closed ? "ann" : "before"));
+        QCOMPARE(stub.requests().size(), requests);
+        if (requests) {
+            // Path, device, verification name and serial number, each where it belongs.
+            const QString stored = root + QStringLiteral("/ZN1103/ZN1103_21000001_(01_02_2026).orf");
+            const QJsonObject tree = stub.command({{"cmd", "store"}});
+            QCOMPARE(QByteArray::fromHex(tree.value("files").toObject().value(stored).toString().toLatin1()), saved);
+            QCOMPARE(tree.value("tags").toArray(),
+                     (QJsonArray{QJsonArray{stored, "ZN1103"}, QJsonArray{stored, "periodic"}}));
+            QCOMPARE(tree.value("links").toArray(), (QJsonArray{QJsonArray{stored, "21000001"}}));
+        }
+        QCOMPARE(readBytes(report), saved);
+        QVERIFY(!readBytes(core->getSettings()->getSettingsFilePath()).contains("Pa55-w0rd-sekret"));
+        for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+            for (const QString& line : log.messages(type))
+                QVERIFY2(!line.contains(QLatin1String("Pa55-w0rd-sekret")), qPrintable(line));
     }
 };
 

@@ -120,6 +120,11 @@ def answer(items):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    content_type = "text/xml; charset=utf-8"
+
+    def respond(self, record, items):
+        """The (status, body text) of a request that no scripted reply answers."""
+        return 200, answer(items)
 
     def log_message(self, *args):
         pass
@@ -129,7 +134,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(length) if length else b""
         split = urllib.parse.urlsplit(self.path)
         pairs = urllib.parse.parse_qsl(split.query, keep_blank_values=True, strict_parsing=False)
-        record = {"method": method, "path": split.path, "raw_query": split.query, "items": pairs,
+        record = {"method": method, "path": split.path, "decoded_path": urllib.parse.unquote(split.path),
+                  "raw_query": split.query, "items": pairs,
                   "headers": dict(self.headers.items()), "parts": []}
         if method == "POST":
             record["parts"] = parse_parts(self.headers.get("Content-Type", ""), body)
@@ -157,10 +163,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             else:
                 status, text = scripted.get("status", 200), scripted.get("body", "")
         if text is None:
-            text = answer(items)
+            status, text = self.respond(record, items)
         data = text.encode("utf-8")
         self.send_response(status)
-        self.send_header("Content-Type", "text/xml; charset=utf-8")
+        self.send_header("Content-Type", self.content_type)
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
         self.wfile.write(data)
@@ -172,12 +178,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.handle_request("POST")
 
 
-def main():
+def main(handler=Handler, commands=None):
+    """Serves `handler`; `commands(cmd, command)` answers the commands of a double built on
+    this one (None when it does not know the command)."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--cert")
     parser.add_argument("--key")
     args = parser.parse_args()
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.daemon_threads = True
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -204,6 +212,8 @@ def main():
                 state["requests"] = []
             elif cmd == "quit":
                 break
+            elif commands is not None:
+                reply = commands(cmd, command) or reply
         print(json.dumps(reply), flush=True)
 
 

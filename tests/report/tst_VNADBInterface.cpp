@@ -1,6 +1,7 @@
 #include "FakeQueryService.h"
 #include "FileApiEndpoints.h"
 #include "LogCapture.h"
+#include "LoopbackCertificates.h"
 #include "OutsideTool.h"
 #include "VNADBInterface.h"
 
@@ -378,7 +379,7 @@ private slots:
         QTest::addRow("not listed") << QStringList{"13"} << "unlisted" << QStringList() << -8 << -1;
         QTest::addRow("not listed, no groups") << QStringList() << "unlisted" << QStringList() << 1 << -1;
         QTest::addRow("refused, existing folder") << QStringList{"13"} << "refuse existing" << QStringList() << 1 << 40;
-        QTest::addRow("refused") << QStringList{"13"} << "refuse" << QStringList() << 1 << -1;
+        QTest::addRow("refused") << QStringList{"13"} << "refuse" << QStringList() << -6 << -1;
     }
     void createFolder()
     {
@@ -447,11 +448,11 @@ private slots:
         QTest::addRow("device folder reused") << QJsonArray{sn, product, device} << "" << true << 1 << ""
                                               << QStringList() << QStringList() << 3;
         QTest::addRow("product folder refused")
-            << QJsonArray{sn} << "Tessara" << false << 1
+            << QJsonArray{sn} << "Tessara" << false << -6
             << "VNADBInterface::uploadReport : Error while creating Tessara foulder, aborting." << QStringList{"1/Tessara"}
             << QStringList() << 0;
         QTest::addRow("device folder refused")
-            << QJsonArray{sn} << "VNA-4" << false << 1
+            << QJsonArray{sn} << "VNA-4" << false << -6
             << "VNADBInterface::uploadReport : Error while creating device foulder, aborting."
             << QStringList{"1/Tessara", "-1/VNA-4"} << QStringList() << 0;
     }
@@ -512,6 +513,22 @@ private slots:
                               "password=" + kPassword, "fdb_file_parent_id=" + folderId, "tag=VNA-4", "tag=",
                               "sn_text=0042"}));
         QCOMPARE(c->getNameResponses().last(), QStringLiteral("upload file"));
+    }
+
+    // A root listing that gets no answer keeps its own error, not "folder not found".
+    void uploadReportWithoutListing()
+    {
+        m_fake.script({mode(QStringLiteral("empty"))});
+        QTemporaryDir dir;
+        const QString report = dir.filePath(QStringLiteral("VNA-4_0042_2026-12-17.orf"));
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<report/>");
+        file.close();
+        auto c = client();
+        QVERIFY(!c->uploadReport(report, QStringLiteral("VNA-4"), QString(), QStringLiteral("0042")));
+        QCOMPARE(int(c->getStatus()), -1);
+        QCOMPARE(m_fake.requests().size(), 1);
     }
 
     void uploadBody_data()
@@ -584,22 +601,7 @@ private slots:
         if (openssl.isEmpty())
             SKIP_WITHOUT_OUTSIDE_TOOL("openssl is needed to make the test certificates (scripts/bootstrap)");
         QTemporaryDir dir;
-        const auto run = [&](const QStringList& arguments) {
-            QProcess p;
-            p.setWorkingDirectory(dir.path());
-            p.start(openssl, arguments);
-            return p.waitForFinished(60000) && p.exitCode() == 0;
-        };
-        QFile ext(dir.filePath("ext.cnf"));
-        QVERIFY(ext.open(QIODevice::WriteOnly));
-        ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
-        ext.close();
-        QVERIFY(run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
-                     "-subj", "/CN=Tessara Test Authority"}));
-        QVERIFY(run({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr", "-subj",
-                     "/CN=127.0.0.1"}));
-        QVERIFY(run({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
-                     "server.pem", "-days", "2", "-extfile", "ext.cnf"}));
+        QVERIFY(makeLoopbackCertificates(openssl, dir.path()));
 
         FakeQueryService tls;
         QVERIFY(tls.start(dir.filePath("server.pem"), dir.filePath("server.key")));

@@ -440,9 +440,12 @@ void tst_MarlowChecker::databaseDialog_data()
     QTest::addColumn<QString>("logged");
 
     const QString empty = QStringLiteral("TessaraCore::sendReportWithDb : Username or password is empty.");
-    const QString noClient = QStringLiteral("TessaraCore::sendReportWithDbApi: no report database client in this build");
+    // No report is open: the client refuses the record's empty device name before any request.
+    const QString refused = QStringLiteral("VNADBInterfaceApi():: uploadReport:: The device name cannot name a folder: "
+                                           "it is empty, \".\" or \"..\", or holds \"/\", \"\\\" or a control "
+                                           "character.");
     QTest::newRow("cancel") << false << "ann" << QString();
-    QTest::newRow("accept") << true << "ann" << noClient;
+    QTest::newRow("accept") << true << "ann" << refused;
     QTest::newRow("accept with an empty name") << true << "" << empty;
 }
 
@@ -457,6 +460,7 @@ void tst_MarlowChecker::databaseDialog()
     MainWindowFixture fixture([](TessaraCore* core) {
         core->setDebug(true);
         core->getSettings()->setDbUsername(QStringLiteral("stored user"));
+        core->getSettings()->setReportDatabaseUrl(QStringLiteral("http://") + CoreTestBench::refusedAddress());
     });
     QStringList shownUser;
     fixture.dialogs.queue([&](QDialog& dialog) {

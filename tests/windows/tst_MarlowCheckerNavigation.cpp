@@ -12,8 +12,10 @@
 
 #include "MainWindowBench.h"
 
+#include "FakeQueryService.h"
 #include "HelpWindow.h"
 #include "LogCapture.h"
+#include "OutsideTool.h"
 #include "VNATemplate.h"
 #include "VNAMessageBox.h"
 #include "VNATemplateEngine.h"
@@ -142,6 +144,7 @@ private slots:
     void clearTable();
     void instructionWindow();
     void instructionFromTheStartScreen();
+    void databaseUpload();
 };
 
 void tst_MarlowCheckerNavigation::startShowsTheTestList()
@@ -422,6 +425,45 @@ void tst_MarlowCheckerNavigation::instructionFromTheStartScreen()
     }
     QVERIFY(startScreen->isVisible());
     QVERIFY(!fixture.bench.settings()->isInstructionMode());
+    QCOMPARE(fixture.guard.unexpected, QStringList());
+}
+
+// The operator's road: the database action of the open report, the credentials typed in its
+// dialog, and the report as saved lands in the database with the analyzer's record.
+void tst_MarlowCheckerNavigation::databaseUpload()
+{
+    FakeQueryService stub(FakeQueryService::restApi());
+    if (!stub.start())
+        SKIP_WITHOUT_OUTSIDE_TOOL("python3 is needed for the report database's double (scripts/bootstrap)");
+    stub.command({{"cmd", "folders"}, {"paths", QJsonArray{"root/SN File List/Tessara"}}});
+    ReportFixture fixture([&](TessaraCore* core) {
+        core->setIsDatabaseEnabled(true);
+        core->getSettings()->setReportDatabaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(stub.port()));
+    });
+    QVERIFY(fixture.start());
+    // The sending box and the outcome are the engine's message boxes: left to the operator.
+    fixture.guard.answer = [](QWidget* modal) { return qobject_cast<VNAMessageBox*>(modal) != nullptr; };
+    fixture.dialogs.queue([](QDialog& dialog) {
+        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+            edit->setText(edit->echoMode() == QLineEdit::Password ? QStringLiteral("Pa55-w0rd-sekret")
+                                                                   : QStringLiteral("ann"));
+        return int(QDialog::Accepted);
+    });
+    fixture.bench.engine()->clearRecordedCalls();
+    fixture.button("databaseButton")->click();
+
+    QCOMPARE(fixture.bench.engine()->recordedCalls().filter(QStringLiteral("ShowMessage")),
+             (QStringList{QStringLiteral("ShowMessage(Information, Sending report to database., 0x00000000)"),
+                          QStringLiteral("ShowMessage(Information, File successfully loaded to Database., 0x00000400)")}));
+    const VNADeviceInfo record = fixture.engine->GetDeviceInfo();
+    const QString path = fixture.engine->getConfigReport()->getFullPath();
+    const QString stored = QStringLiteral("root/SN File List/Tessara/FactoryPeriodic/%1/%2")
+                               .arg(record.deviceName, QFileInfo(path).fileName());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QJsonObject tree = stub.command({{"cmd", "store"}});
+    QCOMPARE(QByteArray::fromHex(tree.value("files").toObject().value(stored).toString().toLatin1()), saved.readAll());
+    QCOMPARE(tree.value("links").toArray(), (QJsonArray{QJsonArray{stored, "21000001"}}));
     QCOMPARE(fixture.guard.unexpected, QStringList());
 }
 

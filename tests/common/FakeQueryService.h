@@ -9,12 +9,20 @@
 #include <QString>
 #include <QStringList>
 
-// The query service's test double (fake_query_service.py) in a child process, driven through
-// its standard input. Every command waits for the double's answer line, so the test acts only
-// on the state the double has confirmed.
+// A report database double of tests/report in a child process, driven through its standard
+// input: the query service (fake_query_service.py) or the REST file API (fake_report_api.py).
+// Every command waits for the double's answer line, so the test acts only on the state the
+// double has confirmed.
 class FakeQueryService
 {
 public:
+    static QString queryService() { return QStringLiteral(TESSARA_SOURCE_DIR "/tests/report/fake_query_service.py"); }
+    static QString restApi() { return QStringLiteral(TESSARA_SOURCE_DIR "/tests/report/fake_report_api.py"); }
+
+    explicit FakeQueryService(const QString& script = queryService())
+        : m_script(script)
+    {
+    }
     ~FakeQueryService() { stop(); }
 
     // Starts the double; `cert` and `key` make it serve HTTPS. False when it does not start.
@@ -23,7 +31,7 @@ public:
         const QString python = findPython();
         if (python.isEmpty())
             return false;
-        QStringList arguments{QStringLiteral(TESSARA_SOURCE_DIR "/tests/report/fake_query_service.py")};
+        QStringList arguments{m_script};
         if (!cert.isEmpty())
             arguments << QStringLiteral("--cert") << cert << QStringLiteral("--key") << key;
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -108,6 +116,7 @@ private:
         return QJsonDocument::fromJson(m_process.readLine()).object();
     }
 
+    QString m_script;
     QProcess m_process;
     int m_port = 0;
 };

@@ -1,0 +1,12 @@
+#include "VNADBCommand.h"
+
+#include "FileApiEndpoints.h"
+
+namespace VNADatabase {
+
+QString commandPath(VNADBCommand command)
+{
+    return fileApiEndpoints.value(int(command));
+}
+
+} // namespace VNADatabase
