@@ -95,6 +95,16 @@ QStringList procedureValues(const QJsonArray& requests, const QString& procedure
     return result;
 }
 
+// A small report in `dir`, named as a device's report is.
+QString smallReport(const QTemporaryDir& dir)
+{
+    const QString report = dir.filePath(QStringLiteral("VNA-4_0042_2026-12-17.orf"));
+    QFile file(report);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("<report/>");
+    return report;
+}
+
 int countAct(const QJsonArray& requests, const QString& act)
 {
     int n = 0;
@@ -470,11 +480,8 @@ private slots:
         if (!refused.isEmpty())
             m_fake.setNames(QStringLiteral("refuse"), {refused});
         QTemporaryDir dir;
-        const QString report = dir.filePath(QStringLiteral("VNA-4_0042_2026-12-17.orf"));
-        QFile file(report);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<report/>");
-        file.close();
+        const QString report = smallReport(dir);
+        QVERIFY(QFile::exists(report));
 
         auto c = client();
         QVERIFY(DBInterfaceTestAccess::execSql(*c, QStringLiteral("SELECT 1"))); // emptied by the upload
@@ -520,11 +527,8 @@ private slots:
     {
         m_fake.script({mode(QStringLiteral("empty"))});
         QTemporaryDir dir;
-        const QString report = dir.filePath(QStringLiteral("VNA-4_0042_2026-12-17.orf"));
-        QFile file(report);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<report/>");
-        file.close();
+        const QString report = smallReport(dir);
+        QVERIFY(QFile::exists(report));
         auto c = client();
         QVERIFY(!c->uploadReport(report, QStringLiteral("VNA-4"), QString(), QStringLiteral("0042")));
         QCOMPARE(int(c->getStatus()), -1);
