@@ -7,6 +7,7 @@
 #include "VNABrannockThread.h"
 #include "VNATemplateEngine.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QScreen>
@@ -29,9 +30,13 @@ QStringList configurationNames()
             QStringLiteral("TEST"),          QStringLiteral("factory_brim")};
 }
 
-int refuseDeveloperTool(TessaraCore& core, const QString& tool)
+int runDeveloperTool(TessaraCore& core, const QString& tool, const std::function<int()>& run)
 {
-    qCritical().noquote() << QStringLiteral("Create %1: tool not available in this build").arg(tool);
+    QElapsedTimer timer;
+    timer.start();
+    const int result = run();
+    qDebug().noquote() << QStringLiteral("Create %1: Error: %2").arg(tool).arg(result);
+    qDebug().noquote() << QStringLiteral("Time: %1").arg(timer.elapsed());
     QEventLoop flush;
     QTimer::singleShot(kToolFlushMs, &flush, &QEventLoop::quit);
     flush.exec();
@@ -40,7 +45,7 @@ int refuseDeveloperTool(TessaraCore& core, const QString& tool)
         delete visa;
     }
     delete core.getTemplateEngine();
-    return ToolUnavailableExitCode;
+    return result == 0 ? 0 : ToolFailedExitCode;
 }
 
 void startSingleAction(MarlowChecker& window, const LaunchOptions& options)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class MarlowChecker;
 class TessaraCore;
 struct LaunchOptions;
@@ -14,15 +16,16 @@ namespace Launcher {
 // latest this long after start.
 constexpr int StartScreenDelayMs = 3000;
 constexpr int SplashLifetimeMs = 4000;
-// Exit code of a developer tool that is not part of this build.
-constexpr int ToolUnavailableExitCode = 2;
+// Exit code of a developer tool that did not return 0.
+constexpr int ToolFailedExitCode = 1;
 
 // The configurations the settings know, in the order the settings keep them.
 QStringList configurationNames();
 
-// The resource tools are not part of this build: says so, lets queued output through and
-// releases the engine and the VISA controller, which no window took over. Returns the exit code.
-int refuseDeveloperTool(TessaraCore& core, const QString& tool);
+// Runs the developer tool `tool` ("RCC" or "EQP"): logs its result and how long it took, lets
+// queued output through and releases the engine and the VISA controller, which no window took
+// over. Returns the exit code: 0 when the tool returned 0, ToolFailedExitCode otherwise.
+int runDeveloperTool(TessaraCore& core, const QString& tool, const std::function<int()>& run);
 
 // Opens the report or starts the new report the command line names.
 void startSingleAction(MarlowChecker& window, const LaunchOptions& options);

@@ -1,3 +1,4 @@
+#include "HelpersResourceTools.h"
 #include "LaunchOptions.h"
 #include "Launcher.h"
 #include "NumericLocale.h"
@@ -73,9 +74,9 @@ int main(int argc, char* argv[])
     }
 
     if (options.createRcc)
-        return Launcher::refuseDeveloperTool(core, QStringLiteral("RCC"));
+        return Launcher::runDeveloperTool(core, QStringLiteral("RCC"), [] { return Helpers::CreateRCC(); });
     if (options.createEqp)
-        return Launcher::refuseDeveloperTool(core, QStringLiteral("EQP"));
+        return Launcher::runDeveloperTool(core, QStringLiteral("EQP"), [&core] { return Helpers::CreateEQP(&core); });
 
     core.loadSupportedDevicesInfo();
 

@@ -134,12 +134,13 @@ Instruction::~Instruction()
 
 void Instruction::generateGeneralEquipTable(TessaraCore* tessaraCore, QObject* parent)
 {
-    Q_UNUSED(parent)
     core = tessaraCore;
     const Settings* settings = core ? core->getSettings() : nullptr;
     const bool instructionMode = settings && settings->isInstructionMode();
     calls().append(QStringLiteral("generateGeneralEquipTable(instruction mode %1)")
                        .arg(instructionMode ? QStringLiteral("on") : QStringLiteral("off")));
+    if (core)
+        writeGeneralEquipTables(parent);
 }
 
 QString Instruction::createTestInstruction(QDomElement config, QString idd, QString version, QString comName,

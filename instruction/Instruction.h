@@ -2,8 +2,10 @@
 
 #include "CompressionStep.h"
 #include "SegmentLine.h"
+#include "VNAEquipDevice.h"
 
 #include <QDomElement>
+#include <QMap>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -35,10 +37,10 @@ class Localizator;
 // table as they are, so callers pass configuration texts only through those readers or escape
 // them themselves.
 //
-// For now the general equipment-table action records the call instead of building anything, and
-// so does every analyzer-settings request (as well as building its table): recordedCalls() lists
-// the calls made in this process, oldest first, e.g. "generateGeneralEquipTable(instruction mode
-// on)" or "createTestInstruction(AccuracyTest, 1.0, NetScope2, ZN1103, <config>…</config>)".
+// The general equipment-table action and every analyzer-settings request are also recorded:
+// recordedCalls() lists the calls made in this process, oldest first, e.g.
+// "generateGeneralEquipTable(instruction mode on)" or "createTestInstruction(AccuracyTest, 1.0,
+// NetScope2, ZN1103, <config>…</config>)".
 class Instruction : public QObject
 {
     Q_OBJECT
@@ -54,10 +56,39 @@ public:
     explicit Instruction(const Tools::Localizator& table, QObject* parent = nullptr);
     ~Instruction() override;
 
-    // Writes one equipment-table page per analyzer series. Loads every supported model into the
-    // core's engine, so the caller restores the engine's configuration afterwards; `parent` is
-    // the parent object of the pages the engine builds meanwhile.
+    // --- General equipment tables ----------------------------------------------------------
+    //
+    // One page per analyzer series: a row per equipment item, a column per model (models that
+    // need the same equipment share a column), "+" where the model's tests use the item.
+
+    // An analyzer of the device library: its identifier (the series lists hold these) and the
+    // model name that names its reports. Ordered and compared by the identifier alone.
+    struct DeviceModelKey
+    {
+        QString identifier;
+        QString model;
+        bool operator<(const DeviceModelKey& other) const { return identifier < other.identifier; }
+    };
+    // Equipment record -> whether a model's tests use it; records ordered by tag name.
+    using EquipPresence = QMap<VNAEquipDevice, bool>;
+    // Model text (after merging: model texts joined by ", ") -> its presence map.
+    using SeriesEquipMap = QMap<QString, EquipPresence>;
+    // Equipment record -> (model text -> used): the rows of one page.
+    using EquipPageTable = QMap<VNAEquipDevice, QMap<QString, bool>>;
+
+    // Writes one equipment-table page per analyzer series into the settings' general equipment
+    // folder, with a copy of the instruction style sheet. Loads every supported model into the
+    // core's engine in instruction mode, so the caller restores the engine's configuration
+    // afterwards; `parent` is the parent object of the pages the engine builds meanwhile. A model
+    // whose configuration does not load is left out with a warning.
     void generateGeneralEquipTable(TessaraCore* core, QObject* parent);
+    // Joins the models whose presence flags agree for every record of the first model's map.
+    static void mergeEqualEquipModels(SeriesEquipMap& series);
+    static EquipPageTable invertEquipMap(const SeriesEquipMap& series);
+    // The HTML page of one series, or the empty text (with a warning) when there is no row or
+    // no column. Texts come from the engine's shared page table; model and equipment texts are
+    // HTML-escaped.
+    QString CreateHtmlForGeneralEquipTable(const EquipPageTable& table, const QString& title) const;
 
     // The complete settings table of the test `idd` (its item's `config` block) for the analyzer
     // software family `comName` and the analyzer model `device`; empty for a test it has no
@@ -216,6 +247,11 @@ private:
     // table, with each line's power or one power step with the level word, then the calibration.
     QString calibratedBandTable(const QDomElement& config, const QDomElement& list, const QString& model,
                                 int kind) const;
+    // The pages of generateGeneralEquipTable, on `core`.
+    void writeGeneralEquipTables(QObject* parent);
+    // The text of `key` in the engine's shared page table; the key itself without one.
+    QString sharedText(const QString& key) const;
+
     // The settings table's opening with the preset step.
     QString openSettingsTable() const;
     // The title that opens the repeated measurement.

@@ -359,6 +359,19 @@ void Settings::setReportDatabaseUrl(const QString& url)
     store(QStringLiteral("database/url"), url);
 }
 
+QString Settings::getGeneralEquipmentFolder() const
+{
+    return QDir::fromNativeSeparators(d->store
+                                          ->value(QStringLiteral("generalEquipmentFolder"),
+                                                  documentsFolder() + QLatin1String("/Tessara/GeneralEquipment"))
+                                          .toString());
+}
+
+void Settings::setGeneralEquipmentFolder(const QString& folder)
+{
+    storeGlobal(QStringLiteral("generalEquipmentFolder"), QDir::fromNativeSeparators(folder));
+}
+
 QString Settings::getReportDatabaseQueryHost() const
 {
     return text(QStringLiteral("database/queryHost"), QStringLiteral("127.0.0.1"));

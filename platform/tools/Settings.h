@@ -119,6 +119,10 @@ public:
     // Scheme and host of the report database, e.g. "http://127.0.0.1:8080"
     QString getReportDatabaseUrl() const;
     void setReportDatabaseUrl(const QString& url);
+    // Where the general equipment pages are written (documents folder + "/Tessara/GeneralEquipment"
+    // unless set); one folder for every configuration.
+    QString getGeneralEquipmentFolder() const;
+    void setGeneralEquipmentFolder(const QString& folder);
     // Host of the report database's XML query service, reached over https; "host" or "host:port"
     // (port 443 when none is given).
     QString getReportDatabaseQueryHost() const;

@@ -149,11 +149,20 @@ class LauncherTest(unittest.TestCase):
                     self.assertFalse(any("Received bad filename" in line for line in run.lines), run.text())
 
     def test_developer_tools_fail_without_a_window(self):
-        for args, tool in ((["-RCC"], "RCC"), (["-EQP"], "EQP"), (["-debug", "-EQP"], "EQP")):
+        # The run tree has no template sources and no certificate list: both tools fail, say
+        # so with their result and end without a window.
+        program_folder = os.path.dirname(PROGRAM)
+        self.assertFalse(os.path.exists(os.path.join(program_folder, "templates")))
+        certificates = os.path.join(program_folder, "..", "Corvex", "data", "resource",
+                                    "certificate_devices_periodic.xml")
+        for args, tool, result in ((["-RCC"], "RCC", 1), (["-EQP"], "EQP", -1), (["-debug", "-EQP"], "EQP", -1)):
             with self.subTest(args=args):
+                if tool == "EQP" and os.path.exists(certificates):
+                    self.skipTest("the run tree holds a certificate list: -EQP would write into it")
                 run = Run(self.home, args, "C.UTF-8", timeout=30)
-                self.assertEqual(run.returncode, 2, run.text())
-                self.assertIn("Create %s: tool not available in this build" % tool, run.lines)
+                self.assertEqual(run.returncode, 1, run.text())
+                self.assertIn("Create %s: Error: %d" % (tool, result), run.lines)
+                self.assertTrue(any(line.startswith("Time: ") for line in run.lines), run.text())
                 self.assertNotIn(INTERACTIVE, run.lines)
 
     def test_comma_locale_is_installed(self):

@@ -1,5 +1,5 @@
 // The program's start as main() runs it on a started core: the interactive start behind the
-// splash or at once, the program's About window and splash, the refused developer tools and the
+// splash or at once, the program's About window and splash, the developer tools and the
 // Russian catalogues.
 
 #include "CoreTestBench.h"
@@ -76,8 +76,8 @@ private slots:
     void refusedReportEndsTheSingleAction();
     void aboutWindow_data();
     void aboutWindow();
-    void developerToolsAreRefused_data();
-    void developerToolsAreRefused();
+    void developerTools_data();
+    void developerTools();
     void russianCatalogues();
     void catalogueSourcesBuild();
 };
@@ -190,28 +190,49 @@ void tst_Launcher::aboutWindow()
     QVERIFY(qobject_cast<TessaraAbout*>(fixture.window->getAboutWindow()));
 }
 
-void tst_Launcher::developerToolsAreRefused_data()
+void tst_Launcher::developerTools_data()
 {
     QTest::addColumn<QString>("tool");
-    QTest::newRow("resources") << "RCC";
-    QTest::newRow("equipment lists") << "EQP";
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("resources written") << "RCC" << 0 << 0;
+    QTest::newRow("resources failed") << "RCC" << 1 << 1;
+    QTest::newRow("equipment lists written") << "EQP" << 0 << 0;
+    QTest::newRow("no certificate list") << "EQP" << -1 << 1;
+    QTest::newRow("a list not written") << "EQP" << 1 << 1;
 }
 
-void tst_Launcher::developerToolsAreRefused()
+void tst_Launcher::developerTools()
 {
     QFETCH(QString, tool);
+    QFETCH(int, result);
+    QFETCH(int, exitCode);
 
     CoreTestBench bench;
     TessaraCore* core = bench.start();
     QPointer<QObject> engine = core->getTemplateEngine();
     QPointer<VNABrannockThread> controller = core->getVisaBrannock();
     LogCapture log;
-    QCOMPARE(Launcher::refuseDeveloperTool(*core, tool), 2);
+    int calls = 0;
+    bool engineWhileRunning = false;
+    const int code = Launcher::runDeveloperTool(*core, tool, [&] {
+        ++calls;
+        engineWhileRunning = !engine.isNull();
+        QTest::qWait(20);
+        return result;
+    });
+    QCOMPARE(code, exitCode);
+    QVERIFY(engineWhileRunning);
     bench.handOverToMainWindow();
-    QCOMPARE(log.messages(QtCriticalMsg),
-             QStringList{QStringLiteral("Create %1: tool not available in this build").arg(tool)});
+    QCOMPARE(calls, 1);
+    const QStringList lines = log.messages(QtDebugMsg);
+    const int at = lines.indexOf(QStringLiteral("Create %1: Error: %2").arg(tool).arg(result));
+    QVERIFY2(at >= 0, qPrintable(lines.join('\n')));
+    QVERIFY2(lines.value(at + 1).startsWith("Time: "), qPrintable(lines.join('\n')));
+    QVERIFY(lines.value(at + 1).mid(6).toInt() >= 20);
     QVERIFY(!engine);
     QVERIFY(!controller);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
     QCOMPARE(log.messages(QtWarningMsg), QStringList());
 }
 

@@ -511,7 +511,9 @@ private slots:
         core->generateGeneralEquipTable();
         QCOMPARE(Instruction::recordedCalls(), QStringList{"generateGeneralEquipTable(instruction mode on)"});
         QVERIFY(!bench->settings()->isInstructionMode());
-        QCOMPARE(bench->engine()->recordedCalls(), QStringList{"LoadConfig(ZN1103, 3)"});
+        // Every supported device is loaded for its instructions, then the current one again.
+        QCOMPARE(bench->engine()->recordedCalls(),
+                 QStringList({"LoadConfig(ZN1103, 4)", "LoadTemplate", "LoadConfig(ZN1103, 3)"}));
         QCOMPARE(*events, QStringList{"current device ZN1103"});
     }
 
