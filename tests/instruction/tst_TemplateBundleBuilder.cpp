@@ -9,7 +9,6 @@
 #include <QResource>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextCodec>
 #include <QtTest>
 
 namespace {
@@ -193,6 +192,14 @@ void tst_TemplateBundleBuilder::collectionFileAndOutputs()
         }
     }
     QCOMPARE(log.messages(QtWarningMsg), QStringList());
+
+    const QString xmllint = QStandardPaths::findExecutable("xmllint");
+    if (xmllint.isEmpty())
+        SKIP_WITHOUT_OUTSIDE_TOOL("xmllint is not installed");
+    QProcess check;
+    check.start(xmllint, {"--noout", qrc});
+    QVERIFY(check.waitForFinished(30000));
+    QCOMPARE(check.exitCode(), 0);
 }
 
 void tst_TemplateBundleBuilder::headersByName_data()
@@ -275,9 +282,18 @@ void tst_TemplateBundleBuilder::placeholders()
                                            "[buttons]\nList = one, two\nEmpty = \"\"\n"));
     QVERIFY(tree.write(tree.bin() + "/localization/local_js_en.local",
                        "[x]\nTitle = \"Shared title\"\nShared = \"shared text\"\n"));
-    // Russian tables: the version's in Windows-1251, the shared one in UTF-8 with its mark.
-    QVERIFY(tree.write(root + "/ru.local",
-                       QTextCodec::codecForName("Windows-1251")->fromUnicode("[main]\nTitle = \"Заголовок\"\n")));
+    // Russian tables: the version's in Windows-1251 (made by iconv), the shared one in UTF-8 with
+    // its mark.
+    const QString iconv = QStandardPaths::findExecutable("iconv");
+    if (iconv.isEmpty())
+        SKIP_WITHOUT_OUTSIDE_TOOL("iconv is not installed");
+    QProcess convert;
+    convert.start(iconv, {"-f", "UTF-8", "-t", "WINDOWS-1251"});
+    convert.write(QString("[main]\nTitle = \"Заголовок\"\n").toUtf8());
+    convert.closeWriteChannel();
+    QVERIFY(convert.waitForFinished(30000));
+    QCOMPARE(convert.exitCode(), 0);
+    QVERIFY(tree.write(root + "/ru.local", convert.readAllStandardOutput()));
     QVERIFY(tree.write(tree.bin() + "/localization/local_js_ru.local",
                        utf8Mark + QString("[x]\nShared = \"общий текст\"\n").toUtf8()));
 
