@@ -234,6 +234,14 @@ private:
         return text;
     }
 
+    // `text` with the placeholders of the version's table, then of the shared one, filled.
+    QString inLanguage(QString text, bool russian) const
+    {
+        localise(text, russian ? versionRu : versionEn);
+        localise(text, russian ? sharedRu : sharedEn);
+        return text;
+    }
+
     // The main page is localised before scripts are pasted into it: placeholders inside its
     // scripts stay for the scripts to fill at run time.
     void buildMainPage(QDomElement &en, QDomElement &ru)
@@ -241,13 +249,8 @@ private:
         const char *header = name == QLatin1String("Main Table") ? nullptr : "header.html";
         const QString page = (header ? headers[header] : QString())
             + Helpers::GetTextFile(folder + QStringLiteral("/template.html"));
-        QString english = page;
-        QString russian = page;
-        localise(english, versionEn);
-        localise(english, sharedEn);
-        localise(russian, versionRu);
-        localise(russian, sharedRu);
-        finish(QStringLiteral("template"), pasteAll(english, {QString()}), pasteAll(russian, {QString()}), en, ru);
+        finish(QStringLiteral("template"), pasteAll(inLanguage(page, false), {QString()}),
+               pasteAll(inLanguage(page, true), {QString()}), en, ru);
     }
 
     void buildPage(const QString &source, const char *header, const QStringList &pasteFolders, QDomElement &en,
@@ -258,13 +261,7 @@ private:
             page = (header ? headers[header] : QString()) + Helpers::GetTextFile(folder + QLatin1Char('/') + source
                                                                                   + QStringLiteral(".html"));
         page = pasteAll(page, pasteFolders);
-        QString english = page;
-        QString russian = page;
-        localise(english, versionEn);
-        localise(english, sharedEn);
-        localise(russian, versionRu);
-        localise(russian, sharedRu);
-        finish(source, english, russian, en, ru);
+        finish(source, inLanguage(page, false), inLanguage(page, true), en, ru);
     }
 
     void finish(const QString &source, const QString &english, const QString &russian, QDomElement &en,

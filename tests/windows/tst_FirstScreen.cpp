@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QPropertyAnimation>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
@@ -592,7 +593,10 @@ void tst_FirstScreen::toolBarDialogs()
     toolButton(screen, "debugToolsButton")->click();
     QVERIFY(Instruction::recordedCalls().isEmpty());
     fixture.dialogs.queueRow(0);
+    // The action shows its progress window while it loads every supported device.
+    fixture.guard.answer = [](QWidget* modal) { return qobject_cast<QProgressDialog*>(modal) != nullptr; };
     toolButton(screen, "debugToolsButton")->click();
+    fixture.guard.answer = nullptr;
     QCOMPARE(fixture.dialogs.dialogs.last().rows, QStringList{"Generate general equipment table"});
     QVERIFY(fixture.dialogs.dialogs.last().says("Select function for execute"));
     QCOMPARE(Instruction::recordedCalls().size(), 1);
