@@ -70,6 +70,9 @@ class tst_CertificateEquipmentPages : public QObject
     TemporaryHome home;
 
 private slots:
+    // Pages take their resources in the program's language, as the program selects it at its start,
+    // not in the process's locale.
+    void initTestCase() { Os::selectResourceLanguage(0); }
     void certificateEdits_data();
     void certificateEdits();
     void firstOpening_data();
