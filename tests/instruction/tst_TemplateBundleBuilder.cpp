@@ -410,12 +410,15 @@ void tst_TemplateBundleBuilder::compiledBundleServesBothLanguages()
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("<missing>");
     };
     const QString path = ":/Power/s_1.0/ReadMode/base_read_template.html";
+    // English by default (the program selects its language at its start), Russian under "ru".
     const QLocale before;
-    QCOMPARE(read(path), QString::fromUtf8("\xEF\xBB\xBF<p>Hello</p>"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString english = read(path);
     QLocale::setDefault(QLocale("ru"));
     const QString russian = read(path);
     QLocale::setDefault(before);
     QVERIFY(QResource::unregisterResource(tree.home.path() + "/bundle.rcc"));
+    QCOMPARE(english, QString::fromUtf8("\xEF\xBB\xBF<p>Hello</p>"));
     QCOMPARE(russian, QString::fromUtf8("\xEF\xBB\xBF<p>Привет</p>"));
 }
 
