@@ -11,6 +11,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QPair>
+#include <QProcess>
 #include <QTest>
 #include <QWebFrame>
 
@@ -75,4 +76,17 @@ inline bool reopenReadOnly(TessaraCore* core, VNATemplateEngine* engine, const Q
     core->openReport(path);
     return QTest::qWaitFor([&] { return engine->getCountTemplate() == pages; }, 10000)
         && engine->getModeEngine() == int(READ);
+}
+
+// What xmllint finds wrong with the file at `path`; empty when it reads it as well-formed XML.
+inline QString xmllintErrors(const QString& path)
+{
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), path});
+    if (!xmllint.waitForFinished(30000))
+        return QStringLiteral("xmllint did not finish: ") + xmllint.errorString();
+    if (xmllint.exitStatus() != QProcess::NormalExit || xmllint.exitCode() != 0)
+        return QStringLiteral("xmllint (exit %1): ").arg(xmllint.exitCode())
+            + QString::fromUtf8(xmllint.readAllStandardError());
+    return QString();
 }

@@ -5,6 +5,7 @@
 // report file, and the report reopened read-only shows them without a command. numpy works
 // out the residual parameters from the error terms the simulator reported.
 #include "CoreTestBench.h"
+#include "EndToEndReport.h"
 #include "FindPython.h"
 #include "TessaraMarlowChecker.h"
 #include "TestFiles.h"
@@ -24,11 +25,6 @@
 #include <memory>
 
 namespace {
-
-QVariant js(VNATemplate* page, const QString& script)
-{
-    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
-}
 
 // Runs a wizard button of the page while the simulator finishes every calibration that waits
 // for the operator.
@@ -197,10 +193,8 @@ void tst_EndToEndAccuracyMeasurement::fourPortReportRunsAndReopens()
                        .text().contains("ETR4");
         }(),
         5000);
-    QProcess xmllint;
-    xmllint.start("xmllint", {"--noout", path});
-    QVERIFY(xmllint.waitForFinished(10000));
-    QCOMPARE(xmllint.exitCode(), 0);
+    const QString lint = xmllintErrors(path);
+    QVERIFY2(lint.isEmpty(), qPrintable(lint));
     const QStringList table = tableTexts(page);
 
     // Reopened read-only once the analyzer is no longer ready: the same results, no command.

@@ -114,10 +114,8 @@ void tst_EndToEndAcmTraceNoise::newReportRunsAndReopensReadOnly()
                 && items.at(3).firstChildElement("initialization").firstChildElement("verdict").text() == "pass";
         }(),
         5000);
-    QProcess xmllint;
-    xmllint.start("xmllint", {"--noout", path});
-    QVERIFY(xmllint.waitForFinished(10000));
-    QCOMPARE(xmllint.exitCode(), 0);
+    const QString lint = xmllintErrors(path);
+    QVERIFY2(lint.isEmpty(), qPrintable(lint));
 
     // Reopened read-only: the same results, no command.
     closeReport(engine);

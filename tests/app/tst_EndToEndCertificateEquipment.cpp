@@ -4,6 +4,7 @@
 // reach the report file, the edited rows the equipment list, and the report reopened read-only
 // shows them.
 #include "CoreTestBench.h"
+#include "EndToEndReport.h"
 #include "OutsideTool.h"
 #include "TessaraMarlowChecker.h"
 #include "TestFiles.h"
@@ -16,11 +17,6 @@
 #include <QtTest>
 
 namespace {
-
-QVariant js(VNATemplate* page, const QString& script)
-{
-    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
-}
 
 // Types `text` into the input `id` as the operator does.
 void type(VNATemplate* page, const QString& id, const QString& text)

@@ -146,10 +146,8 @@ void tst_EndToEndMainTable::everyTestSummarisedAndReopenedReadOnly()
             return true;
         }(),
         5000);
-    QProcess xmllint;
-    xmllint.start("xmllint", {"--noout", path});
-    QVERIFY(xmllint.waitForFinished(10000));
-    QCOMPARE(xmllint.exitCode(), 0);
+    const QString lint = xmllintErrors(path);
+    QVERIFY2(lint.isEmpty(), qPrintable(lint));
 
     // Reopened read-only: the same summary, and no command to either instrument. The pages
     // shown last sent their start; the analyzer has it all once it answers.

@@ -4,6 +4,7 @@
 // ports and a fake power sensor: both tests give their verdicts, keep them in the report file,
 // and the report reopened read-only shows them without a command to the analyzer.
 #include "CoreTestBench.h"
+#include "EndToEndReport.h"
 #include "FindPython.h"
 #include "LoadFileTestTools.h"
 #include "TessaraMarlowChecker.h"
@@ -18,11 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-QVariant js(VNATemplate* page, const QString& script)
-{
-    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
-}
 
 const char* const kReport = R"(<?xml version="1.0" encoding="UTF-8"?>
 <report>
@@ -165,10 +161,8 @@ void tst_EndToEndTransmissionPowerAccuracy::bothTestsRunAndReopenReadOnly()
                 && items.at(2).firstChildElement("initialization").firstChildElement("verdict").text() == "pass";
         }(),
         5000);
-    QProcess xmllint;
-    xmllint.start("xmllint", {"--noout", path});
-    QVERIFY(xmllint.waitForFinished(10000));
-    QCOMPARE(xmllint.exitCode(), 0);
+    const QString lint = xmllintErrors(path);
+    QVERIFY2(lint.isEmpty(), qPrintable(lint));
     const QString transmissionRows = js(transmission, "document.getElementById('table_result').textContent").toString();
     const QString powerRows = js(power, "document.getElementById('results_table').textContent").toString();
 

@@ -120,10 +120,8 @@ void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
         "initialization").firstChildElement("data");
     QCOMPARE(QJsonDocument::fromJson(data.firstChildElement("keys").text().toUtf8()).array().size(), 9);
     QCOMPARE(QJsonDocument::fromJson(data.firstChildElement("frequency").text().toUtf8()).array().size(), 301);
-    QProcess xmllint;
-    xmllint.start("xmllint", {"--noout", path});
-    QVERIFY(xmllint.waitForFinished(10000));
-    QCOMPARE(xmllint.exitCode(), 0);
+    const QString lint = xmllintErrors(path);
+    QVERIFY2(lint.isEmpty(), qPrintable(lint));
 
     // Reopened read-only once the analyzer is no longer ready: the same results, no command.
     closeReport(engine);
