@@ -45,4 +45,13 @@ constexpr const char* StrErrorKey = "StrError";
 constexpr const char* DllErrorKey = "dllError";
 constexpr const char* CancelKey = "cancel";
 
+// A plug-in's answer before its first step: no error text, served by the plug-in.
+inline PowerSensorResult newResult()
+{
+    PowerSensorResult result;
+    result.insert(QString::fromLatin1(StrErrorKey), QString());
+    result.insert(QString::fromLatin1(DllErrorKey), false);
+    return result;
+}
+
 } // namespace PowerSensorPlugin

@@ -24,14 +24,6 @@ QString key(const char* name)
     return QString::fromLatin1(name);
 }
 
-PowerSensorResult newResult()
-{
-    PowerSensorResult result;
-    result.insert(key(PowerSensorPlugin::StrErrorKey), QString());
-    result.insert(key(PowerSensorPlugin::DllErrorKey), false);
-    return result;
-}
-
 // Takes a step's status into the result; true when the call goes on.
 bool step(PowerSensorResult& result, nrpz& sensor, NrpzStatus status)
 {
@@ -44,7 +36,7 @@ bool step(PowerSensorResult& result, nrpz& sensor, NrpzStatus status)
 
 PowerSensorResult measurePower(double frequencyHz)
 {
-    PowerSensorResult result = newResult();
+    PowerSensorResult result = PowerSensorPlugin::newResult();
     nrpz sensor;
     sensor.setPollLimits(DUNMORE_MEASURE_LIMIT_MS, DUNMORE_ZERO_LIMIT_MS);
     if (step(result, sensor, sensor.open()) && step(result, sensor, sensor.setFreq(frequencyHz))
@@ -56,7 +48,7 @@ PowerSensorResult measurePower(double frequencyHz)
 
 PowerSensorResult zeroSensor()
 {
-    PowerSensorResult result = newResult();
+    PowerSensorResult result = PowerSensorPlugin::newResult();
     nrpz sensor;
     sensor.setPollLimits(DUNMORE_MEASURE_LIMIT_MS, DUNMORE_ZERO_LIMIT_MS);
     if (step(result, sensor, sensor.open()))
@@ -76,7 +68,7 @@ bool sensorAnswers()
 PowerSensorResult internalFailure(const char* where, const char* what)
 {
     qCritical().noquote() << QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromLocal8Bit(what));
-    PowerSensorResult result = newResult();
+    PowerSensorResult result = PowerSensorPlugin::newResult();
     result.insert(key(PowerSensorPlugin::CodeErrorKey), InternalFailure);
     result.insert(key(PowerSensorPlugin::StrErrorKey), QStringLiteral("Internal error: %1").arg(QString::fromLocal8Bit(what)));
     return result;

@@ -39,14 +39,6 @@ QString key(const char* name)
     return QString::fromLatin1(name);
 }
 
-PowerSensorResult newResult()
-{
-    PowerSensorResult result;
-    result.insert(key(PowerSensorPlugin::StrErrorKey), QString());
-    result.insert(key(PowerSensorPlugin::DllErrorKey), false);
-    return result;
-}
-
 void fail(PowerSensorResult& result, int code, const QString& text)
 {
     result.insert(key(PowerSensorPlugin::CodeErrorKey), code);
@@ -190,7 +182,7 @@ void internalFailure(PowerSensorResult& result, const char* where, const char* w
 
 PowerSensorResult measurePower(double frequencyHz)
 {
-    PowerSensorResult result = newResult();
+    PowerSensorResult result = PowerSensorPlugin::newResult();
     const Connection connection = connectSensor(false);
     if (!connection.sensor) {
         failConnection(result, connection.failure);
@@ -214,7 +206,7 @@ PowerSensorResult measurePower(double frequencyHz)
 
 PowerSensorResult zeroSensor()
 {
-    PowerSensorResult result = newResult();
+    PowerSensorResult result = PowerSensorPlugin::newResult();
     const Connection connection = connectSensor(false);
     if (!connection.sensor) {
         failConnection(result, connection.failure);
@@ -262,11 +254,11 @@ Q_DECL_EXPORT PowerSensorResult GetPower(double frequencyHz)
     try {
         return measurePower(frequencyHz);
     } catch (const std::exception& e) {
-        PowerSensorResult result = newResult();
+        PowerSensorResult result = PowerSensorPlugin::newResult();
         internalFailure(result, "Sorrel GetPower", e.what());
         return result;
     } catch (...) {
-        PowerSensorResult result = newResult();
+        PowerSensorResult result = PowerSensorPlugin::newResult();
         internalFailure(result, "Sorrel GetPower", "unknown exception");
         return result;
     }
@@ -278,11 +270,11 @@ Q_DECL_EXPORT PowerSensorResult Zeroing()
     try {
         return zeroSensor();
     } catch (const std::exception& e) {
-        PowerSensorResult result = newResult();
+        PowerSensorResult result = PowerSensorPlugin::newResult();
         internalFailure(result, "Sorrel Zeroing", e.what());
         return result;
     } catch (...) {
-        PowerSensorResult result = newResult();
+        PowerSensorResult result = PowerSensorPlugin::newResult();
         internalFailure(result, "Sorrel Zeroing", "unknown exception");
         return result;
     }
