@@ -27,23 +27,6 @@ double margin(double v, double hi, double ref, double low)
 
 } // namespace
 
-PlotTwoDataThreeLimit::PlotTwoDataThreeLimit(const QVector<int>& traces_)
-    : BasePlotData(traces_)
-{
-}
-
-PlotTwoDataThreeLimit::PlotTwoDataThreeLimit(const QVector<int>& traces_, const BaseInfo& info)
-    : BasePlotData(traces_, info)
-{
-}
-
-PlotTwoDataThreeLimit::~PlotTwoDataThreeLimit() = default;
-
-void PlotTwoDataThreeLimit::setPlot(int key, const QSharedPointer<VNAViewer>& plot_)
-{
-    plots.insert(key, plot_);
-}
-
 void PlotTwoDataThreeLimit::setLimits(int key, const Bands& bands_, const QVector<double>& hi,
                                       const QVector<double>& ref, const QVector<double>& low)
 {
@@ -57,27 +40,6 @@ void PlotTwoDataThreeLimit::setLimits(int key, const Bands& bands_, const QVecto
         p->setLimit(VerdictRow::kLow, VNAMath::VectorToVariantList(low));
     }
     reevaluate();
-}
-
-void PlotTwoDataThreeLimit::setData(int trace, const QVector<double>& values)
-{
-    data.insert(trace, values);
-    if (const auto p = plots.value(keyOf(trace)))
-        p->setData(trace, VNAMath::VectorToVariantList(values));
-    reevaluate();
-}
-
-void PlotTwoDataThreeLimit::updateBaseInfo(const BaseInfo& info)
-{
-    static_cast<BaseInfo&>(*this) = info;
-    reevaluate();
-}
-
-void PlotTwoDataThreeLimit::removePortPair(int port)
-{
-    removePair(plots, data, port);
-    if (port < count_ports)
-        clearTable();
 }
 
 void PlotTwoDataThreeLimit::clear()
@@ -95,11 +57,6 @@ void PlotTwoDataThreeLimit::clearAll()
     emptyVectors(refLimits);
     emptyVectors(lowLimits);
     clearPlots(plots);
-}
-
-void PlotTwoDataThreeLimit::clearTable()
-{
-    writeBlankRows(table_result.data(), name, bands.count);
 }
 
 void PlotTwoDataThreeLimit::reevaluate()

@@ -1,9 +1,8 @@
 #ifndef PLOTTWODATATHREELIMIT_H
 #define PLOTTWODATATHREELIMIT_H
 
-#include "BasePlotData.h"
+#include "TwoDirectionPlotData.h"
 
-class VNAViewer;
 
 // The transmission magnitude of both directions of the port pairs, judged against an
 // upper, a nominal and a lower line per direction (key 2 forward, key 4 reverse), each
@@ -15,22 +14,15 @@ class VNAViewer;
 // name + "_" + band, each direction's marker and the uncertainty in dB of the worst point.
 // A value missing from a vector shorter than the grid counts as NaN; a direction without a
 // plot is not drawn.
-class PlotTwoDataThreeLimit : public BasePlotData
+class PlotTwoDataThreeLimit : public TwoDirectionPlotData
 {
 public:
-    explicit PlotTwoDataThreeLimit(const QVector<int>& traces_);
-    PlotTwoDataThreeLimit(const QVector<int>& traces_, const BaseInfo& info);
-    ~PlotTwoDataThreeLimit() override;
+    using TwoDirectionPlotData::TwoDirectionPlotData;
 
-    void setPlot(int key, const QSharedPointer<VNAViewer>& plot_);
     void setLimits(int key, const Bands& bands_, const QVector<double>& hi, const QVector<double>& ref,
                    const QVector<double>& low);
-    void setData(int trace, const QVector<double>& values);
-    void updateBaseInfo(const BaseInfo& info);
-    void removePortPair(int port);
     void clear() override;
     void clearAll();
-    void clearTable();
     void calcResult();
     // dB; NaN when it cannot be computed, not finite when d reaches 1.
     double calcUncMgTransmission(int trace, int point);
@@ -38,10 +30,9 @@ public:
     QMap<int, QVector<double>> hiLimits;
     QMap<int, QVector<double>> refLimits;
     QMap<int, QVector<double>> lowLimits;
-    QMap<int, QSharedPointer<VNAViewer>> plots;
 
 private:
-    void reevaluate();
+    void reevaluate() override;
 };
 
 #endif // PLOTTWODATATHREELIMIT_H

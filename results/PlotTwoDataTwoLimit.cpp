@@ -14,23 +14,6 @@
 using namespace PlotDataCells;
 using namespace TwoDirections;
 
-PlotTwoDataTwoLimit::PlotTwoDataTwoLimit(const QVector<int>& traces_)
-    : BasePlotData(traces_)
-{
-}
-
-PlotTwoDataTwoLimit::PlotTwoDataTwoLimit(const QVector<int>& traces_, const BaseInfo& info)
-    : BasePlotData(traces_, info)
-{
-}
-
-PlotTwoDataTwoLimit::~PlotTwoDataTwoLimit() = default;
-
-void PlotTwoDataTwoLimit::setPlot(int key, const QSharedPointer<VNAViewer>& plot_)
-{
-    plots.insert(key, plot_);
-}
-
 void PlotTwoDataTwoLimit::setLimits(int key, const Bands& bands_, const QVector<double>& hi,
                                     const QVector<double>& low)
 {
@@ -42,14 +25,6 @@ void PlotTwoDataTwoLimit::setLimits(int key, const Bands& bands_, const QVector<
         p->setLimit(VerdictRow::kHi, VNAMath::VectorToVariantList(hi));
         p->setLimit(VerdictRow::kLow, VNAMath::VectorToVariantList(low));
     }
-}
-
-void PlotTwoDataTwoLimit::setData(int trace, const QVector<double>& values)
-{
-    data.insert(trace, values);
-    if (const auto p = plots.value(keyOf(trace)))
-        p->setData(trace, VNAMath::VectorToVariantList(values));
-    reevaluate();
 }
 
 void PlotTwoDataTwoLimit::setMagnitudeData(int trace, const QVector<double>& values)
@@ -76,19 +51,6 @@ void PlotTwoDataTwoLimit::setTurnPhLoad(int key, const QVector<double>& values)
         p->setDataTurnPhLoad(first + 2, list);
 }
 
-void PlotTwoDataTwoLimit::updateBaseInfo(const BaseInfo& info)
-{
-    static_cast<BaseInfo&>(*this) = info;
-    reevaluate();
-}
-
-void PlotTwoDataTwoLimit::removePortPair(int port)
-{
-    removePair(plots, data, port);
-    if (port < count_ports)
-        clearTable();
-}
-
 void PlotTwoDataTwoLimit::clearData()
 {
     clearTable();
@@ -107,11 +69,6 @@ void PlotTwoDataTwoLimit::clearAll()
     emptyVectors(hiLimits);
     emptyVectors(lowLimits);
     clearPlots(plots);
-}
-
-void PlotTwoDataTwoLimit::clearTable()
-{
-    writeBlankRows(table_result.data(), name, bands.count);
 }
 
 void PlotTwoDataTwoLimit::reevaluate()

@@ -1,9 +1,8 @@
 #ifndef PLOTTWODATATWOLIMIT_H
 #define PLOTTWODATATWOLIMIT_H
 
-#include "BasePlotData.h"
+#include "TwoDirectionPlotData.h"
 
-class VNAViewer;
 
 // The transmission phase deviation of both directions of the port pairs, judged against an
 // upper and a lower line per direction (key 2 forward, key 4 reverse), each direction on its
@@ -15,36 +14,28 @@ class VNAViewer;
 // uncertainty in degrees of the worst point from the trace's magnitude. A value missing
 // from a vector shorter than the grid counts as NaN; a direction without a plot is not
 // drawn.
-class PlotTwoDataTwoLimit : public BasePlotData
+class PlotTwoDataTwoLimit : public TwoDirectionPlotData
 {
 public:
-    explicit PlotTwoDataTwoLimit(const QVector<int>& traces_);
-    PlotTwoDataTwoLimit(const QVector<int>& traces_, const BaseInfo& info);
-    ~PlotTwoDataTwoLimit() override;
+    using TwoDirectionPlotData::TwoDirectionPlotData;
 
-    void setPlot(int key, const QSharedPointer<VNAViewer>& plot_);
     void setLimits(int key, const Bands& bands_, const QVector<double>& hi, const QVector<double>& low);
-    void setData(int trace, const QVector<double>& values);
     void setMagnitudeData(int trace, const QVector<double>& values);
     void setTurnPhMeas(int trace, const QVector<double>& values);
     void setTurnPhLoad(int key, const QVector<double>& values);
-    void updateBaseInfo(const BaseInfo& info);
-    void removePortPair(int port);
     void clearData();
     void clear() override;
     void clearAll();
-    void clearTable();
     void calcResult();
     // Degrees; NaN when it cannot be computed.
     double calcUncPhTransmission(int trace, int point);
 
     QMap<int, QVector<double>> hiLimits;
     QMap<int, QVector<double>> lowLimits;
-    QMap<int, QSharedPointer<VNAViewer>> plots;
     QMap<int, QVector<double>> magnitudeData;
 
 private:
-    void reevaluate();
+    void reevaluate() override;
 };
 
 #endif // PLOTTWODATATWOLIMIT_H
