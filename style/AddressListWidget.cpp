@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,7 +47,11 @@ AddressListWidget::AddressListWidget(const QString& title, TessaraCore* core, QW
     QLabel* ipLabel = new QLabel(tr("IP address:"), this);
 
     ipEdit = new QLineEdit(this);
-    ipEdit->setInputMask(QStringLiteral("d00.000.000.000"));
+    // Digits and dots as typed: an input mask of fixed three-digit groups would show the default
+    // address as "127.0  .0  .1".
+    ipEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{1,3}[.][0-9]{1,3}[.][0-9]{1,3}[.][0-9]{1,3}")), ipEdit));
+    ipEdit->setMaxLength(15);
     ipEdit->setText(QStringLiteral("127.0.0.1"));
     ipEdit->setFixedWidth(130);
 

@@ -2,6 +2,7 @@
 
 #include "VNAStyleManager.h"
 #include "VNAStyleSheets.h"
+#include "VNAWindowPalette.h"
 
 #include <QDebug>
 #include <QIcon>
@@ -16,17 +17,18 @@ namespace {
 const QString kDialogSheetHead = QStringLiteral(
     "*{ background-color:#373738; }QWidget{   background-color:#252527;}QDialog{   border: 1px solid #767678;   "
     "padding: 0px 5px 0px 1px;   background-color: ");
+// %1 the font, %2 to %4 the scroll-bar and list sheets, %5 the buttons' sheet
+// (VNAWindowPalette::buttonSheet), %6 and %7 the input fields' background and text
 const QString kDialogSheetTail = QStringLiteral(
-    ";}QPushButton{   text-align:center;   %1   font-style:normal;   height: 35px;   width: 100px;   color: white;   "
-    "border: 0px;   background: rgb(0,90,255);   padding:0 0px 0 0px;   margin:0px 0px 0px 0px;   outline: none}"
-    "QPushButton:hover{   background: rgb(0, 167, 255);}QPushButton:pressed{   background: rgb(0, 90, 255);}"
-    "QLabel{   %1   color:white;   background-color:#252527;   margin:5%;}QSpinBox, QLineEdit, QTextEdit{   "
-    "background:#A0A0A0;   %1   color:white;   border:0px solid;}%2%3%4");
+    ";}%5QLabel{   %1   color:white;   background-color:#252527;   margin:5%;}QSpinBox, QLineEdit, QTextEdit{   "
+    "background:%6;   %1   color:%7;   border:0px solid;}%2%3%4");
 const QString kTitleBarSheet = QStringLiteral(
     "QToolBar{    background-color:#373738;    border-left:1px solid #767678;    border-right:1px solid #767678;    "
     "border-top:1px solid #767678;}");
+// Every state given: the dialog's button rules would otherwise reach the title bar's button.
 const QString kCloseButtonSheet = QStringLiteral(
     "QToolButton{     border:none;     height:26px;     width:20px;     background-color: #373738;}"
+    "QToolButton:hover, QToolButton:pressed, QToolButton:disabled{     background-color: #373738;}"
     "QToolTip{     color:black;     background-color:white;}");
 const QString kTitleLabelSheet = QStringLiteral("%1margin-left:5px;color:white;background-color: #373738;border:none;");
 const QString kTitleSpacerSheet = QStringLiteral("border:none;background-color: #373738;");
@@ -145,8 +147,11 @@ void VNABaseMessageWindow::setBackgroundColor(QString color)
 void VNABaseMessageWindow::UpdateCss()
 {
     const QString font = style.getFont(QStringLiteral("FONT_TEXT")).getCss();
+    const VNAWindowPalette palette(style);
     setStyleSheet((kDialogSheetHead + backgroundColor + kDialogSheetTail)
-                      .arg(font, CSS_SCROLL_BAR_HORIZONTAL, CSS_SCROLL_BAR_VERTICAL, CSS_LIST_VIEW.arg(font)));
+                      .arg(font, CSS_SCROLL_BAR_HORIZONTAL, CSS_SCROLL_BAR_VERTICAL, CSS_LIST_VIEW.arg(font),
+                           palette.buttonSheet(font), VNAWindowPalette::css(palette.input),
+                           VNAWindowPalette::css(palette.inputText)));
     if (titleBar)
         titleBar->setStyleSheet(kTitleBarSheet);
     if (closeButton)

@@ -38,19 +38,21 @@ inline const QString CSS_TITLE_BAR_BUTTON = QStringLiteral(
     "QToolButton{border:none;height:28px;} QToolTip{color:black;background-color:white}");
 inline const QString CSS_TITLE_BAR_BUTTON_DARK = QStringLiteral(
     "QToolButton{border:none;height:28px;background-color:#373738;} QToolTip{color:black;background-color:white}");
-// %1 the sub-text font: the project name and, dimmed, the configuration name beside it.
+// %1 the sub-text font: the project name and, dimmed, the configuration name beside it (%2 its
+// colour, VNAWindowPalette::windowDimmedText).
 inline const QString CSS_TITLE_PROJECT_LABEL = QStringLiteral("margin-left:5px; color: white;%1");
-inline const QString CSS_TITLE_CONFIG_LABEL = QStringLiteral("%1color:#252527;");
+inline const QString CSS_TITLE_CONFIG_LABEL = QStringLiteral("%1color:%2;");
 
 inline const QString CSS_DARK_BACKGROUND = QStringLiteral("background-color:#373738;");
 inline const QString CSS_DARK_WINDOW = QStringLiteral("color:white;background-color:#373738;");
 inline const QString CSS_DARKER_WINDOW = QStringLiteral("color:white;background-color:#252527;");
 
-// The large tool buttons of the start screen and the main window (%1 the sub-text font).
+// The large tool buttons of the start screen and the main window (%1 the sub-text font, %2 the
+// label of a disabled button, VNAWindowPalette::windowDisabledText).
 inline const QString CSS_TOOL_BAR_BUTTON = QStringLiteral(
     "QToolButton{      %1      background: transparent;      color:white;      background-repeat: no-repeat;      "
     "font-weight:bold;      border: none;      width:100px;      padding:25px 0 10px 0; }QToolButton:hover{ "
-    "color:white; }QToolButton:pressed{ color:rgb(0,167,255); }QToolButton:disabled{ color:rgb(55,55,56); }");
+    "color:white; }QToolButton:pressed{ color:rgb(0,167,255); }QToolButton:disabled{ color:%2; }");
 // The start screen's narrower tool buttons, so that all of them and the logo fit its fixed width.
 inline const QString CSS_START_TOOL_BAR_BUTTON_WIDTH = QStringLiteral("QToolButton{ width:82px; }");
 // The button a tool bar shows for the buttons it has no room for.
@@ -79,13 +81,16 @@ inline const QString CSS_START_VERSION_BUTTON = QStringLiteral(
     "QPushButton {     text-align:left;     margin:0;     padding:0;     "
     "padding-top: -1px;     border-style: none;     color:white;%1}"
     "QPushButton:pressed {     border-style: none;}");
+// The "…" buttons beside the tester's and the report's names: %1 the label and %2 the button,
+// %3 and %4 the same when hovered, in the scheme's colours (VNAWindowPalette).
 inline const QString CSS_START_EDIT_BUTTON = QStringLiteral(
-    "QPushButton { border-image:url(:/image/else.png); border: none; height:32px; width:32px; color:black; }"
-    "QPushButton:hover { border-image:url(:/image/else_blue.png); border: none; color:black; }"
+    "QPushButton { border: none; height:32px; width:32px; font-weight:bold; color:%1; background:%2; }"
+    "QPushButton:hover { color:%3; background:%4; }"
     "QToolTip{ color:black; }");
 
-// A hint in place of an empty value of the start screen (%1 the hint, as HTML).
-inline const QString CSS_START_HINT = QStringLiteral("<i style=\"color:#B4B4B6\">%1</i>");
+// A hint in place of an empty value of the start screen (%1 the hint, as HTML; %2 its colour,
+// VNAWindowPalette::hintText).
+inline const QString CSS_START_HINT = QStringLiteral("<i style=\"color:%2\">%1</i>");
 
 // The analyzer status of the start screen.
 inline const QString CSS_STATUS_READ_ONLY_START = QStringLiteral("background-color:#252527;color:red; font:36px;");

@@ -3,6 +3,7 @@
 #include "TessaraCore.h"
 #include "VNAStyleManager.h"
 #include "VNAStyleSheets.h"
+#include "VNAWindowPalette.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,16 +13,11 @@ namespace {
 const QString kTitleSheet = QStringLiteral(
     "QLabel{ min-height: 40px; max-height: 40px; background-color: #767678; margin: 0px; padding: 0px;}");
 
-// %1 the sub-text font, %2 the text font, %3 the check-box sheet
+// %1 the buttons' sheet (VNAWindowPalette::buttonSheet), %2 the text font, %3 the check-box sheet,
+// %4 and %5 the input fields' background and text
 const QString kPageSheet = QStringLiteral(
-    "QWidget{background-color:#373738;}QPushButton{   text-align:center;   %1   font-style:normal;   height: 35px;   "
-    "width: 100px;   color: white;   border: 0px;   background: rgb(0,90,255);   padding:0 0px 0 0px;   "
-    "margin:0px 0px 0px 0px;   outline: none}QPushButton:hover{   background: rgb(0, 167, 255);}"
-    "QPushButton:pressed{   background: rgb(0, 90, 255);}QPushButton:disabled{   background: #373738;}"
-    "QDialogButtonBox QPushButton{   text-align:center;   %1   font-style:normal;   height: 35px;   width: 100px;   "
-    "color: white;   border: 0px;   background: rgb(0,90,255);   padding:0 0px 0 0px;   margin:0px 0px 0px 0px;   "
-    "outline: none}QLabel{   %2   color:white;   background-color: transparent;   margin:5%;}"
-    "QSpinBox, QLineEdit, QTextEdit{   background:#A0A0A0;   %2   color:white;   border:0px solid;}"
+    "QWidget{background-color:#373738;}%1QLabel{   %2   color:white;   background-color: transparent;   margin:5%;}"
+    "QSpinBox, QLineEdit, QTextEdit{   background:%4;   %2   color:%5;   border:0px solid;}"
     ) + CSS_COMBO_BOX.arg(QStringLiteral("%2")) + QStringLiteral("%3");
 
 } // namespace
@@ -67,6 +63,8 @@ void VNAWidget::UpdateCss()
 {
     const QString subText = style.getFont(QStringLiteral("FONT_SUBTEXT")).getCss();
     const QString text = style.getFont(QStringLiteral("FONT_TEXT")).getCss();
+    const VNAWindowPalette palette(style);
     // One multi-argument arg(): a font text is never scanned again for placeholders.
-    setStyleSheet(kPageSheet.arg(subText, text, CSS_CHECK_BOX.arg(subText)));
+    setStyleSheet(kPageSheet.arg(palette.buttonSheet(subText), text, CSS_CHECK_BOX.arg(subText),
+                                 VNAWindowPalette::css(palette.input), VNAWindowPalette::css(palette.inputText)));
 }

@@ -16,6 +16,7 @@
 #include "VNASettingsWindow.h"
 #include "VNAStyleManager.h"
 #include "VNAStyleSheets.h"
+#include "VNAWindowPalette.h"
 #include "VNATemplateEngine.h"
 #include "ui_FirstScreen.h"
 
@@ -28,6 +29,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtDebug>
@@ -101,8 +103,8 @@ void FirstScreen::setCore(TessaraCore* tessaraCore)
 void FirstScreen::InitInterface()
 {
     setStyleSheet(CSS_DARK_WINDOW);
-    form->tbHumanNameEdit->setStyleSheet(CSS_START_EDIT_BUTTON);
-    form->tbReportNameEdit->setStyleSheet(CSS_START_EDIT_BUTTON);
+    for (QPushButton* edit : {form->tbHumanNameEdit, form->tbReportNameEdit})
+        edit->setText(QStringLiteral("\u2026"));
 
     intercept = new AeroIntercept(this);
     intercept->fixedMode = true;
@@ -613,6 +615,7 @@ void FirstScreen::UpdateCss()
     const QString title = style.getFont(QStringLiteral("FONT_TITLE")).getCss();
     const QString text = style.getFont(QStringLiteral("FONT_TEXT")).getCss();
     const QString subtext = style.getFont(QStringLiteral("FONT_SUBTEXT")).getCss();
+    const VNAWindowPalette palette(style);
 
     const QString header = CSS_START_HEADER.arg(title);
     for (QLabel* label : {form->lConnectedDevices, form->lRecentReports, form->lStatusString, form->lReportInfo,
@@ -627,14 +630,20 @@ void FirstScreen::UpdateCss()
         label->setStyleSheet(text);
 
     form->btVersionVal->setStyleSheet(CSS_START_VERSION_BUTTON.arg(text));
-    configLabel->setStyleSheet(CSS_TITLE_CONFIG_LABEL.arg(subtext));
+    configLabel->setStyleSheet(CSS_TITLE_CONFIG_LABEL.arg(subtext, VNAWindowPalette::css(palette.windowDimmedText)));
     titleLabel->setStyleSheet(CSS_TITLE_PROJECT_LABEL.arg(subtext));
+    const QString edit = CSS_START_EDIT_BUTTON.arg(
+        VNAWindowPalette::css(palette.buttonText), VNAWindowPalette::css(palette.button),
+        VNAWindowPalette::css(palette.buttonActiveText), VNAWindowPalette::css(palette.buttonActive));
+    form->tbHumanNameEdit->setStyleSheet(edit);
+    form->tbReportNameEdit->setStyleSheet(edit);
 
     const QString lists = CSS_LIST_WIDGET.arg(subtext);
     form->listDevs->setStyleSheet(lists);
     form->listRecentReports->setStyleSheet(lists);
 
-    const QString buttons = CSS_TOOL_BAR_BUTTON.arg(subtext) + CSS_START_TOOL_BAR_BUTTON_WIDTH;
+    const QString buttons = CSS_TOOL_BAR_BUTTON.arg(subtext, VNAWindowPalette::css(palette.windowDisabledText))
+        + CSS_START_TOOL_BAR_BUTTON_WIDTH;
     for (QToolButton* button : {startButton, openButton, refreshButton, aboutButton, searchButton, instructionButton,
                                 settingsButton, debugToolsButton})
         button->setStyleSheet(buttons);

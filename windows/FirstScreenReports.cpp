@@ -12,6 +12,7 @@
 #include "VNADeviceInfoList.h"
 #include "VNAEditUserName.h"
 #include "VNAStyleSheets.h"
+#include "VNAWindowPalette.h"
 #include "VNASelectDialog.h"
 #include "VNATemplateEngine.h"
 #include "WaveguideRanges.h"
@@ -114,7 +115,8 @@ void FirstScreen::showTesterName(const QString& name)
 {
     form->lHumanName->setTextFormat(Qt::RichText);
     if (name.trimmed().isEmpty())
-        form->lHumanName->setText(CSS_START_HINT.arg(tr("Not entered: press the pen to enter your name").toHtmlEscaped()));
+        form->lHumanName->setText(CSS_START_HINT.arg(tr("Not entered: press the pen to enter your name").toHtmlEscaped(),
+                                                     VNAWindowPalette::css(VNAWindowPalette(style).hintText)));
     else
         form->lHumanName->setText(name.toHtmlEscaped());
 }

@@ -14,6 +14,7 @@
 #include "VNAPasswordBox.h"
 #include "VNAStyleManager.h"
 #include "VNAStyleSheets.h"
+#include "VNAWindowPalette.h"
 #include "VNATemplateEngine.h"
 #include "ui_MarlowChecker.h"
 
@@ -364,13 +365,14 @@ void MarlowChecker::UpdateCss()
 {
     const QString title = style.getFont(QStringLiteral("FONT_TITLE")).getCss();
     const QString subtext = style.getFont(QStringLiteral("FONT_SUBTEXT")).getCss();
+    const VNAWindowPalette palette(style);
 
     ui->lwNavigate->setStyleSheet(CSS_LIST_WIDGET.arg(subtext));
     ui->lNavigate->setStyleSheet(CSS_MAIN_TEST_LIST_HEADER.arg(title));
-    configNameLabel->setStyleSheet(CSS_TITLE_CONFIG_LABEL.arg(subtext));
+    configNameLabel->setStyleSheet(CSS_TITLE_CONFIG_LABEL.arg(subtext, VNAWindowPalette::css(palette.windowDimmedText)));
     projectNameLabel->setStyleSheet(CSS_TITLE_PROJECT_LABEL.arg(subtext));
 
-    const QString buttons = CSS_TOOL_BAR_BUTTON.arg(subtext);
+    const QString buttons = CSS_TOOL_BAR_BUTTON.arg(subtext, VNAWindowPalette::css(palette.windowDisabledText));
     for (QToolButton* button : {navigateButton, previousButton, nextButton, reportButton, savePdfButton,
                                 instructionButton, clearButton, printButton, aboutButton, databaseButton})
         button->setStyleSheet(buttons);

@@ -9,6 +9,8 @@
 function Plot(elementId, options) {
     this.options = options || {};
     this.element = document.getElementById(elementId);
+    // The page gives the element a fixed width: in a narrower view it would still scroll.
+    this.element.style.maxWidth = '100%';
     this.chart = echarts.init(this.element, null, { renderer: 'svg', width: Plot.width(this.element) });
     this.series = [];
     this.draw({});

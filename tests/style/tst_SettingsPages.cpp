@@ -3,6 +3,7 @@
 #include "ScaleAndFontSettingsWidget.h"
 #include "SettingsTestCore.h"
 #include "VNAStyleSheets.h"
+#include "VNAWindowPalette.h"
 #include "VNAWidget.h"
 
 #include <QApplication>
@@ -80,15 +81,15 @@ private slots:
         QLabel* title = page.findChild<QLabel*>();
         QCOMPARE(title->styleSheet(), kTitleSheet);
 
+        const VNAWindowPalette palette(VNAStyleManager::instance()->getCurrentStyle());
         for (int step : {2, 1, 0}) {
             emit VNAStyleManager::instance()->signalUpdateCurrentFont(step);
             const QString sheet = page.styleSheet();
             const QString subText = fontCssAtStep(QStringLiteral("FONT_SUBTEXT"), step);
             const QString text = fontCssAtStep(QStringLiteral("FONT_TEXT"), step);
-            QVERIFY2(sheet.startsWith(QStringLiteral("QWidget{background-color:#373738;}QPushButton{   text-align:center;   ")
-                                      + subText),
+            QVERIFY2(sheet.startsWith(QStringLiteral("QWidget{background-color:#373738;}") + palette.buttonSheet(subText)),
                      qPrintable(sheet));
-            QCOMPARE(sheet.count(subText), 2 + 1); // both button rules and the check-box sheet
+            QCOMPARE(sheet.count(subText), 1 + 1); // the buttons and the check-box sheet
             QCOMPARE(sheet.count(text), 3);        // labels, input fields, combo boxes
             QVERIFY(sheet.endsWith(CSS_CHECK_BOX.arg(subText)));
             QCOMPARE(title->styleSheet(), kTitleSheet);
@@ -308,6 +309,53 @@ private slots:
                                            : QStringList{"127.0.0.1:5025"};
         QCOMPARE(page.getAllAddresses(), expected);
         QCOMPARE(edits[0]->text(), ip); // the fields keep their input
+    }
+
+    // Every button of a page shows the scheme's button colours, a disabled one ("Delete" while
+    // the first row is current) a dimmed button rather than bare text on the page.
+    void buttonsTakeTheSchemeSheet_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("Standard") << QStringLiteral(":/Styles/normal.xml");
+        QTest::newRow("Inverted") << QStringLiteral(":/Styles/inverted.xml");
+    }
+    void buttonsTakeTheSchemeSheet()
+    {
+        QFETCH(QString, scheme);
+        bool ok = false;
+        const VNAStyle style = VNAStyleManager::instance()->loadStyleFromFile(scheme, ok);
+        QVERIFY(ok);
+        settings()->setAddressList({"127.0.0.1:5025", "10.0.0.2:5025"});
+        AddressListWidget page(QStringLiteral("Address list"), m_core.core());
+        page.resize(800, 400);
+        page.show();
+        emit VNAStyleManager::instance()->signalUpdateStyle(style);
+        const VNAWindowPalette palette(style);
+        QPushButton* add = buttonNamed(page, QStringLiteral("Add"));
+        QPushButton* remove = buttonNamed(page, QStringLiteral("Delete"));
+        QVERIFY(add && remove);
+        QVERIFY(!remove->isEnabled());
+        const auto background = [](QPushButton* button) {
+            return button->grab().toImage().pixelColor(2, button->height() / 2).name();
+        };
+        QCOMPARE(background(add), palette.button.name());
+        QCOMPARE(background(remove), palette.buttonDisabled.name());
+        page.findChild<QListWidget*>()->setCurrentRow(1);
+        QVERIFY(remove->isEnabled());
+        QCOMPARE(background(remove), palette.button.name());
+    }
+
+    // The address field once showed its default as "127.0  .0  .1" (the blanks of an input mask).
+    void addressFieldReadsAsAnAddress()
+    {
+        AddressListWidget page(QStringLiteral("Address list"), m_core.core());
+        QLineEdit* ip = page.findChildren<QLineEdit*>().value(0);
+        QVERIFY(ip);
+        QCOMPARE(ip->displayText(), QStringLiteral("127.0.0.1"));
+        ip->clear();
+        QTest::keyClicks(ip, QStringLiteral("10.a0.0 .25:."));
+        QCOMPARE(ip->displayText(), QStringLiteral("10.0.0.25"));
+        QCOMPARE(ip->text(), QStringLiteral("10.0.0.25"));
     }
 
     void applyStoresTheDisplayedOrder()

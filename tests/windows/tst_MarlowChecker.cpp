@@ -10,6 +10,7 @@
 #include "VNABrannockThread.h"
 #include "VNAStyleManager.h"
 #include "VNATemplateEngine.h"
+#include "VNAWindowPalette.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -194,12 +195,17 @@ void tst_MarlowChecker::styleSheetsFollowTheStyleManager()
         QVERIFY(fixture.testList()->styleSheet().startsWith(QStringLiteral("QListWidget{ %1 color:white;").arg(subtext)));
         QCOMPARE(fixture.child<QLabel>("lNavigate")->styleSheet(),
                  QStringLiteral("background-color:#767678;%1;color:white;").arg(title));
-        QCOMPARE(fixture.child<QLabel>("configNameLabel")->styleSheet(), subtext + QStringLiteral("color:#252527;"));
+        // The configuration name and the disabled buttons' labels are dimmed, yet readable.
+        const VNAWindowPalette palette(expected);
+        QCOMPARE(fixture.child<QLabel>("configNameLabel")->styleSheet(),
+                 subtext + QStringLiteral("color:%1;").arg(palette.windowDimmedText.name()));
         QCOMPARE(fixture.child<QLabel>("projectNameLabel")->styleSheet(),
                  QStringLiteral("margin-left:5px; color: white;") + subtext);
         for (QToolButton* button : fixture.child<QToolBar>("navigationBar")->findChildren<QToolButton*>()) {
             if (button->objectName().endsWith(QLatin1String("Button")))
-                QVERIFY2(button->styleSheet().startsWith(QStringLiteral("QToolButton{      %1      ").arg(subtext)),
+                QVERIFY2(button->styleSheet().startsWith(QStringLiteral("QToolButton{      %1      ").arg(subtext))
+                             && button->styleSheet().endsWith(
+                                 QStringLiteral("QToolButton:disabled{ color:%1; }").arg(palette.windowDisabledText.name())),
                          qPrintable(button->objectName()));
         }
     };
