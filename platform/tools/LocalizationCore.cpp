@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QResource>
 #include <QtDebug>
@@ -91,6 +92,12 @@ Localizator LocalizationCore::getLocalizatorFromDirectory(const QString& folder)
 Localizator LocalizationCore::readTableFile(const QString& path, const char* caller)
 {
     QFile file(path);
+    // A table that is not there is an optional one (a language or a page without texts of its
+    // own); one that is there and cannot be read is a fault of the installation.
+    if (!QFileInfo::exists(path)) {
+        qDebug().noquote() << QStringLiteral("Tools::LocalizationCore::%1: no table %2").arg(QLatin1String(caller), path);
+        return Localizator();
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << QStringLiteral("Tools::LocalizationCore::%1: cannot read table %2: %3")
                                     .arg(QLatin1String(caller), path, file.errorString());

@@ -116,8 +116,13 @@ QString Localizator::localize(const QString& key) const
     const auto it = d->index.constFind(key);
     if (it != d->index.constEnd())
         return d->entries.at(*it).second;
-    qWarning().noquote() << QStringLiteral("Tools::Localizator::localize: no text for \"%1\" in %2")
-                                .arg(key, d->origin.isEmpty() ? QStringLiteral("an empty table") : d->origin);
+    // A table that was never read was reported where it was looked for: every key it lacks is
+    // only the consequence.
+    if (d->origin.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("Tools::Localizator::localize: no text for \"%1\" in an empty table").arg(key);
+        return key;
+    }
+    qWarning().noquote() << QStringLiteral("Tools::Localizator::localize: no text for \"%1\" in %2").arg(key, d->origin);
     return key;
 }
 

@@ -40,9 +40,10 @@ def installed_locales():
 
 class Run:
     """One start of the program; collects its console lines until a line starting with each text
-    of `until` appeared, the program ended, or the time ran out, then ends it."""
+    of `until` appeared and `ready` (when given) returns true, the program ended, or the time ran
+    out, then ends it."""
 
-    def __init__(self, home, args, locale, until=(), timeout=20.0):
+    def __init__(self, home, args, locale, until=(), timeout=20.0, ready=None, extra_env=None):
         env = dict(os.environ)
         env.update({
             "HOME": home,
@@ -53,10 +54,12 @@ class Run:
             "LANG": locale,
             "LC_ALL": locale,
         })
+        env.update(extra_env or {})
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         self.process = subprocess.Popen([PROGRAM] + args, cwd=home, env=env, stdout=subprocess.PIPE,
                                         stderr=subprocess.STDOUT)
         self.lines = []
+        self.raw = []  # the lines with their level word
         self.returncode = None
         pending = list(until)
         deadline = time.monotonic() + timeout
@@ -69,10 +72,11 @@ class Run:
                 *complete, buffer = buffer.split(b"\n")
                 for raw in complete:
                     line = ANSI.sub("", raw.decode("utf-8"))
+                    self.raw.append(line)
                     line = re.sub(r"^(Debug|Warning|Critical|Info|Fatal): ", "", line)
                     self.lines.append(line)
                     pending = [wanted for wanted in pending if not line.startswith(wanted)]
-            if until and not pending:
+            if (until or ready) and not pending and (ready is None or ready()):
                 break
             if self.process.poll() is not None and not chunk:
                 self.returncode = self.process.returncode
@@ -164,6 +168,51 @@ class LauncherTest(unittest.TestCase):
                 self.assertIn("Create %s: Error: %d" % (tool, result), run.lines)
                 self.assertTrue(any(line.startswith("Time: ") for line in run.lines), run.text())
                 self.assertNotIn(INTERACTIVE, run.lines)
+
+    def test_start_logs_only_real_warnings(self):
+        # No VISA library on this machine, no custom colour scheme in the run tree, and the
+        # simulated analyzer at the stored address: the program finds it and loads its report
+        # configuration. None of that is wrong, so nothing is logged at warning level or above
+        # and warning.log stays empty; the missing VISA library is one information line.
+        program_folder = os.path.dirname(PROGRAM)
+        self.assertFalse(os.path.exists(os.path.join(program_folder, "..", "Corvex", "data", "resource",
+                                                     "style configs", "custom.xml")))
+        sim = subprocess.Popen([os.path.join(program_folder, "vna-sim"), "--port", "0"], stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT)
+        try:
+            listening = sim.stdout.readline().decode()
+            port = re.match(r"vna-sim listening on 127\.0\.0\.1:(\d+)", listening)
+            self.assertTrue(port, listening)
+            with open(os.path.join(self.home, "config", "Tessara", "Tessara.ini"), "w", encoding="utf-8") as ini:
+                ini.write("[periodic]\nanalyzer\\addresses=127.0.0.1:%s\n" % port.group(1))
+            debug_log = os.path.join(self.home, "debug.log")
+            loaded = "firstScreen::DetectResult: full report path: "
+
+            def configuration_loaded():
+                if not os.path.exists(debug_log):
+                    return False
+                with open(debug_log, encoding="utf-8", errors="replace") as log:
+                    return loaded in log.read()
+
+            # Qt's own handler, before the program's is installed, then names the level too.
+            pattern = "%{if-warning}Warning: %{endif}%{if-critical}Critical: %{endif}%{if-fatal}Fatal: %{endif}%{message}"
+            run = Run(self.home, ["-logfile"], "C.UTF-8", ready=configuration_loaded, timeout=60.0,
+                      extra_env={"QT_MESSAGE_PATTERN": pattern})
+        finally:
+            sim.terminate()
+            sim.wait(10)
+            sim.stdout.close()
+        self.assertTrue(configuration_loaded(), run.text())
+        with open(debug_log, encoding="utf-8", errors="replace") as log:
+            logged = log.read()
+        levels = re.compile(r"^\[[^]]*\] (Warning|Critical|Fatal): ", re.M)
+        self.assertEqual(levels.findall(logged), [], logged)
+        warnings = os.path.join(self.home, "warning.log")
+        self.assertFalse(os.path.exists(warnings) and os.path.getsize(warnings) > 0,
+                         open(warnings, encoding="utf-8", errors="replace").read() if os.path.exists(warnings) else "")
+        # Before the log file is set up the lines go to the console only.
+        self.assertEqual([line for line in run.raw if re.match(r"(Warning|Critical|Fatal): ", line)], [], run.text())
+        self.assertIn("VISA library not found: GPIB instruments unavailable", run.lines)
 
     def test_comma_locale_is_installed(self):
         # The comma-locale runs above need it: a missing locale fails instead of passing unseen.

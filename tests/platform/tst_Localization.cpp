@@ -1,6 +1,7 @@
 #include "LocalizationCore.h"
 #include "Localizator.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -110,12 +111,13 @@ private slots:
         Tools::LocalizationCore core;
         core.setLocalizationDirectory(kTables);
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("getLocalizatorFromFile: cannot read table .*nothing_en\\.local"));
+        // A missing table is an optional one: debug lines, not warnings.
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("getLocalizatorFromFile: no table .*nothing_en\\.local"));
         const Tools::Localizator missing = core.getLocalizatorFromFile("nothing");
         QVERIFY(missing.isEmpty());
         QCOMPARE(missing.localizeText("{{ShortName}}"), QString("{{ShortName}}"));
         QCOMPARE(missing.toJsonStringFormat(), QString("{}"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("localize: no text for \"ShortName\""));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("localize: no text for \"ShortName\" in an empty table"));
         QCOMPARE(missing.localize("ShortName"), QString("ShortName"));
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("getLocalizatorFromResource: no table :/Nothing/s_1.0/local.local"));
@@ -124,6 +126,13 @@ private slots:
         const Tools::Localizator sample = core.getLocalizatorFromFile("sample");
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("localize: no text for \"NoSuchKey\" in .*sample_en\\.local"));
         QCOMPARE(sample.localize("NoSuchKey"), QString("NoSuchKey"));
+
+        // A table that is there and cannot be read stays a warning (a folder in its place).
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath("unreadable_en.local"));
+        core.setLocalizationDirectory(folder.path());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("getLocalizatorFromFile: cannot read table .*unreadable_en\\.local"));
+        QVERIFY(core.getLocalizatorFromFile("unreadable").isEmpty());
     }
 
     // Bad lines are reported with their line number; the rest of the table is read.
