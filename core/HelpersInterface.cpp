@@ -3,7 +3,9 @@
 #include "HelpersInterface.h"
 
 #include "VNAMessageBox.h"
+#include "VNAStyleManager.h"
 #include "VNAStyleSheets.h"
+#include "VNAWindowPalette.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -33,7 +35,9 @@ void Helpers::ConfigProgressDialog(QProgressDialog *dialog)
     dialog->setStyleSheet(CSS_PROGRESS_DIALOG);
 
     QDialogButtonBox *buttonBox = new QDialogButtonBox(dialog);
-    buttonBox->setStyleSheet(CSS_PROGRESS_BUTTONS);
+    buttonBox->setStyleSheet(VNAWindowPalette(VNAStyleManager::instance()->getCurrentStyle())
+                                 .buttonSheet(QStringLiteral("font-family:Calibri;font:14px;"))
+                             + CSS_PROGRESS_BUTTON_MARGIN);
     buttonBox->setCenterButtons(true);
     buttonBox->setStandardButtons(QDialogButtonBox::Cancel);
     buttonBox->setFocus();

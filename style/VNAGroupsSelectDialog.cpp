@@ -3,6 +3,7 @@
 #include "ChoiceListWidget.h"
 #include "VNAStyleManager.h"
 #include "VNAStyleSheets.h"
+#include "VNAWindowPalette.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -16,11 +17,6 @@ namespace {
 const QString kLabelSheet = QStringLiteral(
     "max-height: 22px;%1color:white;background-color:#252527;margin: 10px 10px 0 10px;padding: 2px;"
     "background: #767678;max-width: 525px;");
-const QString kButtonSheet = QStringLiteral(
-    "QPushButton{      text-align:center;      %1      height: 35px;      width: 100px;      color: white;      "
-    "border: 0px;      background: rgb(0,90,255);      padding:0 0px 0 0px;      margin:0 0 8px 0;      "
-    "outline: none}QPushButton:hover{      background: rgb(0, 167, 255);}QPushButton:pressed{      "
-    "background: rgb(0, 90, 255);}");
 const QString kCheckBoxSheet = QStringLiteral(
     "QCheckBox{    %1    color:white;    margin: 10px 10px 10px 10px;    padding: 2px;}QCheckBox::indicator{ "
     "color: white;border: 2px solid rgb(0, 90, 255); }QCheckBox::indicator:checked{ background-color: "
@@ -188,7 +184,7 @@ void VNAGroupsSelectDialog::UpdateCss()
     printLabel->setStyleSheet(kLabelSheet.arg(font));
     if (excelLabel)
         excelLabel->setStyleSheet(kLabelSheet.arg(font));
-    buttonBox->setStyleSheet(kButtonSheet.arg(font));
+    buttonBox->setStyleSheet(VNAWindowPalette(style).buttonSheet(font) + CSS_DIALOG_BUTTON_MARGIN);
     if (dateOfIssueEnabled)
         dateOfIssueCheckBox->setStyleSheet(kCheckBoxSheet.arg(font));
     printList->setStyleSheet(kPrintListSheet.arg(font));

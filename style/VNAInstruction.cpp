@@ -6,6 +6,7 @@
 #include "TessaraCore.h"
 #include "VNAStyleManager.h"
 #include "VNAStyleSheets.h"
+#include "VNAWindowPalette.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -21,11 +22,6 @@ namespace {
 const QString kLabelSheet = QStringLiteral(
     "max-height: 22px;%1color:white;background-color:#252527;margin: 10px 10px 0 10px;padding: 2px;"
     "background: #767678;max-width: 600px;");
-const QString kButtonSheet = QStringLiteral(
-    "QPushButton{      text-align:center;      %1      height: 35px;      width: 100px;      color: white;      "
-    "border: 0px;      background: rgb(0,90,255);      padding:0 0px 0 0px;      margin:0 0 8px 0;      "
-    "outline: none}QPushButton:hover{      background: rgb(0, 167, 255);}QPushButton:pressed{      "
-    "background: rgb(0, 90, 255);}");
 const QString kDeviceListSheet = QStringLiteral(
     "QWidget{    %1    color:white;    border: none; background: transparent;    max-width: 600px;    "
     "min-width: 600px;    margin: 0px 0px 0px 0px;     padding: 0px 10px 0px 10px;    min-height: 110px; }"
@@ -164,7 +160,7 @@ void VNAInstruction::UpdateCss()
     const QString font = style.getFont(QStringLiteral("FONT_TEXT")).getCss();
     deviceLabel->setStyleSheet(kLabelSheet.arg(font));
     instructionLabel->setStyleSheet(kLabelSheet.arg(font));
-    buttonBox->setStyleSheet(kButtonSheet.arg(font));
+    buttonBox->setStyleSheet(VNAWindowPalette(style).buttonSheet(font) + CSS_DIALOG_BUTTON_MARGIN);
     deviceList->setStyleSheet(kDeviceListSheet.arg(font));
     instructionList->setStyleSheet(kManualListSheet.arg(font));
     deviceList->verticalScrollBar()->setStyleSheet(CSS_SCROLL_BAR_VERTICAL);

@@ -1,6 +1,7 @@
 #include "VNAMessageBox.h"
 
 #include "VNAStyleManager.h"
+#include "VNAWindowPalette.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,11 +14,6 @@
 
 namespace {
 
-const QString kButtonSheet = QStringLiteral(
-    "QPushButton{      text-align:center;      %1      color: white;      height: 35px;      width: 100px;      "
-    "border: 0px;      background: rgb(0,90,255);      padding:0 0px 0 0px;      margin:0px 0px 0px 0px;      "
-    "outline: none}QPushButton:hover{      background: rgb(0, 167, 255);}QPushButton:pressed{      "
-    "background: rgb(0, 90, 255);}");
 const QString kTextSheet = QStringLiteral("%1 color:white; background: transparent;");
 
 } // namespace
@@ -79,7 +75,7 @@ void VNAMessageBox::UpdateCss()
     VNABaseMessageWindow::UpdateCss();
     const QString font = style.getFont(QStringLiteral("FONT_TEXT")).getCss();
     if (buttonBox)
-        buttonBox->setStyleSheet(kButtonSheet.arg(font));
+        buttonBox->setStyleSheet(VNAWindowPalette(style).buttonSheet(font));
     if (textLabel)
         textLabel->setStyleSheet(kTextSheet.arg(font));
 }

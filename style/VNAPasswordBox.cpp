@@ -2,6 +2,7 @@
 
 #include "VNAStyleManager.h"
 #include "VNAStyleSheets.h"
+#include "VNAWindowPalette.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -13,11 +14,6 @@ namespace {
 
 const QString kLineSheet = QStringLiteral(
     "background-color:#252527;border-left:1px solid #767678;border-right:1px solid #767678;");
-const QString kButtonSheet = QStringLiteral(
-    "QPushButton{      text-align:center;      %1      color:white;      font-style:normal;      height: 35px;      "
-    "width: 100px;      border: 0px;      background: rgb(0,90,255);      padding:0 0px 0 0px;      "
-    "margin:0px 0px 0px 0px;      outline: none}QPushButton:hover{      background: rgb(0, 167, 255);}"
-    "QPushButton:pressed{      background: rgb(0, 90, 255);}");
 const QString kLabelSheet = QStringLiteral("%1color:white;background-color:#252527;margin-left:20px;margin-right:20px;");
 
 } // namespace
@@ -86,7 +82,7 @@ void VNAPasswordBox::UpdateCss()
     VNABaseMessageWindow::UpdateCss();
     const QString font = style.getFont(QStringLiteral("FONT_TEXT")).getCss();
     if (buttonBox)
-        buttonBox->setStyleSheet(kButtonSheet.arg(font));
+        buttonBox->setStyleSheet(VNAWindowPalette(style).buttonSheet(font));
     for (QLabel* label : {userLabel, passwordLabel}) {
         if (label)
             label->setStyleSheet(kLabelSheet.arg(font));

@@ -3,6 +3,7 @@
 #include "Localizator.h"
 #include "VNAStyleManager.h"
 #include "VNAStyleSheets.h"
+#include "VNAWindowPalette.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -15,11 +16,6 @@ namespace {
 const QString kTitleSheet = QStringLiteral(
     "max-height: 22px;%1color:white;background-color:#252527;margin: 10px 10px 0 10px;padding: 2px;"
     "background: #767678;max-width: 600px;");
-const QString kButtonSheet = QStringLiteral(
-    "QPushButton{      text-align:center;      %1      height: 35px;      width: 100px;      color: white;      "
-    "border: 0px;      background: rgb(0,90,255);      padding:0 0px 0 0px;      margin:0 0 8px 0;      "
-    "outline: none}QPushButton:hover{      background: rgb(0, 167, 255);}QPushButton:pressed{      "
-    "background: rgb(0, 90, 255);}");
 const QString kListSheet = QStringLiteral(
     "QWidget{    %1    color:white;    border: none; background: transparent;    max-width: 600px;    "
     "min-width: 600px;    margin: 0px 0px 0px 0px;     padding: 0px 10px 0px 10px;    min-height: 150px; }"
@@ -137,7 +133,7 @@ void VNASelectDialog::UpdateCss()
         return;
     const QString font = style.getFont(QStringLiteral("FONT_TEXT")).getCss();
     textLabel->setStyleSheet(kTitleSheet.arg(font));
-    buttonBox->setStyleSheet(kButtonSheet.arg(font));
+    buttonBox->setStyleSheet(VNAWindowPalette(style).buttonSheet(font) + CSS_DIALOG_BUTTON_MARGIN);
     listWidget->setStyleSheet(kListSheet.arg(font));
     listWidget->verticalScrollBar()->setStyleSheet(CSS_SCROLL_BAR_VERTICAL);
     if (!hints.isEmpty())

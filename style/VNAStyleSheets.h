@@ -31,6 +31,10 @@ inline const QString CSS_LIST_WIDGET = QStringLiteral(
 inline const QString CSS_COMBO_BOX = QStringLiteral(
     "QComboBox{     border: none;     color: white;     outline: none;     background-color: rgb(0,90,255);     height: 35px;     width: 100px;     %1}QComboBox::drop-down{     border-width: 0px;     background-image: url(:/image/Down_white.png);}");
 
+// The button boxes of the list dialogs keep a gap below their buttons; the buttons' look is
+// VNAWindowPalette::buttonSheet.
+inline const QString CSS_DIALOG_BUTTON_MARGIN = QStringLiteral("QPushButton{ margin:0 0 8px 0; }");
+
 // --- frameless windows --------------------------------------------------------------------------
 
 // Title bars and their minimise, maximise and close buttons.
@@ -153,13 +157,8 @@ inline const QString CSS_PROGRESS_DIALOG = QStringLiteral(
     "background:#252527;                 height: 35px;                 width: 300px;                 "
     "margin: 5px 10px 0;                 padding: 0px;                text-align: center;                 "
     "border: 1px solid #373738;  }QProgressBar::chunk:horizontal { background-color: rgb(0, 167,  255) }");
-inline const QString CSS_PROGRESS_BUTTONS = QStringLiteral(
-    "QPushButton{ text-align:center;                                font-family:Calibri;font:14px;                                "
-    "font-style:normal;                                height: 35px;                                "
-    "width: 100px;                                color: white;                                border: 0px;                                "
-    "background: rgb(0,90,255);                                padding:0 0px 0 0px;                                "
-    "margin:8px 0 8px 0;                                outline: none}QPushButton:hover{background: rgb(0, 167, 255);}"
-    "QPushButton:pressed{background: rgb(0, 90, 255);}");
+// The gap around the progress dialog's Cancel button; its look is VNAWindowPalette::buttonSheet.
+inline const QString CSS_PROGRESS_BUTTON_MARGIN = QStringLiteral("QPushButton{ margin:8px 0 8px 0; }");
 inline const QString CSS_PROGRESS_TITLE = QStringLiteral(
     "QLabel {padding: 2px 5px;background-color: transparent;font: 16px calibri; color: white; border:none;}");
 inline const QString CSS_PROGRESS_SPACER = QStringLiteral("border:none;background-color:transparent;");

@@ -2,6 +2,7 @@
 #include "TemporaryHome.h"
 #include "VNAMessageBox.h"
 #include "VNAStyleManager.h"
+#include "VNAWindowPalette.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -156,6 +157,25 @@ private slots:
         QCOMPARE(textLabelOf(box, QStringLiteral("X"))->styleSheet(),
                  QStringLiteral("font-size: 18px;font-family: Calibri, Arial, sans-serif; color:white; background: transparent;"));
         emit VNAStyleManager::instance()->signalUpdateCurrentFont(0);
+    }
+
+    // The buttons show the scheme's button colour and follow a change of scheme while shown.
+    void buttonsTakeTheScheme()
+    {
+        VNAMessageBox box(nullptr);
+        box.setMessage(QStringLiteral("T"), QStringLiteral("X"), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        box.show();
+        QPushButton* ok = buttonBoxOf(box)->button(QDialogButtonBox::Ok);
+        const auto shown = [ok] { return ok->grab().toImage().pixelColor(2, ok->height() / 2); };
+        const VNAStyle standard = VNAStyleManager::instance()->getCurrentStyle();
+        QCOMPARE(shown(), VNAWindowPalette(standard).button);
+        bool read = false;
+        const VNAStyle inverted = VNAStyleManager::instance()->loadStyleFromFile(QStringLiteral(":/Styles/inverted.xml"), read);
+        QVERIFY(read);
+        emit VNAStyleManager::instance()->signalUpdateStyle(inverted);
+        QCOMPARE(shown(), VNAWindowPalette(inverted).button);
+        QVERIFY(shown() != VNAWindowPalette(standard).button);
+        emit VNAStyleManager::instance()->signalUpdateStyle(standard);
     }
 };
 

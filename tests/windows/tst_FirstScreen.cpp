@@ -10,6 +10,8 @@
 #include "LogCapture.h"
 #include "ScreenLayout.h"
 #include "VNAConfig.h"
+#include "VNAStyleManager.h"
+#include "VNAWindowPalette.h"
 
 #include <QEasingCurve>
 #include <QFrame>
@@ -101,6 +103,7 @@ private slots:
     void toolBar();
     void sizeAndPlace();
     void styleSheetsParse();
+    void editButtonsAreSchemeButtons();
     void bcolor_data();
     void bcolor();
     void statusStates_data();
@@ -222,6 +225,21 @@ void tst_FirstScreen::styleSheetsParse()
     for (QtMsgType type : {QtWarningMsg, QtCriticalMsg}) {
         for (const QString& message : log.messages(type))
             QVERIFY2(!message.contains(QLatin1String("Could not parse")), qPrintable(message));
+    }
+}
+
+// The "…" buttons beside the tester's and the report's names were white squares on the dark
+// window: they are the scheme's buttons.
+void tst_FirstScreen::editButtonsAreSchemeButtons()
+{
+    Fixture fixture;
+    FirstScreen& screen = *fixture.screen;
+    screen.show();
+    const VNAWindowPalette palette(VNAStyleManager::instance()->getCurrentStyle());
+    for (const char* name : {"tbHumanNameEdit", "tbReportNameEdit"}) {
+        QPushButton* edit = childOf<QPushButton>(screen, name);
+        QCOMPARE(edit->text(), QStringLiteral("\u2026"));
+        QCOMPARE(edit->grab().toImage().pixelColor(2, edit->height() / 2), palette.button);
     }
 }
 
