@@ -30,6 +30,39 @@ SimErrorModel::SimErrorModel(quint64 seed, double maxFrequency)
 
 SimErrorModel::Curve SimErrorModel::curve(SimTerm term, int receiver, int source, bool systemCorrection) const
 {
+    if (term != SimTerm::ET || receiver >= source)
+        return shape(term, receiver, source, systemCorrection);
+    const Curve forward = shape(SimTerm::ET, source, receiver, systemCorrection);
+    const Curve erR = curve(SimTerm::ER, receiver, receiver, systemCorrection);
+    const Curve erS = curve(SimTerm::ER, source, source, systemCorrection);
+    const Curve edR = curve(SimTerm::ED, receiver, receiver, systemCorrection);
+    const Curve edS = curve(SimTerm::ED, source, source, systemCorrection);
+    const Curve switchR = switchCurve(receiver, source, systemCorrection);
+    const Curve switchS = switchCurve(source, receiver, systemCorrection);
+    Curve c;
+    c.m_derived = [=](double f) {
+        return erR.at(f) * erS.at(f)
+               / (forward.at(f) * (1.0 - edS.at(f) * switchS.at(f)) * (1.0 - edR.at(f) * switchR.at(f)));
+    };
+    return c;
+}
+
+SimErrorModel::Curve SimErrorModel::switchCurve(int port, int source, bool systemCorrection) const
+{
+    const Curve ed = curve(SimTerm::ED, port, port, systemCorrection);
+    const Curve es = curve(SimTerm::ES, port, port, systemCorrection);
+    const Curve er = curve(SimTerm::ER, port, port, systemCorrection);
+    const Curve el = curve(SimTerm::EL, port, source, systemCorrection);
+    Curve c;
+    c.m_derived = [=](double f) {
+        const SimComplex d = el.at(f) - es.at(f);
+        return d / (er.at(f) + ed.at(f) * d);
+    };
+    return c;
+}
+
+SimErrorModel::Curve SimErrorModel::shape(SimTerm term, int receiver, int source, bool systemCorrection) const
+{
     const quint64 key = SimRandom::key({m_seed, 0x7465726dULL, quint64(term), quint64(receiver), quint64(source),
                                         quint64(systemCorrection)});
     auto u = [key](int k, double low, double high) { return SimRandom::uniform(SimRandom::key({key, quint64(k)}), low, high); };
@@ -104,6 +137,8 @@ SimErrorModel::Curve SimErrorModel::residualCurve(quint64 calibrationSeed, SimTe
 
 SimComplex SimErrorModel::Curve::at(double frequency) const
 {
+    if (m_derived)
+        return m_derived(frequency);
     const double x = frequency / m_maxFrequency;
     double db = m_baseDb + m_rippleDb * std::sin(TwoPi * frequency / m_ripplePeriod + m_ripplePhase);
     db += m_tracking ? m_slopeDb * std::sqrt(std::max(x, 0.0)) : m_slopeDb * x;

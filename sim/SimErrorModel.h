@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <complex>
+#include <functional>
 
 using SimComplex = std::complex<double>;
 
@@ -24,6 +25,8 @@ public:
 
     private:
         friend class SimErrorModel;
+        // A term derived from others (see curve()); empty: the shape below.
+        std::function<SimComplex(double)> m_derived;
         double m_baseDb = 0, m_slopeDb = 0, m_rippleDb = 0, m_ripplePeriod = 1, m_ripplePhase = 0;
         double m_phase = 0, m_delay = 0, m_lowDb = 0, m_highDb = 0, m_maxFrequency = 1;
         bool m_tracking = false;   // loss grows with the square root of frequency
@@ -31,7 +34,16 @@ public:
 
     SimErrorModel(quint64 seed, double maxFrequency);
 
+    // A term of the hardware. The tracking of the path from the higher port to the lower
+    // one is not drawn but follows from the others, as it does in hardware whose ports each
+    // have one error box and a switch: ET(r,s)·ET(s,r)·(1 - ED(s)·Γ(s,r))·(1 - ED(r)·Γ(r,s))
+    // = ER(r)·ER(s). Calibrations that solve for eight terms and two switch terms then find
+    // the same twelve terms as the model holds.
     Curve curve(SimTerm term, int receiver, int source, bool systemCorrection) const;
+    // The switch term of `port` while `source` drives: the ratio of the wave its switch sends
+    // back to the wave its test receiver reads, Γ = (EL - ES) / (ER + ED·(EL - ES)) with the
+    // port's ED, ES, ER and the path's EL.
+    Curve switchCurve(int port, int source, bool systemCorrection) const;
     Curve residualCurve(quint64 calibrationSeed, SimTerm term, int receiver, int source, double levelDb) const;
 
     // The term as the hardware presents it: the raw values with system correction off
@@ -49,6 +61,8 @@ public:
     static bool isTracking(SimTerm term) { return term == SimTerm::ER || term == SimTerm::ET; }
 
 private:
+    Curve shape(SimTerm term, int receiver, int source, bool systemCorrection) const;
+
     quint64 m_seed;
     double m_maxFrequency;
 };

@@ -11,6 +11,10 @@ constexpr int MaxErrors = 20;
 constexpr double DefaultKitResidualDb = -46;
 constexpr double NoiseFloorDbmPerHz = -130;   // receiver noise density
 constexpr double TraceNoiseAt1kHz = 1e-4;     // relative trace noise at 1 kHz IF bandwidth
+// Test receivers compress as the square of the power they read grows: their power gain is
+// 1 / sqrt(1 + (P / Psat)^2). A receiver reading +4 dBm is compressed by about 0.03 dB, one
+// reading 0 dBm by about 0.005 dB, one reading -10 dBm by less than 0.0001 dB.
+constexpr double ReceiverSaturationDbm = 13;
 constexpr double Rad2Deg = 57.29577951308232;
 
 } // namespace
@@ -290,6 +294,9 @@ QVector<SimComplex> SimInstrument::rawData(const Sweep &sweep, int receiver, int
             traceNoise = TraceNoiseAt1kHz * std::sqrt(ifbw / 1e3);
             floor = std::pow(10.0, (NoiseFloorDbmPerHz + 10 * std::log10(ifbw) - power) / 20);
         }
+        // The receiver compresses what reaches it at a high source power.
+        const double saturation = std::pow(10.0, power / 10) * std::norm(value) / std::pow(10.0, ReceiverSaturationDbm / 10);
+        value /= std::sqrt(std::sqrt(1.0 + saturation * saturation));
         const quint64 pointKey = SimRandom::key({noiseKey, quint64(k)});
         value = value * (1.0 + traceNoise * SimRandom::gaussian(pointKey))
                 + floor * SimRandom::gaussian(pointKey ^ 0xa5a5a5a5a5a5ULL);

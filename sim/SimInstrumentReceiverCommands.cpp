@@ -12,13 +12,22 @@ constexpr double TraceNoiseAt1kHz = 1e-4;
 } // namespace
 
 // The wave a reference receiver sees: the source's level (dBm, as the amplitude
-// sqrt(mW)) when its port is the source and the output is on, otherwise only the noise.
+// sqrt(mW)) when its port is the source and the output is on; on another port what that
+// port's switch sends back of the wave arriving from the device (the port's raw reading times
+// its switch term), so that switch ratios correct the raw thru; otherwise only the noise.
 QVector<SimComplex> SimInstrument::referenceData(const Sweep &sweep, int port, int source) const
 {
     const int n = sweep.frequencies.size();
     QVector<SimComplex> data(n);
     const quint64 noiseKey = SimRandom::key({sweep.seed, 0x52ULL, quint64(port), quint64(source)});
     const bool driven = sweep.outputOn && port == source;
+    const bool reflected = sweep.outputOn && port != source;
+    QVector<SimComplex> arriving;
+    SimErrorModel::Curve switchTerm;
+    if (reflected) {
+        arriving = rawData(sweep, port, source);
+        switchTerm = m_model.switchCurve(port, source, sweep.systemCorrection);
+    }
     for (int k = 0; k < n; ++k) {
         const double ifbw = sweep.ifbw.at(k);
         const double floor = std::pow(10.0, (NoiseFloorDbmPerHz + 10 * std::log10(ifbw)) / 20);
@@ -27,6 +36,8 @@ QVector<SimComplex> SimInstrument::referenceData(const Sweep &sweep, int port, i
         if (driven) {
             const double traceNoise = TraceNoiseAt1kHz * std::sqrt(ifbw / 1e3);
             value = std::pow(10.0, sweep.power.at(k) / 20) * (1.0 + traceNoise * SimRandom::gaussian(pointKey));
+        } else if (reflected) {
+            value = std::pow(10.0, sweep.power.at(k) / 20) * switchTerm.at(sweep.frequencies.at(k)) * arriving.at(k);
         }
         data[k] = value + floor * SimRandom::gaussian(pointKey ^ 0x5a5a5a5a5a5aULL);
     }

@@ -402,6 +402,11 @@ var AccuracyTest = {
                 A.pushThru(thru);
                 ++restored;
             }
+            var receivers = thru ? A.savedTraces('receivers', A.RECEIVER_TRACES) : null;
+            if (receivers) {
+                A.pushReceivers(receivers);
+                ++restored;
+            }
         }
         if (restored > 0)
             MODEL.update();
@@ -416,6 +421,15 @@ var AccuracyTest = {
         var ports = AccuracyTest.config.ports;
         MODEL.setThru(ports[0] - 1, thru.S11, thru.S21, thru.S21max);
         MODEL.setThru(ports[1] - 1, thru.S22, thru.S12, thru.S12max);
+    },
+
+    RECEIVER_TRACES: ['R11', 'R12', 'R21', 'R22'],
+
+    // Each port driving: its own reference receiver and the other port's.
+    pushReceivers: function (r) {
+        var ports = AccuracyTest.config.ports;
+        MODEL.setReceiver(ports[0] - 1, r.R11, r.R21);
+        MODEL.setReceiver(ports[1] - 1, r.R22, r.R12);
     },
 
     // The saved traces `names` of step `name`, each 2 x the grid's points; null otherwise.
@@ -473,30 +487,42 @@ var AccuracyTest = {
         return AccuracyTest.config.ports.length === 2 && !AccuracyTest.config.kx;
     },
 
-    // The thru cable between the pair's ports, kept and pushed for both ports.
-    measureThru: function () {
+    // A trace step of the pair: `step` (at_Cable, at_Receiver) run under `message`, its traces
+    // `names` checked against the grid, kept under `name` and pushed by `push`.
+    measureTraces: function (message, step, name, names, push) {
         var A = AccuracyTest;
         var ports = A.config.ports;
         qt_JSCanceled = false;
-        ENGINE.ShowMessage(L('Information'), LS('ThruMessage', ports[0], ports[1]));
-        var result = at_Cable(ports[0], ports[1]) || {};
+        ENGINE.ShowMessage(L('Information'), LS(message, ports[0], ports[1]));
+        var result = step(ports[0], ports[1]) || {};
         ENGINE.signalCloseMessage();
         qt_JSCanceled = false;
         if (result.cancel)
             return false;
-        var thru = {};
-        for (var i = 0; i < A.THRU_TRACES.length; ++i) {
-            var values = A.numbers(result[A.THRU_TRACES[i]], 2 * A.frequency.length);
+        var traces = {};
+        for (var i = 0; i < names.length; ++i) {
+            var values = A.numbers(result[names[i]], 2 * A.frequency.length);
             if (!values) {
                 ENGINE.ShowMessage(L('Attention'), L('PointsMismatch'), qt_Buttons.OK);
                 return false;
             }
-            thru[A.THRU_TRACES[i]] = values;
+            traces[names[i]] = values;
         }
-        A.save('thru', thru);
-        A.pushThru(thru);
+        A.save(name, traces);
+        push(traces);
         MODEL.update();
         return true;
+    },
+
+    // The thru cable between the pair's ports, kept and pushed for both ports.
+    measureThru: function () {
+        var A = AccuracyTest;
+        return A.measureTraces('ThruMessage', at_Cable, 'thru', A.THRU_TRACES, A.pushThru);
+    },
+
+    measureReceivers: function () {
+        var A = AccuracyTest;
+        return A.measureTraces('ReceiverMessage', at_Receiver, 'receivers', A.RECEIVER_TRACES, A.pushReceivers);
     },
 
     buildControls: function () {
@@ -509,6 +535,8 @@ var AccuracyTest = {
         if (A.hasThru()) {
             steps.push({ title: L('ThruStep'), text: LS('ThruText', A.config.ports[0], A.config.ports[1]),
                          button: L('Measurement'), run: A.measureThru });
+            steps.push({ title: L('ReceiverStep'), text: LS('ReceiverText', A.config.ports[0], A.config.ports[1]),
+                         button: L('Measurement'), run: A.measureReceivers });
         }
         A.wizard = new Wizard('controls', steps, { locked: true });
     },
@@ -646,6 +674,30 @@ var AccuracyTest = {
             return { S11: low[0], S12: low[1], S22: low[2], S21: low[3], S12max: high[0], S21max: high[1] };
         },
 
+        // The reference receivers of both ports with each port driving, uncorrected, at the
+        // base power: R<port><source> with 1 and 2 standing for the pair's ports.
+        receivers: function (p1, p2) {
+            var A = AccuracyTest;
+            var base = A.segments(A.config.bands, 'base');
+            ENGINE.send('SYSTem:CORRection:STATe 0\n');
+            ENGINE.send('SENSe1:CORRection:STATe 0\n');
+            A.analyzer.setSweep(base);
+            ENGINE.send('CALCulate1:PARameter:COUNt 4\n');
+            var pairs = [[p1, p1], [p1, p2], [p2, p1], [p2, p2]];
+            pairs.forEach(function (pair, i) {
+                ENGINE.send('CALCulate1:PARameter' + (i + 1) + ':DEFine R' + pair[0] + '\n');
+                ENGINE.send('CALCulate1:PARameter' + (i + 1) + ':SPORt ' + pair[1] + '\n');
+            });
+            pairs.forEach(function (pair, i) {
+                ENGINE.send('CALCulate1:PARameter' + (i + 1) + ':SELect\n');
+                ENGINE.send('CALCulate1:SELected:FORMat SCOMplex\n');
+            });
+            var traces = A.analyzer.sweepTraces(4, base.points);
+            if (!traces)
+                return { cancel: true };
+            return { R11: traces[0], R12: traces[1], R21: traces[2], R22: traces[3] };
+        },
+
         // SOLT1 calibration of `port` by the operator, then its frequencies and ED, ES, ER.
         solt1: function (port) {
             var A = AccuracyTest;
@@ -678,6 +730,19 @@ var AccuracyTest = {
                 return values;
             };
             return { frequency: frequency, ED: term(0.03, port), ES: term(0.05, port + 1), ER: term(0.9, port + 2) };
+        },
+
+        receivers: function () {
+            if (!ENGINE.sleepJs(300, true))
+                return { cancel: true };
+            var points = AccuracyTest.config.calibrationSegments.points;
+            var trace = function (level, k) {
+                var values = [];
+                for (var i = 0; i < points; ++i)
+                    values.push(level, level * 0.1 * Math.sin(i + k));
+                return values;
+            };
+            return { R11: trace(1, 0), R12: trace(0.04, 1), R21: trace(0.04, 2), R22: trace(1, 3) };
         },
 
         thru: function () {

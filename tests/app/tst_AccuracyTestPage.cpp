@@ -85,6 +85,7 @@ public slots:
     {
         calls.append({"setThru", {port, r, t, tMax}});
     }
+    void setReceiver(int port, QVariantList r, QVariantList t) { calls.append({"setReceiver", {port, r, t}}); }
     QVariantMap GetNewData(QString) { return QVariantMap(); }
 };
 
@@ -183,7 +184,7 @@ private slots:
     void reopenedReportPushesWithoutCommands();
     void clearTableRestartsTheWizard();
     void slotUpdatePushesTheUserKit();
-    void thruOfThePair();
+    void thruAndReceiversOfThePair();
     void demoRunsWithoutAnalyzer();
     void russianTexts();
     void readAndPrintViews_data();
@@ -410,9 +411,10 @@ void tst_AccuracyTestPage::flagsAndKinds()
     const QStringList offered = bench.js("AccuracyTest.calibrations(AccuracyTest.config).map(function (c) {"
                                          "  return c[0] + ':' + c[1]; })").toStringList();
     QCOMPARE(offered, steps);
-    // The calibrations, then the thru of the pair (a one-path analyzer has none).
+    // The calibrations, then the thru and the receivers of the pair (a one-path analyzer has
+    // neither).
     const bool onePath = init.value(0).toInt() == 1;
-    QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(), steps.size() + (onePath ? 0 : 1));
+    QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(), steps.size() + (onePath ? 0 : 2));
     QCOMPARE(bench.commands(), QStringList());
 }
 
@@ -604,8 +606,9 @@ void tst_AccuracyTestPage::slotUpdatePushesTheUserKit()
 }
 
 // After the calibrations the thru: four complex traces at the base power, S12 and S21 again
-// at the maximum power; pushed for both ports and kept.
-void tst_AccuracyTestPage::thruOfThePair()
+// at the maximum power; then the reference receivers of both ports with each port driving.
+// Both pushed for both ports and kept.
+void tst_AccuracyTestPage::thruAndReceiversOfThePair()
 {
     RecordingAccuracyTest model;
     PageBench bench;
@@ -651,13 +654,45 @@ void tst_AccuracyTestPage::thruOfThePair()
     QVERIFY(std::hypot(s11.value(0).toDouble(), s11.value(1).toDouble()) < 0.5);
     QCOMPARE(model.names().last(), QStringLiteral("update"));
 
-    // Reopened: calibrations and thru again, without traffic.
+
+    bench.clearCommands();
+    model.calls.clear();
+    QVERIFY(runStep(bench, QByteArray()));
+    QCOMPARE(bench.errors(), QStringList());
+    const QStringList receivers = commandsFrom(bench.commands(), "CALCulate1:PARameter:COUNt 4");
+    QCOMPARE(receivers.mid(1, 8), (QStringList{"CALCulate1:PARameter1:DEFine R1", "CALCulate1:PARameter1:SPORt 1",
+                                              "CALCulate1:PARameter2:DEFine R1", "CALCulate1:PARameter2:SPORt 2",
+                                              "CALCulate1:PARameter3:DEFine R2", "CALCulate1:PARameter3:SPORt 1",
+                                              "CALCulate1:PARameter4:DEFine R2", "CALCulate1:PARameter4:SPORt 2"}));
+    QCOMPARE(receivers.filter("FORMat SCOMplex").size(), 4);
+    QCOMPARE(receivers.filter("FDATa?").size(), 4);
+    const auto received = model.callsOf("setReceiver");
+    QCOMPARE(received.size(), 2);
+    QCOMPARE(received.value(0).args.value(0).toInt(), 0);
+    QCOMPARE(received.value(1).args.value(0).toInt(), 1);
+    // The driving port's receiver sees the source at the base power (-10 dBm), the other port
+    // what its switch sends back of the wave the thru brings it: a switch ratio well below one.
+    for (const auto& call : received) {
+        const QVariantList own = call.args.value(1).toList();
+        const QVariantList other = call.args.value(2).toList();
+        QCOMPARE(own.size(), 2 * kPoints);
+        QCOMPARE(other.size(), 2 * kPoints);
+        const double level = std::hypot(own.value(0).toDouble(), own.value(1).toDouble());
+        QVERIFY2(std::abs(20 * std::log10(level) + 10) < 0.05, qPrintable(QString::number(level)));
+        const double ratio = std::hypot(other.value(0).toDouble(), other.value(1).toDouble()) / level;
+        QVERIFY2(ratio > 0.001 && ratio < 0.5, qPrintable(QString::number(ratio)));
+    }
+
+    // Reopened: calibrations, thru and receivers again, without traffic; the wizard is done.
     model.calls.clear();
     bench.clearCommands();
     bench.load(EDIT);
     QCOMPARE(model.callsOf("setThru").size(), 2);
     QCOMPARE(model.callsOf("setThru").value(0).args.value(2).toList(), s21);
+    QCOMPARE(model.callsOf("setReceiver").size(), 2);
+    QCOMPARE(model.callsOf("setReceiver").value(1).args, received.value(1).args);
     QCOMPARE(bench.commands(), QStringList());
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 3);
 }
 
 // The demo steps run the wizard on canned data: nothing is sent, the computation's plots fill.
@@ -667,7 +702,7 @@ void tst_AccuracyTestPage::demoRunsWithoutAnalyzer()
     bench.settings->setDemo(true);
     bench.open(item({{"stabilities_enabled", "false"}}));
     QVERIFY(bench.page->getTemplateInfo().editPage.contains("s_1.0/script_demo.js"));
-    for (int step = 0; step < 3; ++step)
+    for (int step = 0; step < 4; ++step)
         QVERIFY2(bench.js("AccuracyTest.wizard.runStep(0)").toBool(), qPrintable(QString::number(step)));
     bench.settle(300);
     QCOMPARE(bench.commands(), QStringList());

@@ -28,8 +28,8 @@ function at_Cable(p1, p2) {
     return AccuracyTest.analyzer.thru(p1, p2);
 }
 
-function at_Receiver() {
-    return { cancel: true };
+function at_Receiver(p1, p2) {
+    return AccuracyTest.analyzer.receivers(p1, p2);
 }
 
 function at_SetCalibrationSOLT2() {

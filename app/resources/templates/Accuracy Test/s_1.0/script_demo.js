@@ -25,8 +25,8 @@ function at_Cable(p1, p2) {
     return AccuracyTest.demo.thru();
 }
 
-function at_Receiver() {
-    return { cancel: true };
+function at_Receiver(p1, p2) {
+    return AccuracyTest.demo.receivers();
 }
 
 function at_SetCalibrationSOLT2() {
