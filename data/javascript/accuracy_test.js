@@ -763,7 +763,8 @@ var AccuracyTest = {
 
 // The user's calibration kit to the computation: the kit's configured defaults (the page
 // library's kit data) until the report holds the operator's own rows.
+// The user's kit (the report's calibration-kit page) to the computation.
 function updateUserCalibrationKit() {
-    var kit = AccuracyTest.kitTables(GetBaseCalibrationKitData());
+    var kit = AccuracyTest.kitTables(GetUserCalibrationKitData());
     MODEL.setCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
 }

@@ -117,3 +117,126 @@ CalibrationKitDataTable.prototype.setValue = function (r, k, text) {
         this.onChange(this.rows.map(function (row) { return row.slice(); }));
     return true;
 };
+
+// The user's calibration kit: the report's "Calibration Kit" page keeps its rows (as
+// CalibrationKit.check takes them) under USER in its item.
+CalibrationKit.USER = 'initialization/CalibrationKitDataTable';
+CalibrationKit.USER_ITEM = 'item[CalibrationKit]/';
+
+// The rows of the user's kit: those the report's calibration-kit page keeps, else the rows of
+// GetBaseCalibrationKitData.
+function GetUserCalibrationKitData() {
+    var kept = CalibrationKit.check(Convert.JSON_parse(
+        String(REPORT.GetData(CalibrationKit.USER_ITEM + CalibrationKit.USER) || '')));
+    return kept && kept.length > 0 ? kept : GetBaseCalibrationKitData();
+}
+
+// The rows of `rows` that overlap [min, max] (MHz), cut to it.
+CalibrationKit.within = function (rows, min, max) {
+    return rows.filter(function (row) { return row[1] > min && row[0] < max; }).map(function (row) {
+        var cut = row.slice();
+        cut[0] = Math.max(row[0], min);
+        cut[1] = Math.min(row[1], max);
+        return cut;
+    });
+};
+
+// The views of the data pages (calibration kit, uncertainties): the header, the content and,
+// when they change data other pages read, the recalculation of every page on leaving.
+var DataPage = {
+    changed: false,
+
+    layout: function () {
+        var body = document.body;
+        PageHeader.create(body);
+        PageHeader.fill();
+        var content = body.appendChild(document.createElement('div'));
+        content.id = 'content';
+        return content;
+    },
+
+    // Print and instruction views are laid out for the print job; every view tells it that
+    // the page is complete.
+    finish: function () {
+        if (qt_ModeAppSRP === qt_VNATemplateMode.PRINT || qt_ModeAppSRP === qt_VNATemplateMode.INSTR)
+            PrintLayout.arrange({ header_title: 'main_header', config_error: 'main_header' }, 'header');
+        REPORT.setPrintReady();
+    },
+
+    // Leaving a page whose data changed: every page computes again with them.
+    exitTest: function () {
+        if (!DataPage.changed)
+            return;
+        DataPage.changed = false;
+        ENGINE.ShowMessage(L('Information'), L('Recalc'));
+        ENGINE.RecalcTests();
+        ENGINE.signalCloseMessage();
+    }
+};
+
+// The Calibration Kit page: the user's kit as the page library's calibration-kit table, within
+// the configured frequency range, kept in the report.
+var CalibrationKitPage = {
+    MISSING_MIN: -1,
+    MISSING_MAX: -2,
+
+    config: null, // {min, max}
+    rows: null,
+    table: null,
+
+    // {code, min, max} from config/frequency/min and config/frequency/max (MHz).
+    loadConfig: function (base) {
+        var read = function (key) {
+            return configNumber(String(REPORT.GetData((base || '') + 'config/frequency/' + key) || ''));
+        };
+        var min = read('min');
+        if (isNaN(min))
+            return { code: CalibrationKitPage.MISSING_MIN };
+        var max = read('max');
+        if (isNaN(max))
+            return { code: CalibrationKitPage.MISSING_MAX };
+        return { code: 0, min: Math.min(min, max), max: Math.max(min, max) };
+    },
+
+    // The rows the page starts from: its kept rows, else the reference kit's, within range.
+    startRows: function (config, kept) {
+        var rows = kept ? CalibrationKit.check(Convert.JSON_parse(String(REPORT.GetData(CalibrationKit.USER) || '')))
+                        : null;
+        return CalibrationKit.within(rows && rows.length > 0 ? rows : GetBaseCalibrationKitData(), config.min, config.max);
+    },
+
+    build: function () {
+        var P = CalibrationKitPage;
+        var content = DataPage.layout();
+        var loaded = P.loadConfig('');
+        if (loaded.code !== 0) {
+            TemplateConfig.showError(loaded.code);
+            DataPage.finish();
+            return false;
+        }
+        P.config = loaded;
+        P.rows = P.startRows(loaded, true);
+        var holder = content.appendChild(document.createElement('div'));
+        holder.id = 'kit_table';
+        var edit = qt_ModeAppSRP === qt_VNATemplateMode.EDIT;
+        P.table = new CalibrationKitDataTable('kit_table', P.rows, edit ? P.change : null);
+        DataPage.finish();
+        return true;
+    },
+
+    change: function (rows) {
+        CalibrationKitPage.rows = rows;
+        REPORT.SetData(CalibrationKit.USER, JSON.stringify(rows));
+        DataPage.changed = true;
+    },
+
+    clearTable: function () {
+        var P = CalibrationKitPage;
+        if (!P.config)
+            return;
+        REPORT.Clear('initialization');
+        P.rows = P.startRows(P.config, false);
+        P.table.setRows(P.rows);
+        DataPage.changed = true;
+    }
+};

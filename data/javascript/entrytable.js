@@ -6,7 +6,8 @@
 // cells are inputs; otherwise texts), onSelect(row, column) when an entry cell gets the focus,
 // onEnter(row, column, value) when its text changes (value: the number, or null when the
 // text is empty or no number), computed (number of cells the page fills after the entry
-// cells, 0 when missing). rows: [[fixed cell texts]].
+// cells, 0 when missing), format(value) (the text an entered number is shown as once the
+// entry is left; as typed when missing). rows: [[fixed cell texts]].
 function EntryTable(elementId, rows, options) {
     this.element = document.getElementById(elementId);
     this.options = options;
@@ -59,6 +60,11 @@ EntryTable.prototype.entryCell = function (td, row, column) {
         input.className = value === null && input.value.replace(/\s+/g, '') !== '' ? 'invalid' : '';
         if (self.options.onEnter)
             self.options.onEnter(row, column, value);
+    };
+    input.onchange = function () {
+        var value = EntryTable.number(input.value);
+        if (value !== null && self.options.format)
+            input.value = self.options.format(value);
     };
     return input;
 };

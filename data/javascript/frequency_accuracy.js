@@ -19,14 +19,11 @@ var FrequencyAccuracy = {
         if (loaded.code !== 0)
             return { code: loaded.code };
         var v = loaded.values;
-        var spec = configNumber(v.specification);
-        if (isNaN(spec))
-            return { code: TemplateConfig.BAD_LIMITS };
-        if (!(v.frequency instanceof Array) || v.frequency.length === 0)
-            return { code: FrequencyAccuracy.BAD_FREQUENCY };
-        var frequencies = v.frequency.map(configNumber);
-        if (frequencies.some(function (mhz) { return !(mhz > 0); }))
-            return { code: FrequencyAccuracy.BAD_FREQUENCY };
+        var checked = FrequencyAccuracy.checkValues(v);
+        if (checked.code !== 0)
+            return checked;
+        var spec = checked.spec;
+        var frequencies = checked.frequencies;
         var count = v.countPorts === undefined ? undefined : configInteger(v.countPorts);
         if (count !== undefined && !(count >= 1))
             return { code: TemplateConfig.BAD_COUNT };
@@ -39,6 +36,20 @@ var FrequencyAccuracy = {
             frequencies.forEach(function (mhz) { rows.push({ port: port, mhz: mhz }); });
         });
         return { code: 0, config: { spec: spec, rows: rows } };
+    },
+
+    // {code, spec, frequencies} from the configuration values specification (ppm) and
+    // frequency (a list of MHz above 0).
+    checkValues: function (v) {
+        var spec = configNumber(v.specification);
+        if (isNaN(spec))
+            return { code: TemplateConfig.BAD_LIMITS };
+        if (!(v.frequency instanceof Array) || v.frequency.length === 0)
+            return { code: FrequencyAccuracy.BAD_FREQUENCY };
+        var frequencies = v.frequency.map(configNumber);
+        if (frequencies.some(function (mhz) { return !(mhz > 0); }))
+            return { code: FrequencyAccuracy.BAD_FREQUENCY };
+        return { code: 0, spec: spec, frequencies: frequencies };
     },
 
     // The error of a reading in ppm, relative to the reading; null without a usable reading.

@@ -239,7 +239,7 @@ var OnePathAccuracy = {
         var P = OnePathAccuracy;
         var config = P.config;
         MODEL.setFrequency(frequency);
-        var kit = P.kitLists(GetBaseCalibrationKitData());
+        var kit = P.kitLists(GetUserCalibrationKitData());
         MODEL.setUserCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
         var residual = loadResidualParameters();
         if (residual.length === 0) {
@@ -834,7 +834,7 @@ var OnePathAccuracy = {
     slotUpdate: function () {
         if (!OnePathAccuracy.initialised)
             return;
-        var kit = OnePathAccuracy.kitLists(GetBaseCalibrationKitData());
+        var kit = OnePathAccuracy.kitLists(GetUserCalibrationKitData());
         MODEL.updateUserCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
         MODEL.update();
     },

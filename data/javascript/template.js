@@ -556,9 +556,9 @@ function constructSParameter(receiver, source) {
 
 // Port `port` outputs `hz` (text) at zero span at the analyzer's default power: its reflection
 // trace is defined and selected, the source power set to 0 dBm and the sweep narrowed to the
-// frequency.
+// frequency. `port` may also be the name of the trace's parameter, built by the page.
 Analyzer.zeroSpan = function (port, hz) {
-    Analyzer.defineTraces([[constructSParameter(port, port), '']]);
+    Analyzer.defineTraces([[typeof port === 'string' ? port : constructSParameter(port, port), '']]);
     ENGINE.send('SOURce1:POWer:LEVel:IMMediate:AMPLitude 0\n');
     ENGINE.send('SENSe1:FREQuency:CENTer ' + hz + '\n');
     ENGINE.send('SENSe1:FREQuency:SPAN 0\n');

@@ -1,0 +1,1 @@
+// The page sends nothing to the analyzer.

@@ -1,0 +1,4 @@
+// Demo steps of the visual inspection: nothing is sent.
+
+function vi_Default() {
+}
