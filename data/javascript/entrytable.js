@@ -88,6 +88,31 @@ EntryTable.prototype.show = function (row, column, text) {
     }
 };
 
+// Takes the readings kept as a JSON list at `path` (one per row, the first entry column) that
+// are numbers `accept` takes into `readings` and shows them, each as format(value) (as it is
+// when missing); a list that does not fit the table is left alone.
+EntryTable.prototype.restoreReadings = function (path, readings, accept, format) {
+    var saved = Convert.JSON_parse(String(REPORT.GetData(path) || ''));
+    if (!(saved instanceof Array) || saved.length !== readings.length)
+        return;
+    var self = this;
+    saved.forEach(function (value, r) {
+        if (typeof value === 'number' && isFinite(value) && accept(value)) {
+            readings[r] = value;
+            self.show(r, 0, format ? format(value) : String(value));
+        }
+    });
+};
+
+// Empties every reading and its entry cell.
+EntryTable.prototype.clearReadings = function (readings) {
+    var self = this;
+    readings.forEach(function (value, r) {
+        readings[r] = null;
+        self.show(r, 0, '');
+    });
+};
+
 // Shows `text` in computed cell `index` of `row`.
 EntryTable.prototype.setComputed = function (row, index, text) {
     this.computed[row][index].textContent = text;

@@ -89,16 +89,8 @@ var FrequencyAccuracy = {
     },
 
     restore: function () {
-        var saved = Convert.JSON_parse(String(REPORT.GetData('initialization/result') || ''));
-        var readings = FrequencyAccuracy.readings;
-        if (!(saved instanceof Array) || saved.length !== readings.length)
-            return;
-        saved.forEach(function (value, r) {
-            if (typeof value === 'number' && value > 0) {
-                readings[r] = value;
-                FrequencyAccuracy.table.show(r, 0, String(value));
-            }
-        });
+        FrequencyAccuracy.table.restoreReadings('initialization/result', FrequencyAccuracy.readings,
+                                                function (hz) { return hz > 0; });
     },
 
     initialization: function () {
@@ -168,10 +160,7 @@ var FrequencyAccuracy = {
         if (!FrequencyAccuracy.config)
             return;
         REPORT.Clear('initialization');
-        FrequencyAccuracy.readings.forEach(function (value, r) {
-            FrequencyAccuracy.readings[r] = null;
-            FrequencyAccuracy.table.show(r, 0, '');
-        });
+        FrequencyAccuracy.table.clearReadings(FrequencyAccuracy.readings);
         FrequencyAccuracy.check(false);
     },
 

@@ -111,16 +111,8 @@ var FrequencyAccuracyHz = {
     },
 
     restore: function () {
-        var saved = Convert.JSON_parse(String(REPORT.GetData('initialization/result') || ''));
-        var readings = FrequencyAccuracyHz.readings;
-        if (!(saved instanceof Array) || saved.length !== readings.length)
-            return;
-        saved.forEach(function (value, r) {
-            if (typeof value === 'number' && value > 0) {
-                readings[r] = value;
-                FrequencyAccuracyHz.table.show(r, 0, String(value));
-            }
-        });
+        FrequencyAccuracyHz.table.restoreReadings('initialization/result', FrequencyAccuracyHz.readings,
+                                                  function (hz) { return hz > 0; });
     },
 
     initialization: function () {
@@ -198,10 +190,7 @@ var FrequencyAccuracyHz = {
         if (!F.config)
             return;
         REPORT.Clear('initialization');
-        F.readings.forEach(function (value, r) {
-            F.readings[r] = null;
-            F.table.show(r, 0, '');
-        });
+        F.table.clearReadings(F.readings);
         F.check(false);
     },
 

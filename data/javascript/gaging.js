@@ -265,15 +265,8 @@ var Gaging = {
     },
 
     restoreReadings: function () {
-        var saved = Convert.JSON_parse(String(REPORT.GetData('initialization/result') || ''));
-        if (!(saved instanceof Array) || saved.length !== Gaging.readings.length)
-            return;
-        saved.forEach(function (value, r) {
-            if (typeof value === 'number' && isFinite(value)) {
-                Gaging.readings[r] = value;
-                Gaging.table.show(r, 0, value.toFixed(2));
-            }
-        });
+        Gaging.table.restoreReadings('initialization/result', Gaging.readings, function () { return true; },
+                                     function (mm) { return mm.toFixed(2); });
     },
 
     initialization: function () {
@@ -340,10 +333,7 @@ var Gaging = {
         if (!G.rows)
             return;
         REPORT.Clear('initialization');
-        G.readings.forEach(function (value, r) {
-            G.readings[r] = null;
-            G.table.show(r, 0, '');
-        });
+        G.table.clearReadings(G.readings);
         G.check(false);
     },
 
