@@ -76,6 +76,10 @@ public:
     bool factoryCertificatePrint = false;
     QMap<QString, QString> svgFiles; // "authorized", "calibrated", "approved", "stamp"
     QVariantMap certificateData;
+    // The port dialog: what it was asked ("title|hint|port count") and the operator's answer
+    // (port indexes from 0; -1 alone: cancelled).
+    QStringList portDialogs;
+    QList<int> portAnswer{-1};
 
 public slots:
     void send(QString cmd)
@@ -197,6 +201,11 @@ public slots:
         return true;
     }
     QVariant getCertificateData(QString key) { return certificateData.value(key, QString()); }
+    QList<int> showSelectPortDialog(QString title, QString hint, int portCount)
+    {
+        portDialogs << title + QLatin1Char('|') + hint + QLatin1Char('|') + QString::number(portCount);
+        return portAnswer;
+    }
 
     // The operator closes the message window.
     void reject()
