@@ -516,9 +516,20 @@ void tst_HighLowReflectionPages::slotUpdateOnceSetUp()
     bench.js("SlotUpdate()");
     QCOMPARE(model.names(), QStringList()); // not set up yet
 
-    bench.open(item(version, {}, {{"freq_list", json(grid())}}));
+    // The laboratory's uncertainty tables as the uncertainty pages store them for the test's
+    // item (the key-by-key pages read their own item; the masked ones keep theirs in the page).
+    Changes stored;
+    if (version <= 1)
+        stored = {{"uncertainty/short", "[[1,300,0.03,2]]"}, {"uncertainty/cal_kit", "[[1,300,0.001,0.002,0.1]]"}};
+    bench.open(item(version, stored, {{"freq_list", json(grid())}}));
     model.calls.clear();
     bench.js("SlotUpdate()");
+    for (const auto& call : model.callsOf("setUncertaintiesData")) {
+        if (call.args.value(0) == "short")
+            QCOMPARE(call.args.value(1).toList(), (QVariantList{1, 300, 0.03, 2}));
+        if (call.args.value(0) == "cal_kit")
+            QCOMPARE(call.args.value(1).toList(), (QVariantList{1, 300, 0.001, 0.002, 0.1}));
+    }
     QStringList seen;
     for (const auto& call : model.calls)
         seen << (call.name == "setUncertaintiesData" ? call.name + ':' + call.args.value(0).toString() : call.name);
