@@ -2,11 +2,13 @@
 
 #include "LaunchOptions.h"
 #include "MarlowChecker.h"
+#include "Settings.h"
 #include "TessaraCore.h"
 #include "TessaraSplashScreen.h"
 #include "VNABrannockThread.h"
 #include "VNATemplateEngine.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
@@ -18,6 +20,31 @@ namespace {
 
 // Queued output of a developer tool is delivered before the process ends.
 constexpr int kToolFlushMs = 100;
+
+// The splash, centred on the screen the start screen shows on. The start screen replaces it
+// after StartScreenDelayMs; SplashLifetimeMs is only its longest life.
+TessaraSplashScreen* showSplash(MarlowChecker& window, TessaraCore& core)
+{
+    auto* splash = new TessaraSplashScreen(core.getLocale(), nullptr);
+    splash->setProgramInfo(core.getSettings()->GetAppVersion(), core.getSettings()->getManufacturer());
+    splash->setProgressText(QCoreApplication::translate("Launcher", "Searching for analyzers…"));
+    splash->adjustSize();
+    if (QScreen* screen = window.screen())
+        splash->move(screen->availableGeometry().center() - splash->rect().center());
+    splash->show();
+    // The analyzer search that follows holds the event loop: the splash is drawn before it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QPointer<TessaraSplashScreen> shown(splash);
+    QTimer::singleShot(Launcher::StartScreenDelayMs, &window, [&window, shown]() {
+        window.FirstWindowShow();
+        if (shown) {
+            shown->hide();
+            shown->deleteLater();
+        }
+    });
+    QTimer::singleShot(Launcher::SplashLifetimeMs, splash, &QObject::deleteLater);
+    return splash;
+}
 
 } // namespace
 
@@ -62,27 +89,14 @@ void startSingleAction(MarlowChecker& window, const LaunchOptions& options)
 void startInteractively(MarlowChecker& window, TessaraCore& core)
 {
     qDebug().noquote() << QStringLiteral("main: interactive start");
-    if (core.isDebug()) {
+    QPointer<TessaraSplashScreen> splash;
+    if (core.isDebug())
         window.FirstWindowShow();
-    } else {
-        auto* splash = new TessaraSplashScreen(core.getLocale(), nullptr);
-        // Centred on the screen the start screen shows on; the start screen replaces it, and
-        // SplashLifetimeMs is only its longest life.
-        splash->adjustSize();
-        if (QScreen* screen = window.screen())
-            splash->move(screen->availableGeometry().center() - splash->rect().center());
-        splash->show();
-        QPointer<TessaraSplashScreen> shown(splash);
-        QTimer::singleShot(StartScreenDelayMs, &window, [&window, shown]() {
-            window.FirstWindowShow();
-            if (shown) {
-                shown->hide();
-                shown->deleteLater();
-            }
-        });
-        QTimer::singleShot(SplashLifetimeMs, splash, &QObject::deleteLater);
-    }
+    else
+        splash = showSplash(window, core);
     window.connectDevices();
+    if (splash)
+        splash->setProgressText(QCoreApplication::translate("Launcher", "Loading…"));
 }
 
 } // namespace Launcher

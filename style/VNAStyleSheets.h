@@ -148,6 +148,13 @@ inline const QString CSS_SPLASH_FRAME = QStringLiteral(
     "background-image: url(:/image/start_background.png);border:none;");
 inline const QString CSS_SPLASH_MAKER_LOGO = QStringLiteral("background-image: url(:/image/start_Logo.png)");
 inline const QString CSS_SPLASH_PROGRAM_LOGO = QStringLiteral("background-image: url(:/image/tessara_test.png)");
+// The splash's text lines lie on the frame's picture: without their own background they would
+// repeat the frame's background image in their boxes.
+inline const QString CSS_SPLASH_LINK = QStringLiteral("background:transparent;border:none;");
+inline const QString CSS_SPLASH_VERSION = QStringLiteral(
+    "background:transparent;border:none;color:white;font:18px calibri;");
+inline const QString CSS_SPLASH_PROGRESS = QStringLiteral(
+    "background:transparent;border:none;color:#c8c8cc;font:16px calibri;");
 
 // --- progress dialog --------------------------------------------------------------------------------
 

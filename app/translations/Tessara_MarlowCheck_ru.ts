@@ -959,8 +959,12 @@ READ ONLY MODE</source>
             <translation>Tessara</translation>
         </message>
         <message>
-            <source>&lt;a style="color:white;font:18px calibri;text-decoration:none;font-weight:normal;border:none;" href="%1"&gt;Halvern Instruments &amp;#8226; www.halvern.example&lt;/a&gt;</source>
-            <translation>&lt;a style="color:white;font:18px calibri;text-decoration:none;font-weight:normal;border:none;" href="%1"&gt;Halvern Instruments &amp;#8226; www.halvern.example&lt;/a&gt;</translation>
+            <source>&lt;a style="color:white;font:18px calibri;text-decoration:none;font-weight:normal;border:none;" href="%1"&gt;%2 &amp;#8226; www.halvern.example&lt;/a&gt;</source>
+            <translation>&lt;a style="color:white;font:18px calibri;text-decoration:none;font-weight:normal;border:none;" href="%1"&gt;%2 &amp;#8226; www.halvern.example&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>Version %1</source>
+            <translation>Версия %1</translation>
         </message>
     </context>
 </TS>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
     <context>
+        <name>Launcher</name>
+        <message>
+            <source>Searching for analyzers…</source>
+            <translation>Поиск анализаторов…</translation>
+        </message>
+        <message>
+            <source>Loading…</source>
+            <translation>Загрузка…</translation>
+        </message>
+    </context>
+    <context>
         <name>TessaraAbout</name>
         <message>
             <source>&lt;span style="color:white;font:16px calibri;"&gt;&lt;b&gt;Tessara&lt;/b&gt; - is a software for checking the metrological characteristics of measurement instruments produced Halvern.&lt;br&gt;&lt;b&gt;Tessara&lt;/b&gt; allows to  perform semiautomatic tests in according to relevant &lt;br&gt; documents, save and print data. &lt;br&gt;</source>

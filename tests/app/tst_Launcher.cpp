@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,11 +30,15 @@ namespace {
 
 const QString kLocalizationFolder = QStringLiteral(TESSARA_BIN_DIR "/localization");
 
-// The program's main window on a core with one simulated ZN1103 on its address list.
+// The program's main window on a core with one simulated ZN1103 on its address list; `maker`,
+// when given, is the maker's name in the settings file.
 struct Fixture
 {
-    explicit Fixture(const std::function<void(TessaraCore*)>& beforeWindow = nullptr)
+    explicit Fixture(const std::function<void(TessaraCore*)>& beforeWindow = nullptr, const QString& maker = QString())
     {
+        if (!maker.isNull())
+            QSettings(bench.home() + QStringLiteral("/config/Tessara/Tessara.ini"), QSettings::IniFormat)
+                .setValue(QStringLiteral("periodic/manufacturer"), maker);
         bench.writeDevice(QStringLiteral("ZN1103"));
         bench.addAnalyzer(QStringLiteral("ZN1103"), QStringLiteral("21000001"));
         core = bench.start();
@@ -84,18 +89,35 @@ private slots:
 
 void tst_Launcher::interactiveStartBehindTheSplash()
 {
-    Fixture fixture;
+    Fixture fixture([](TessaraCore* core) { core->setAppVersion(QStringLiteral("2.2.391.2179")); },
+                    QStringLiteral("Brim & Halvern <Labs>"));
     FirstScreen* startScreen = fixture.window->getFirstScreen();
+    auto* devices = startScreen->findChild<QListWidget*>(QStringLiteral("listDevs"));
+    // What the splash says while the search finds the analyzer.
+    QStringList progressDuringSearch;
+    connect(devices->model(), &QAbstractItemModel::rowsInserted, this, [&progressDuringSearch] {
+        for (TessaraSplashScreen* splash : splashScreens()) {
+            auto* progress = splash->findChild<QLabel*>(QStringLiteral("lProgress"));
+            progressDuringSearch << (progress->isVisible() ? progress->text() : QStringLiteral("(hidden)"));
+        }
+    });
     QElapsedTimer clock;
     clock.start();
     Launcher::startInteractively(*fixture.window, *fixture.core);
 
     // The search ran before the event loop; the splash covers the start screen.
-    QCOMPARE(startScreen->findChild<QListWidget*>(QStringLiteral("listDevs"))->count(), 1);
+    QCOMPARE(devices->count(), 1);
     const QList<TessaraSplashScreen*> splash = splashScreens();
     QCOMPARE(splash.size(), 1);
     QPointer<TessaraSplashScreen> shown = splash.first();
     QVERIFY(shown->isVisible());
+    QCOMPARE(progressDuringSearch, QStringList{QString::fromUtf8("Searching for analyzers…")});
+    QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("lProgress"))->text(), QString::fromUtf8("Loading…"));
+    // The version and the maker's name come from the settings; the name is text, not markup.
+    QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("lVersion"))->text(), QStringLiteral("Version 2.2.391.2179"));
+    const QString makerLine = shown->findChild<QLabel*>(QStringLiteral("lURL"))->text();
+    QVERIFY2(makerLine.contains(QStringLiteral(">Brim &amp; Halvern &lt;Labs&gt; &#8226; www.halvern.example</a>")),
+             qPrintable(makerLine));
     QVERIFY(startScreen->isHidden());
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2((shown->geometry().center() - screen.center()).manhattanLength() <= 2,

@@ -8,11 +8,14 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
 const QString kBundleSource = QStringLiteral(TESSARA_SOURCE_DIR "/app/resources");
+// The build's description of bundle A: every file at its place, kept or drawn.
+const QString kBundleDescription = QStringLiteral(BUNDLE_QRC);
 
 // The images the windows need: the tool-bar sets (base, active, disabled, selected), the
 // partial sets and the single pictures.
@@ -151,13 +154,58 @@ private slots:
 
     void resourceCompilerListsTheBundle()
     {
-        const QDir source(kBundleSource);
         QStringList listed;
-        const QString out = run(QStringLiteral(RCC_COMMAND), {"--list", source.filePath("resources.qrc")});
-        for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
-            listed << source.relativeFilePath(line.trimmed());
+        const QString out = run(QStringLiteral(RCC_COMMAND), {"--list-mapping", kBundleDescription});
+        for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+            listed << line.section('\t', 0, 0).mid(2);
+            QVERIFY2(QFileInfo(line.section('\t', 1)).isFile(), qPrintable(line));
+        }
         listed.sort();
         QCOMPARE(listed, bundleNames());
+    }
+
+    // The build draws the art from its SVG drawings; a drawing it cannot use stops the build
+    // with a reason instead of leaving an empty picture, and leaves no file behind.
+    void rasteriserRefusesWhatItCannotDraw_data()
+    {
+        QTest::addColumn<QString>("drawing");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("reason");
+        const QString ring = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">"
+                                            "<circle cx=\"5\" cy=\"5\" r=\"4\" fill=\"#fff\"/></svg>");
+        QTest::newRow("missing drawing") << QString() << QStringList() << "cannot read";
+        QTest::newRow("no SVG") << "PNG?" << QStringList() << "no SVG drawing";
+        QTest::newRow("letters as text")
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><text>T</text></svg>" << QStringList()
+            << "draw the letters as paths";
+        QTest::newRow("nothing drawn")
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><g/></svg>" << QStringList()
+            << "draws nothing";
+        QTest::newRow("view beside the drawing") << ring << QStringList{"view=20,20,5,5"} << "draws nothing";
+        QTest::newRow("colour without #") << ring << QStringList{"colour=red"} << "bad option";
+        QTest::newRow("unknown option") << ring << QStringList{"scale=2"} << "bad option";
+    }
+
+    void rasteriserRefusesWhatItCannotDraw()
+    {
+        QFETCH(QString, drawing);
+        QFETCH(QStringList, options);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString svg = folder.filePath(QStringLiteral("drawing.svg"));
+        if (!drawing.isNull()) {
+            QFile file(svg);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(drawing.toUtf8());
+        }
+        const QString png = folder.filePath(QStringLiteral("out.png"));
+        QProcess tool;
+        tool.start(QStringLiteral(RASTERISE_COMMAND), QStringList{svg, png, "16x16"} + options);
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 1);
+        const QString error = QString::fromLocal8Bit(tool.readAllStandardError());
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY(!QFile::exists(png));
     }
 
     void identifyConfirmsTheImages_data()
@@ -179,8 +227,11 @@ private slots:
         const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
         if (identify.isEmpty())
             SKIP_WITHOUT_OUTSIDE_TOOL("ImageMagick's identify is not installed");
+        // The file as the bundle takes it: kept in the sources or drawn by the build.
+        const QString path = QDir(QFileInfo(kBundleDescription).path()).filePath(file);
         int exitCode = -1;
-        const QString out = run(identify, {"-format", "%m %wx%h\\n", kBundleSource + "/" + file}, &exitCode);
+        const QString out = run(identify, {"-format", "%m %wx%h\\n", QFile::exists(path) ? path : kBundleSource + "/" + file},
+                                &exitCode);
         QCOMPARE(exitCode, 0);
         QCOMPARE(out, expected);
     }
