@@ -14,9 +14,9 @@
 // the box empty is an error, and the output file is replaced only once it is whole.
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -56,9 +56,8 @@ bool isBlank(const QImage& image)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Paths only, drawn into an image: no window system is needed.
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3)
         return fail(QStringLiteral("usage: tessara_rasterise <drawing.svg> <out> <width>x<height> [option=value ...]"));
