@@ -93,6 +93,7 @@ void SimInstrument::clearFaults()
     m_faultOpcZero = false;
     m_faultZeroTerms = false;
     m_faultShortList = false;
+    m_faultRefuseSave = false;
 }
 
 // ---- channel state ----------------------------------------------------------------------
@@ -116,6 +117,7 @@ void SimInstrument::preset()
     m_autoRipple = true;
     m_outputOn = true;
     m_coefficientMethodPorts.clear();
+    m_write = CoefficientWrite();
     m_calibration = Calibration();
     m_correctionOn = false;
     m_collectionPending = false;
@@ -341,8 +343,21 @@ QVector<SimComplex> SimInstrument::correctedData(const Sweep &sweep, const Trace
             out[k] = SimNetwork::correctReflection(calibrationPath(s, s, k), raw.at(k));
         return out;
     }
-    // Two-port correction needs all four raw parameters of the calibrated pair.
     const int a = cal.ports.at(0), b = cal.ports.at(1);
+    // A written one-path calibration ("<receiver>,<source>") holds the terms of its source's
+    // direction only: the source's reflection, and the path with the enhanced response.
+    if (cal.type == CalibrationType::OnePath && !cal.terms.contains(termKey(SimTerm::ED, a, a))) {
+        if (s != b)
+            return raw;
+        const QVector<SimComplex> reflection = rawData(sweep, b, b);
+        for (int k = 0; k < raw.size(); ++k) {
+            const SimPathTerms terms = calibrationPath(r, s, k);
+            const SimComplex gamma = SimNetwork::correctReflection(terms, reflection.at(k));
+            out[k] = r == s ? gamma : (raw.at(k) - terms.ex) * (1.0 - terms.es * gamma) / terms.et;
+        }
+        return out;
+    }
+    // Two-port correction needs all four raw parameters of the calibrated pair.
     const QVector<SimComplex> maa = rawData(sweep, a, a), mba = rawData(sweep, b, a);
     const QVector<SimComplex> mab = rawData(sweep, a, b), mbb = rawData(sweep, b, b);
     for (int k = 0; k < raw.size(); ++k) {
@@ -442,6 +457,47 @@ void SimInstrument::startCollection(CalibrationType type, const QVector<int> &po
 
 // Finishes a calibration as the operator would on the analyzer. The measured terms are the
 // hardware's present terms (raw or factory-corrected) with the residual of this calibration.
+// A port with a cable on it is calibrated at the cable's far end: its error box takes the
+// cable on, and so do the paths that start or end there.
+void SimInstrument::moveToCableEnds(Calibration &cal) const
+{
+    const QVector<int> &ports = cal.ports;
+    for (int p : ports) {
+        if (!m_dut.hasCable(p))
+            continue;
+        const int other = cal.type != CalibrationType::Solt1 ? ports.at(ports.at(0) == p ? 1 : 0) : 0;
+        QVector<SimComplex> ed = cal.terms.value(termKey(SimTerm::ED, p, p));
+        QVector<SimComplex> es = cal.terms.value(termKey(SimTerm::ES, p, p));
+        QVector<SimComplex> er = cal.terms.value(termKey(SimTerm::ER, p, p));
+        QVector<SimComplex> el = cal.terms.value(termKey(SimTerm::EL, p, other));
+        QVector<SimComplex> etIn = cal.terms.value(termKey(SimTerm::ET, p, other));
+        QVector<SimComplex> etOut = cal.terms.value(termKey(SimTerm::ET, other, p));
+        for (int k = 0; k < cal.frequencies.size(); ++k) {
+            const SimSMatrix c = m_dut.cable(p, cal.frequencies.at(k));
+            const SimComplex tau2 = c.s21 * c.s12;
+            const SimComplex d = 1.0 - es[k] * c.s11;
+            if (other != 0) {
+                // Leaving through the cable, and arriving through it at this port.
+                const SimComplex dl = 1.0 - c.s11 * el[k];
+                etOut[k] *= c.s21 / d;
+                etIn[k] *= c.s12 / dl;
+                el[k] = c.s22 + tau2 * el[k] / dl;
+            }
+            ed[k] += er[k] * c.s11 / d;
+            er[k] *= tau2 / (d * d);
+            es[k] = c.s22 + tau2 * es[k] / d;
+        }
+        cal.terms.insert(termKey(SimTerm::ED, p, p), ed);
+        cal.terms.insert(termKey(SimTerm::ES, p, p), es);
+        cal.terms.insert(termKey(SimTerm::ER, p, p), er);
+        if (other != 0) {
+            cal.terms.insert(termKey(SimTerm::EL, p, other), el);
+            cal.terms.insert(termKey(SimTerm::ET, p, other), etIn);
+            cal.terms.insert(termKey(SimTerm::ET, other, p), etOut);
+        }
+    }
+}
+
 bool SimInstrument::completeCalibration(CalibrationType type, const QVector<int> &ports, QByteArray *error)
 {
     return completeCalibration(type, ports, m_kitResidualDb.value(m_activeKit, DefaultKitResidualDb), error);
@@ -482,42 +538,7 @@ bool SimInstrument::completeCalibration(CalibrationType type, const QVector<int>
             add(SimTerm::ET, r, s);
         }
     }
-    // A port with a cable on it is calibrated at the cable's far end: its error box takes the
-    // cable on, and so do the paths that start or end there.
-    for (int p : ports) {
-        if (!m_dut.hasCable(p))
-            continue;
-        const int other = type != CalibrationType::Solt1 ? ports.at(ports.at(0) == p ? 1 : 0) : 0;
-        QVector<SimComplex> ed = cal.terms.value(termKey(SimTerm::ED, p, p));
-        QVector<SimComplex> es = cal.terms.value(termKey(SimTerm::ES, p, p));
-        QVector<SimComplex> er = cal.terms.value(termKey(SimTerm::ER, p, p));
-        QVector<SimComplex> el = cal.terms.value(termKey(SimTerm::EL, p, other));
-        QVector<SimComplex> etIn = cal.terms.value(termKey(SimTerm::ET, p, other));
-        QVector<SimComplex> etOut = cal.terms.value(termKey(SimTerm::ET, other, p));
-        for (int k = 0; k < cal.frequencies.size(); ++k) {
-            const SimSMatrix c = m_dut.cable(p, cal.frequencies.at(k));
-            const SimComplex tau2 = c.s21 * c.s12;
-            const SimComplex d = 1.0 - es[k] * c.s11;
-            if (other != 0) {
-                // Leaving through the cable, and arriving through it at this port.
-                const SimComplex dl = 1.0 - c.s11 * el[k];
-                etOut[k] *= c.s21 / d;
-                etIn[k] *= c.s12 / dl;
-                el[k] = c.s22 + tau2 * el[k] / dl;
-            }
-            ed[k] += er[k] * c.s11 / d;
-            er[k] *= tau2 / (d * d);
-            es[k] = c.s22 + tau2 * es[k] / d;
-        }
-        cal.terms.insert(termKey(SimTerm::ED, p, p), ed);
-        cal.terms.insert(termKey(SimTerm::ES, p, p), es);
-        cal.terms.insert(termKey(SimTerm::ER, p, p), er);
-        if (other != 0) {
-            cal.terms.insert(termKey(SimTerm::EL, p, other), el);
-            cal.terms.insert(termKey(SimTerm::ET, p, other), etIn);
-            cal.terms.insert(termKey(SimTerm::ET, other, p), etOut);
-        }
-    }
+    moveToCableEnds(cal);
     m_calibration = cal;
     m_correctionOn = true;
     return true;

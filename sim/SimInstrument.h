@@ -118,6 +118,9 @@ private:
     void registerReceiverCommands();
     // Clearing a collection in progress (SimInstrumentOnePathCommands.cpp).
     void registerOnePathCommands();
+    // Calibrations written term by term (SimInstrumentCoefficientCommands.cpp).
+    void registerCoefficientCommands();
+    QVector<quint32> requiredWriteTerms() const;
 
     // Channel state
     void preset();
@@ -151,6 +154,7 @@ private:
     void startCollection(CalibrationType type, const QVector<int> &ports);
     bool completeCalibration(CalibrationType type, const QVector<int> &ports, QByteArray *error);
     bool completeCalibration(CalibrationType type, const QVector<int> &ports, double residualDb, QByteArray *error);
+    void moveToCableEnds(Calibration &cal) const;
     static quint32 termKey(SimTerm term, int receiver, int source);
     static QByteArray typeName(CalibrationType type);
 
@@ -183,6 +187,16 @@ private:
     bool m_autoRipple = true;           // recorded only
     bool m_outputOn = true;
     QVector<int> m_coefficientMethodPorts;   // recorded, not modelled
+
+    // A calibration being written: its type, ports (as the method named them) and the terms
+    // written so far, by termKey().
+    struct CoefficientWrite {
+        CalibrationType type = CalibrationType::None;
+        QVector<int> ports;
+        QHash<quint32, QVector<SimComplex>> terms;
+    };
+    CoefficientWrite m_write;
+    bool m_faultRefuseSave = false;     // a saved calibration is dropped, the correction stays off
 
     // Sweeps
     quint64 m_sweepCount = 0;

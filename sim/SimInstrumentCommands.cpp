@@ -430,6 +430,7 @@ void SimInstrument::registerCommands()
 
     registerModuleCommands();
     registerTraceMathCommands();
+    registerCoefficientCommands();
 }
 
 // Test controls, in a namespace the system never sends.

@@ -6,8 +6,8 @@ void SimInstrument::registerOnePathCommands()
 {
     SimCommandTable &t = m_commands;
 
-    // Drops the standards measured so far: no collection is pending afterwards. The
-    // correction in use is left as it is.
+    // Drops the standards measured so far and the terms written but not saved: no collection
+    // is pending afterwards. The correction in use is left as it is.
     t.add("SENSe#:CORRection:COLLect:CLEar", [this](SimCall &c) {
         if (!checkChannel(c))
             return;
@@ -15,5 +15,6 @@ void SimInstrument::registerOnePathCommands()
         m_collectionPending = false;
         m_pendingType = CalibrationType::None;
         m_pendingPorts.clear();
+        m_write = CoefficientWrite();
     });
 }

@@ -1,6 +1,5 @@
 // Commands of the receivers beyond the S-parameter sweep: the output switch, reference
-// receivers with their source port, the one-path two-port collection and the recorded
-// coefficient method.
+// receivers with their source port and the one-path two-port collection.
 #include "SimInstrument.h"
 
 #include "SimRandom.h"
@@ -76,11 +75,6 @@ void SimInstrument::registerReceiverCommands()
         QVector<int> ports;
         if (checkChannel(c) && c.argumentCount(2, 2) && parsePorts(c, 0, 2, &ports))
             startCollection(CalibrationType::OnePath, ports);
-    }, Args);
-    t.add("SENSe#:CORRection:COEFficient:METHod:SOLT2", [this](SimCall &c) {
-        QVector<int> ports;
-        if (checkChannel(c) && c.argumentCount(2, 2) && parsePorts(c, 0, 2, &ports))
-            m_coefficientMethodPorts = ports;
     }, Args);
     t.add("SENSe#:CORRection:COEFficient:METHod:SOLT1", [this](SimCall &c) {
         QVector<int> ports;

@@ -1,6 +1,9 @@
-// The Accuracy Test page: the operator makes one-port calibrations of the test ports; the
-// accuracy-test computation (MODEL) works out the uncorrected parameters and their
-// stability from them. The wizard's steps stay locked until the step before has succeeded;
+// The Accuracy Test page: the operator makes one-port calibrations of the test ports and
+// measures a thru cable and the receivers; the accuracy-test computation (MODEL) works out
+// the uncorrected parameters, their stability and a two-port calibration, which the page
+// writes into the analyzer to measure verification attenuators and shorts defined by files.
+// The computation judges them into a result table and a verdict. The wizard's steps stay
+// locked until the step before has succeeded;
 // every step's data is kept in the report under "initialization/result/" and pushed to the
 // computation again when the report is reopened, without the analyzer.
 //
@@ -20,8 +23,12 @@ var AccuracyTest = {
     wizard: null,
     frequency: null,
     initialised: false,
+    // The computation's calibration has been written into the analyzer in this page life.
+    calibrationWritten: false,
     // Names of the plots the computation publishes, in page order.
     plotNames: [],
+    // The page's result table (a ResultTable of the judged rows).
+    results: null,
 
     // ---- configuration
 
@@ -283,6 +290,75 @@ var AccuracyTest = {
         return names;
     },
 
+    // The rows of the result table: every quantity the computation judges, with the bands of
+    // its limits; a row's key is the computation's ("<quantity>_<band>").
+    tableGroups: function (config) {
+        var limits = config.limits;
+        var groups = [];
+        var add = function (key, name, rows) {
+            groups.push({ name: name, prefix: key + '_', bands: rows, decimals: 2 });
+        };
+        var uncorrected = ['uncorrected_directivity', 'uncorrected_source_match', 'uncorrected_load_match'];
+        limits.uncorrected.forEach(function (l, i) { add(uncorrected[i], L(uncorrected[i]), l[1]); });
+        var stability = { eED: 'stabilities_directivity', eES: 'stabilities_source_match',
+                          eEL: 'stabilities_load_match', eER: 'stabilities_reflection',
+                          eET: 'stabilities_transmission' };
+        limits.stabilities.forEach(function (l) { add(stability[l[0]], L(stability[l[0]]), l[1]); });
+        limits.compression.forEach(function (l) { add('compression_' + l[0], L('compression_' + l[0]), l[1]); });
+        config.attenuators.forEach(function (attenuator, i) {
+            add('attenuation_transmission_atten_' + i + '_mg', LS('TransmissionMg', attenuator.name),
+                attenuator.transmission);
+            add('attenuation_transmission_atten_' + i + '_ph', LS('TransmissionPh', attenuator.name),
+                attenuator.transmission);
+        });
+        if (config.attenuators.length > 0) {
+            var low = config.attenuators[config.lowReflection];
+            if (low.reflection.length > 0) {
+                add('attenuation_reflection_mg', L('attenuation_reflection_mg'), low.reflection);
+                add('attenuation_reflection_ph', L('attenuation_reflection_ph'), low.reflection);
+            }
+        }
+        config.shorts.forEach(function (s, i) {
+            add('high_reflection_shotr_' + i + '_mg', LS('ShortMg', s.name), s.bands);
+            add('high_reflection_shotr_' + i + '_ph', LS('ShortPh', s.name), s.bands);
+        });
+        return groups;
+    },
+
+    // The computation's table rows (key -> {loLim, res, hiLim, ver} cells of {value, key})
+    // as the page table's cells: numbers where a cell holds a value, the verdict true or false
+    // where it is "pass" or "fail", null otherwise.
+    tableCells: function (published) {
+        var rows = published && published.data && typeof published.data === 'object' ? published.data : {};
+        var number = function (cell) {
+            return cell && cell.key === RESPARAM.VALUE && typeof cell.value === 'number' && isFinite(cell.value)
+                ? cell.value : null;
+        };
+        var cells = {};
+        Object.keys(rows).forEach(function (key) {
+            var row = rows[key];
+            if (!row || typeof row !== 'object')
+                return;
+            var ver = row.ver && row.ver.key === RESPARAM.VALUE ? row.ver.value : null;
+            cells[key] = { low: number(row.loLim), res: number(row.res), hi: number(row.hiLim),
+                           ver: ver === 'pass' ? true : ver === 'fail' ? false : null };
+        });
+        return cells;
+    },
+
+    // The computation published its table: the page table takes the rows, shows the verdict
+    // (empty while a row is not judged) and, in the editing view, keeps both in the report.
+    showResults: function (name) {
+        var A = AccuracyTest;
+        A.results.fill(A.tableCells(MODEL.GetNewData(name)));
+        var verdict = A.results.verdict();
+        ['verdict_result', 'header_verdict'].forEach(function (id) { setVerdict(document.getElementById(id), verdict); });
+        if (qt_ModeAppSRP === qt_VNATemplateMode.EDIT) {
+            REPORT.SetData('initialization/resultTable', A.results.toJSON());
+            REPORT.SetData('initialization/verdict', verdict);
+        }
+    },
+
     // The reference kit's tables (from the page library's kit data) as the computation
     // reads them: five flat [start, stop, value] lists.
     kitTables: function (rows) {
@@ -310,7 +386,7 @@ var AccuracyTest = {
         MODEL.init(config.devType, config.modelPorts, config.adapter, config.attenuators.length, config.lowReflection,
                    config.stabilities, config.compression, config.shorts.length, config.shortForCompression);
         A.plotNames.forEach(function (name) { MODEL.regObserver('at_plots.' + name, name); });
-        MODEL.regObserver('table_result', 'table_result', { string_res: [] });
+        MODEL.regObserver('table_result', 'table_result', { string_res: A.results.rowKeys() });
         MODEL.regObserver('verdict', 'table_result');
 
         var limits = config.limits;
@@ -396,6 +472,21 @@ var AccuracyTest = {
             }
             complete = !!terms;
         }
+        if (complete && A.hasCableKX()) {
+            var cable = A.savedTraces('thru_kx', A.KX_THRU_TRACES);
+            if (cable) {
+                A.pushThruKX(cable);
+                ++restored;
+            }
+            var match = cable ? A.numbers(A.saved('load_match_kx'), A.frequency.length) : null;
+            if (match) {
+                MODEL.setS11_ELF_for_KX(match);
+                ++restored;
+            }
+            var kxDevices = match ? A.deviceSteps() : [];
+            for (var k = 0; k < kxDevices.length && A.restoreDevice(kxDevices[k]); ++k)
+                ++restored;
+        }
         if (complete && A.hasThru()) {
             var thru = A.savedTraces('thru', A.THRU_TRACES);
             if (thru) {
@@ -407,6 +498,9 @@ var AccuracyTest = {
                 A.pushReceivers(receivers);
                 ++restored;
             }
+            var devices = receivers ? A.deviceSteps() : [];
+            for (var d = 0; d < devices.length && A.restoreDevice(devices[d]); ++d)
+                ++restored;
         }
         if (restored > 0)
             MODEL.update();
@@ -487,11 +581,57 @@ var AccuracyTest = {
         return AccuracyTest.config.ports.length === 2 && !AccuracyTest.config.kx;
     },
 
+    // The receiver port of a one-path analyzer: the second selected port, else port 2.
+    secondPort: function () {
+        return AccuracyTest.config.secondPort || 2;
+    },
+
+    // A one-path analyzer measures the cable from its source port to its receiver port.
+    hasCableKX: function () {
+        var A = AccuracyTest;
+        return A.config.kx && A.secondPort() <= A.config.countPorts && A.secondPort() !== A.config.ports[0];
+    },
+
+    KX_THRU_TRACES: ['S11', 'S21', 'S21max'],
+
+    pushThruKX: function (thru) {
+        MODEL.setThru(AccuracyTest.config.ports[0] - 1, thru.S11, thru.S21, thru.S21max);
+    },
+
+    // The cable of a one-path analyzer, forward only: S11 and S21 at the base power, S21 at
+    // the maximum power.
+    measureCableKX: function () {
+        var A = AccuracyTest;
+        return A.measureTraces('ThruMessage', function (p1) { return at_CableKX(p1, A.secondPort()); }, 'thru_kx',
+                               A.KX_THRU_TRACES, A.pushThruKX, [A.config.ports[0], A.secondPort()]);
+    },
+
+    // The load match of the receiver port at the cable's end, measured by the calibrated source
+    // port (dB).
+    measureLoadMatchKX: function () {
+        var A = AccuracyTest;
+        var port = A.config.ports[0];
+        qt_JSCanceled = false;
+        ENGINE.ShowMessage(L('Information'), LS('ThruMessage', port, A.secondPort()));
+        var result = at_CableKX_S11(port) || {};
+        ENGINE.signalCloseMessage();
+        qt_JSCanceled = false;
+        if (result.cancel)
+            return false;
+        var lists = A.pointLists(result, ['S11']);
+        if (!lists)
+            return false;
+        A.save('load_match_kx', lists.S11);
+        MODEL.setS11_ELF_for_KX(lists.S11);
+        MODEL.update();
+        return true;
+    },
+
     // A trace step of the pair: `step` (at_Cable, at_Receiver) run under `message`, its traces
     // `names` checked against the grid, kept under `name` and pushed by `push`.
-    measureTraces: function (message, step, name, names, push) {
+    measureTraces: function (message, step, name, names, push, pair) {
         var A = AccuracyTest;
-        var ports = A.config.ports;
+        var ports = pair || A.config.ports;
         qt_JSCanceled = false;
         ENGINE.ShowMessage(L('Information'), LS(message, ports[0], ports[1]));
         var result = step(ports[0], ports[1]) || {};
@@ -525,6 +665,248 @@ var AccuracyTest = {
         return A.measureTraces('ReceiverMessage', at_Receiver, 'receivers', A.RECEIVER_TRACES, A.pushReceivers);
     },
 
+    // ---- reference devices
+
+    // The definition of a device from a Touchstone file the operator picks, in MHz, dB and
+    // degrees: {frequency, S11mg, S11ph[, S21mg, S21ph, S12mg, S12ph, S22mg, S22ph]} for a
+    // two-port (`twoPort`) or a one-port file. Null when the operator cancelled or the file
+    // is not such a definition.
+    loadDefinition: function (twoPort) {
+        var A = AccuracyTest;
+        if (A.frequency)
+            LOAD_FILE.SetSourceFreq(A.frequency);
+        if (!(LOAD_FILE.Load(twoPort ? 's2p;' : 's1p;') > 0))
+            return null;
+        var file = LOAD_FILE.GetAll(qt_FileInfo.Freq_units.MHz, qt_FileInfo.Format.DB);
+        if (!file || file.fValidFreq === false)
+            return null;
+        return A.checkedDefinition(file, twoPort, 'amp');
+    },
+
+    // A definition's lists, all of as many finite numbers as its frequencies; null otherwise.
+    // `suffix` names the magnitude lists of `source` ("amp" in a loaded file, "mg" saved).
+    checkedDefinition: function (source, twoPort, suffix) {
+        var A = AccuracyTest;
+        if (!source || typeof source !== 'object')
+            return null;
+        var definition = { frequency: A.numbers(source.frequency) };
+        if (!definition.frequency)
+            return null;
+        var count = definition.frequency.length;
+        var names = twoPort ? A.TWO_PORT : ['S11'];
+        for (var i = 0; i < names.length; ++i) {
+            definition[names[i] + 'mg'] = A.numbers(source[names[i] + suffix], count);
+            definition[names[i] + 'ph'] = A.numbers(source[names[i] + 'ph'], count);
+            if (!definition[names[i] + 'mg'] || !definition[names[i] + 'ph'])
+                return null;
+        }
+        return definition;
+    },
+
+    TWO_PORT: ['S11', 'S21', 'S12', 'S22'],
+
+    pushAttenuatorDefinition: function (d) {
+        MODEL.setLoadAttenuator(d.frequency, d.S11mg, d.S11ph, d.S21mg, d.S21ph, d.S12mg, d.S12ph, d.S22mg, d.S22ph);
+    },
+
+    // The terms of the calibration the computation derived, in the order they are written:
+    // [term, receiver port, source port, name] with the first port driving, then the second.
+    writtenTerms: function (p1, p2, onePath) {
+        var list = [];
+        var directions = onePath ? [[p1, p2, 'F']] : [[p1, p2, 'F'], [p2, p1, 'R']];
+        directions.forEach(function (d) {
+            var s = d[0], r = d[1];
+            if (!onePath)
+                list.push(['EL', r, s, 'EL' + d[2]]);
+            list.push(['ET', r, s, 'ET' + d[2]], ['ES', s, s, 'ES' + d[2]], ['ED', s, s, 'ED' + d[2]],
+                      ['ER', s, s, 'ER' + d[2]]);
+        });
+        return list;
+    },
+
+    // Writes the computation's calibration of the pair into the analyzer (the one-path
+    // calibration on a one-path analyzer). False, with the reason shown, when the computation
+    // has none, its terms are not usable, the operator cancelled or the analyzer refused it.
+    writeCalibration: function () {
+        var A = AccuracyTest;
+        var ports = A.config.ports;
+        var onePath = A.config.kx;
+        var second = onePath ? (A.config.secondPort || 2) : ports[1];
+        var terms = onePath ? MODEL.getPATHCalibration(ports[0] - 1) : MODEL.getTXYZCalibration(ports[0] - 1, ports[1] - 1);
+        if (!terms || terms.error) {
+            ENGINE.ShowMessage(L('Attention'), L('NoTwoPortCalibration'), qt_Buttons.OK);
+            return false;
+        }
+        var written = A.writtenTerms(ports[0], second, onePath);
+        for (var i = 0; i < written.length; ++i) {
+            if (!A.numbers(terms[written[i][3]], 2 * A.frequency.length)) {
+                ENGINE.ShowMessage(L('Attention'), L('NoTwoPortCalibration'), qt_Buttons.OK);
+                return false;
+            }
+        }
+        var result = (onePath ? at_SetCalibration1PATH : at_SetCalibrationSOLT2)(ports[0], second, terms) || {};
+        if (result.cancel)
+            return false;
+        if (result.refused) {
+            ENGINE.ShowMessage(L('Attention'), L('FullTwoPortLoadError'), qt_Buttons.OK);
+            return false;
+        }
+        A.calibrationWritten = true;
+        return true;
+    },
+
+    // Runs a measurement of a reference device under `message`: the calibration written first
+    // when `always` or not yet in this page life, then `step`; its result, or null when the
+    // write or the step did not succeed (the reason has been shown).
+    withCalibration: function (message, always, step) {
+        var A = AccuracyTest;
+        if (always || !A.calibrationWritten) {
+            if (!A.writeCalibration())
+                return null;
+        }
+        qt_JSCanceled = false;
+        ENGINE.ShowMessage(L('Information'), message);
+        var result = step() || {};
+        ENGINE.signalCloseMessage();
+        qt_JSCanceled = false;
+        return result.cancel ? null : result;
+    },
+
+    // The lists `names` of `source`, each of `count` finite numbers (one per grid point when
+    // not given); null otherwise.
+    lists: function (source, names, count) {
+        var A = AccuracyTest;
+        if (!source || typeof source !== 'object')
+            return null;
+        var lists = {};
+        for (var i = 0; i < names.length; ++i) {
+            lists[names[i]] = A.numbers(source[names[i]], count || A.frequency.length);
+            if (!lists[names[i]])
+                return null;
+        }
+        return lists;
+    },
+
+    // The lists of a step's result as `lists` gives them; null, with the mismatch shown,
+    // otherwise.
+    pointLists: function (result, names, count) {
+        var lists = AccuracyTest.lists(result, names, count);
+        if (!lists)
+            ENGINE.ShowMessage(L('Attention'), L('PointsMismatch'), qt_Buttons.OK);
+        return lists;
+    },
+
+    ATTENUATOR_TRACES: ['S11mg', 'S11ph', 'S12mg', 'S12ph', 'S22mg', 'S22ph', 'S21mg', 'S21ph'],
+    ATTENUATOR_TRACES_KX: ['S11mg', 'S11ph', 'S21mg', 'S21ph'],
+
+    attenuatorTraces: function () {
+        return AccuracyTest.config.kx ? AccuracyTest.ATTENUATOR_TRACES_KX : AccuracyTest.ATTENUATOR_TRACES;
+    },
+
+    // Attenuator `index`: its definition, the calibration written, then S11, S12, S22 and S21
+    // in dB and degrees at its own settings; kept and pushed for both ports. Nothing is kept
+    // or pushed unless all of it succeeded.
+    measureAttenuator: function (index) {
+        var A = AccuracyTest;
+        var ports = A.config.ports;
+        var attenuator = A.config.attenuators[index];
+        var definition = at_Definition('attenuator', index);
+        if (!definition)
+            return false;
+        var second = A.config.kx ? A.secondPort() : ports[1];
+        var result = A.withCalibration(LS('AttenuatorMessage', attenuator.name, ports[0], second), true, function () {
+            return A.config.kx ? at_AttenuatorKX(ports[0], second, index) : at_Attenuator(ports[0], second, index);
+        });
+        var traces = result && A.pointLists(result, A.attenuatorTraces());
+        if (!traces)
+            return false;
+        A.save('attenuator_definition_' + index, definition);
+        A.save('attenuator_' + index, traces);
+        A.pushAttenuator(index, definition, traces);
+        MODEL.update();
+        return true;
+    },
+
+    // The definition, then the attenuator from the first port (S11, S21) and from the second
+    // (S22, S12).
+    pushAttenuator: function (index, definition, t) {
+        var ports = AccuracyTest.config.ports;
+        AccuracyTest.pushAttenuatorDefinition(definition);
+        MODEL.setAttenuator(ports[0] - 1, index, t.S11mg, t.S11ph, t.S21mg, t.S21ph);
+        if (!AccuracyTest.config.kx)
+            MODEL.setAttenuator(ports[1] - 1, index, t.S22mg, t.S22ph, t.S12mg, t.S12ph);
+    },
+
+    // Short `index` on `port`: its definition (once per short), then its corrected reflection
+    // in dB and degrees and its raw reflection at the base and the maximum power.
+    measureShort: function (index, port) {
+        var A = AccuracyTest;
+        var short = A.config.shorts[index];
+        var definition = A.savedDefinition('short_definition_' + index, false) || at_Definition('short', index);
+        if (!definition)
+            return false;
+        var result = A.withCalibration(LS('ShortMessage', short.name, port), false,
+                                       function () { return at_Short(port, index); });
+        var traces = result && A.pointLists(result, ['mg', 'ph']);
+        var smith = traces && A.pointLists(result, ['smith', 'smithMax'], 2 * A.frequency.length);
+        if (!smith)
+            return false;
+        var measured = { mg: traces.mg, ph: traces.ph, smith: smith.smith, smithMax: smith.smithMax };
+        A.save('short_definition_' + index, definition);
+        A.save('short_' + index + '_' + port, measured);
+        A.pushShort(index, port, definition, measured);
+        MODEL.update();
+        return true;
+    },
+
+    pushShort: function (index, port, d, m) {
+        MODEL.setLoadShort(index, d.frequency, d.S11mg, d.S11ph);
+        MODEL.setShort(port - 1, index, m.smith, m.smithMax, m.mg, m.ph);
+    },
+
+    // A definition kept in the report, checked; null when there is none or it is not usable.
+    savedDefinition: function (name, twoPort) {
+        return AccuracyTest.checkedDefinition(AccuracyTest.saved(name), twoPort, 'mg');
+    },
+
+    // The reference-device steps in wizard order: each attenuator, then each short on each
+    // port of the pair.
+    deviceSteps: function () {
+        var A = AccuracyTest;
+        var steps = [];
+        A.config.attenuators.forEach(function (attenuator, i) {
+            steps.push({ kind: 'attenuator', index: i, name: attenuator.name });
+        });
+        A.config.shorts.forEach(function (s, i) {
+            A.config.ports.forEach(function (port) {
+                steps.push({ kind: 'short', index: i, port: port, name: s.name });
+            });
+        });
+        return steps;
+    },
+
+    // The saved step data of a reference-device step pushed again; false when it is missing.
+    restoreDevice: function (step) {
+        var A = AccuracyTest;
+        if (step.kind === 'attenuator') {
+            var definition = A.savedDefinition('attenuator_definition_' + step.index, true);
+            var traces = definition && A.lists(A.saved('attenuator_' + step.index), A.attenuatorTraces());
+            if (!traces)
+                return false;
+            A.pushAttenuator(step.index, definition, traces);
+            return true;
+        }
+        var shortDefinition = A.savedDefinition('short_definition_' + step.index, false);
+        var m = A.saved('short_' + step.index + '_' + step.port);
+        var traces = shortDefinition && A.lists(m, ['mg', 'ph']);
+        var smith = traces && A.lists(m, ['smith', 'smithMax'], 2 * A.frequency.length);
+        if (!smith)
+            return false;
+        A.pushShort(step.index, step.port, shortDefinition,
+                    { mg: traces.mg, ph: traces.ph, smith: smith.smith, smithMax: smith.smithMax });
+        return true;
+    },
+
     buildControls: function () {
         var A = AccuracyTest;
         var steps = A.calibrations(A.config).map(function (c) {
@@ -532,13 +914,38 @@ var AccuracyTest = {
             return { title: title, text: LS('CalibrationText', c[0]), button: L('Calibration'),
                      run: function () { return A.calibrate(c[0], c[1]); } };
         });
+        A.pairSteps(steps);
+        if (A.hasCableKX()) {
+            steps.push({ title: L('ThruStep'), text: LS('ThruText', A.config.ports[0], A.secondPort()),
+                         button: L('Measurement'), run: A.measureCableKX });
+            steps.push({ title: L('LoadMatchStep'), text: LS('LoadMatchText', A.secondPort(), A.config.ports[0]),
+                         button: L('Measurement'), run: A.measureLoadMatchKX });
+        }
+        if (A.hasThru() || A.hasCableKX()) {
+            var second = A.config.kx ? A.secondPort() : A.config.ports[1];
+            A.deviceSteps().forEach(function (d) {
+                if (d.kind === 'attenuator') {
+                    steps.push({ title: LS('AttenuatorStep', d.name),
+                                 text: LS('AttenuatorText', d.name, A.config.ports[0], second),
+                                 button: L('Measurement'), run: function () { return A.measureAttenuator(d.index); } });
+                } else {
+                    steps.push({ title: LS('ShortStep', d.name, d.port), text: LS('ShortText', d.name, d.port),
+                                 button: L('Measurement'), run: function () { return A.measureShort(d.index, d.port); } });
+                }
+            });
+        }
+        A.wizard = new Wizard('controls', steps, { locked: true });
+    },
+
+    // The thru and the receivers of a two- or four-port analyzer (after the calibrations).
+    pairSteps: function (steps) {
+        var A = AccuracyTest;
         if (A.hasThru()) {
             steps.push({ title: L('ThruStep'), text: LS('ThruText', A.config.ports[0], A.config.ports[1]),
                          button: L('Measurement'), run: A.measureThru });
             steps.push({ title: L('ReceiverStep'), text: LS('ReceiverText', A.config.ports[0], A.config.ports[1]),
                          button: L('Measurement'), run: A.measureReceivers });
         }
-        A.wizard = new Wizard('controls', steps, { locked: true });
     },
 
     // ---- the page
@@ -560,7 +967,13 @@ var AccuracyTest = {
             at_plots[name] = new Plot(element.id, { title: L(name), yName: L('dB'),
                                                     seriesName: function (index) { return LS('PortN', index + 1); } });
         });
-        window.table_result = { Update: function () {} };
+        // The result table and the verdict: both objects are told of the computation's table;
+        // the table's update shows both.
+        var results = parent.appendChild(document.createElement('div'));
+        results.id = 'table_result';
+        addVerdictLine(parent);
+        A.results = new ResultTable('table_result', ResultTable.bandRows(A.tableGroups(A.config)), { decimals: 2 });
+        window.table_result = { Update: function (name) { A.showResults(name); } };
         window.verdict = { Update: function () {} };
     },
 
@@ -602,6 +1015,9 @@ var AccuracyTest = {
             return;
         REPORT.Clear('initialization');
         MODEL.clear();
+        A.calibrationWritten = false;
+        A.results = new ResultTable('table_result', ResultTable.bandRows(A.tableGroups(A.config)), { decimals: 2 });
+        ['verdict_result', 'header_verdict'].forEach(function (id) { setVerdict(document.getElementById(id), ''); });
         A.plotNames.forEach(function (name) { at_plots[name].clear(); });
         if (A.wizard)
             A.wizard.reset();
@@ -617,12 +1033,26 @@ var AccuracyTest = {
 
     // Print views: the page reports itself ready once built.
     finishPrint: function () {
-        var roles = { header_title: 'main_header', config_error: 'main_header' };
+        var roles = { header_title: 'main_header', config_error: 'main_header', verdict_line: 'main_header' };
         Array.prototype.forEach.call(document.querySelectorAll('#plots .plot'), function (plot) {
             roles[plot.id] = 'plot';
         });
         PrintLayout.arrange(roles, 'header');
         REPORT.setPrintReady();
+    },
+
+    // The first number of each pair of a scalar trace's data (value, 0, value, 0, ...).
+    firstOfPairs: function (pairs) {
+        var values = [];
+        for (var i = 0; i < pairs.length; i += 2)
+            values.push(pairs[i]);
+        return values;
+    },
+
+    // A list of numbers as the analyzer is sent it: each in the shortest text that reads back
+    // as the same double, comma-separated.
+    valuesText: function (values) {
+        return values.map(function (v) { return String(v); }).join(',');
     },
 
     // ---- analyzer sequences (script.js wraps them)
@@ -698,6 +1128,158 @@ var AccuracyTest = {
             return { R11: traces[0], R12: traces[1], R21: traces[2], R22: traces[3] };
         },
 
+        // The terms of `terms` (see writtenTerms) written as the analyzer's calibration of the
+        // pair over the calibration segments: the full two-port one, or with `onePath` the
+        // one-path one driven from p1. {refused} when the analyzer's correction is off after
+        // saving; {cancel} when its state could not be read.
+        writeCalibration: function (p1, p2, terms, onePath) {
+            var A = AccuracyTest;
+            A.analyzer.setSweep(A.config.calibrationSegments);
+            // The terms are the raw hardware's.
+            ENGINE.send('SYSTem:CORRection:STATe 0\n');
+            var traces = onePath ? ['S' + p1 + p1, 'S' + p2 + p1] : ['S' + p1 + p1, 'S' + p1 + p2, 'S' + p2 + p2, 'S' + p2 + p1];
+            ENGINE.send('CALCulate1:PARameter:COUNt ' + traces.length + '\n');
+            Analyzer.defineTraces(traces.map(function (name) { return [name, 'MLOG']; }));
+            ENGINE.send('TRIGger:SEQuence:SOURce INT\n');
+            ENGINE.send('SENSe1:CORRection:CLEar\n');
+            ENGINE.send('SENSe1:CORRection:COLLect:CLEar\n');
+            if (onePath) {
+                ENGINE.send('SENSe1:CORRection:COLLect:METHod:TYPE ERESponse\n');
+                ENGINE.send('SENSe1:CORRection:COEFficient:METHod:ERESponse ' + p2 + ',' + p1 + '\n');
+            } else {
+                ENGINE.send('SENSe1:CORRection:COLLect:METHod:TYPE SOLT2\n');
+                ENGINE.send('SENSe1:CORRection:COEFficient:METHod:SOLT2 ' + p2 + ',' + p1 + '\n');
+            }
+            A.writtenTerms(p1, p2, onePath).forEach(function (t) {
+                ENGINE.send('SENSe1:CORRection:COEFficient:DATA ' + t[0] + ',' + t[1] + ',' + t[2] + ','
+                            + A.valuesText(terms[t[3]]) + '\n');
+            });
+            ENGINE.send('SENSe1:CORRection:COEFficient:SAVE\n');
+            var state = ENGINE.sendAndRead('SENSe1:CORRection:STATe?\n');
+            if (state !== '0' && state !== '1')
+                return { cancel: true };
+            return { refused: state === '0' };
+        },
+
+        // The corrected attenuator between p1 and p2 at attenuator `index`'s settings: S11, S12,
+        // S22 and S21 in dB and degrees, one value per point; {cancel} as for sweepTraces.
+        attenuator: function (p1, p2, index) {
+            var A = AccuracyTest;
+            var segments = A.segments(A.config.bands, 'attenuator' + index);
+            A.analyzer.setSweep(segments);
+            var names = ['S11', 'S12', 'S22', 'S21'];
+            var parameters = ['S' + p1 + p1, 'S' + p1 + p2, 'S' + p2 + p2, 'S' + p2 + p1];
+            ENGINE.send('CALCulate1:PARameter:COUNt 4\n');
+            Analyzer.defineTraces(parameters.map(function (name) { return [name, 'MLOG']; }));
+            var magnitude = A.analyzer.sweepTraces(4, segments.points);
+            if (!magnitude)
+                return { cancel: true };
+            var phase = A.analyzer.formatTraces(4, 'PHASe', segments.points);
+            if (!phase)
+                return { cancel: true };
+            var result = {};
+            names.forEach(function (name, i) {
+                result[name + 'mg'] = A.firstOfPairs(magnitude[i]);
+                result[name + 'ph'] = A.firstOfPairs(phase[i]);
+            });
+            return result;
+        },
+
+        // The short on `port`: corrected in dB and degrees at the base power, then uncorrected
+        // (Smith chart, re,im) at the base and at the maximum power.
+        short: function (port) {
+            var A = AccuracyTest;
+            var base = A.segments(A.config.bands, 'base');
+            var max = A.segments(A.config.bands, 'max');
+            A.analyzer.setSweep(base);
+            ENGINE.send('CALCulate1:PARameter:COUNt 1\n');
+            Analyzer.defineTraces([['S' + port + port, 'MLOG']]);
+            var magnitude = A.analyzer.sweepTraces(1, base.points);
+            var phase = magnitude && A.analyzer.formatTraces(1, 'PHASe', base.points);
+            if (!phase)
+                return { cancel: true };
+            ENGINE.send('SENSe1:CORRection:STATe 0\n');
+            ENGINE.send('CALCulate1:SELected:FORMat SMITh\n');
+            var smith = A.analyzer.sweepTraces(1, base.points);
+            A.analyzer.setSweep(max);
+            var smithMax = smith && A.analyzer.sweepTraces(1, max.points);
+            ENGINE.send('SENSe1:CORRection:STATe 1\n');
+            if (!smithMax)
+                return { cancel: true };
+            return { mg: A.firstOfPairs(magnitude[0]), ph: A.firstOfPairs(phase[0]), smith: smith[0],
+                     smithMax: smithMax[0] };
+        },
+
+        // A one-path analyzer's cable from `port` to `second`, uncorrected: S11 and S21 at the
+        // base power, then S21 at the maximum power.
+        cableKX: function (port, second) {
+            var A = AccuracyTest;
+            var base = A.segments(A.config.bands, 'base');
+            var max = A.segments(A.config.bands, 'max');
+            var transmission = 'S' + second + port;
+            ENGINE.send('SYSTem:CORRection:STATe 0\n');
+            ENGINE.send('SENSe1:CORRection:STATe 0\n');
+            A.analyzer.setSweep(base);
+            ENGINE.send('CALCulate1:PARameter:COUNt 2\n');
+            Analyzer.defineTraces([['S' + port + port, 'SCOMplex'], [transmission, 'SCOMplex']]);
+            var low = A.analyzer.sweepTraces(2, base.points);
+            if (!low)
+                return { cancel: true };
+            A.analyzer.setSweep(max);
+            ENGINE.send('CALCulate1:PARameter:COUNt 1\n');
+            Analyzer.defineTraces([[transmission, 'SCOMplex']]);
+            var high = A.analyzer.sweepTraces(1, max.points);
+            if (!high)
+                return { cancel: true };
+            return { S11: low[0], S21: low[1], S21max: high[0] };
+        },
+
+        // The reflection at `port` in dB with the analyzer's own one-port calibration of the
+        // port switched on, over the calibration segments.
+        loadMatchKX: function (port) {
+            var A = AccuracyTest;
+            var segments = A.config.calibrationSegments;
+            A.analyzer.setSweep(segments);
+            ENGINE.send('CALCulate1:PARameter:COUNt 1\n');
+            Analyzer.defineTraces([['S' + port + port, 'MLOG']]);
+            ENGINE.send('SENSe1:CORRection:STATe 1\n');
+            var traces = A.analyzer.sweepTraces(1, segments.points);
+            if (!traces)
+                return { cancel: true };
+            return { S11: A.firstOfPairs(traces[0]) };
+        },
+
+        // The corrected attenuator from `port` towards `second` on a one-path analyzer: S11 and
+        // S21 in dB and degrees at attenuator `index`'s settings.
+        attenuatorKX: function (port, second, index) {
+            var A = AccuracyTest;
+            var segments = A.segments(A.config.bands, 'attenuator' + index);
+            A.analyzer.setSweep(segments);
+            ENGINE.send('CALCulate1:PARameter:COUNt 2\n');
+            Analyzer.defineTraces([['S' + port + port, 'MLOG'], ['S' + second + port, 'MLOG']]);
+            var magnitude = A.analyzer.sweepTraces(2, segments.points);
+            var phase = magnitude && A.analyzer.formatTraces(2, 'PHASe', segments.points);
+            if (!phase)
+                return { cancel: true };
+            return { S11mg: A.firstOfPairs(magnitude[0]), S11ph: A.firstOfPairs(phase[0]),
+                     S21mg: A.firstOfPairs(magnitude[1]), S21ph: A.firstOfPairs(phase[1]) };
+        },
+
+        // Traces 1 ... count of the sweep held shown in `format`, read again; null as for
+        // sweepTraces.
+        formatTraces: function (count, format, points) {
+            var traces = [];
+            for (var n = 1; n <= count; ++n) {
+                ENGINE.send('CALCulate1:PARameter' + n + ':SELect\n');
+                ENGINE.send('CALCulate1:SELected:FORMat ' + format + '\n');
+                var data = Analyzer.traceData(n, points);
+                if (data === null || isCanceled())
+                    return null;
+                traces.push(data);
+            }
+            return traces;
+        },
+
         // SOLT1 calibration of `port` by the operator, then its frequencies and ED, ES, ER.
         solt1: function (port) {
             var A = AccuracyTest;
@@ -743,6 +1325,59 @@ var AccuracyTest = {
                 return values;
             };
             return { R11: trace(1, 0), R12: trace(0.04, 1), R21: trace(0.04, 2), R22: trace(1, 3) };
+        },
+
+        // A definition on the test's grid: a 20 dB attenuator of 100 ps with -40 dB reflections,
+        // or a 30 ps offset short.
+        definition: function (kind) {
+            var frequency = AccuracyTest.frequency;
+            var list = function (value) { return frequency.map(value); };
+            var delay = function (ps) { return list(function (f) { return -360 * f * 1e6 * ps * 1e-12; }); };
+            if (kind === 'short')
+                return { frequency: frequency, S11mg: list(function () { return 0; }), S11ph: delay(60) };
+            var low = list(function () { return -40; });
+            var zero = list(function () { return 0; });
+            return { frequency: frequency, S11mg: low, S11ph: zero, S21mg: list(function () { return -20; }),
+                     S21ph: delay(100), S12mg: list(function () { return -20; }), S12ph: delay(100), S22mg: low,
+                     S22ph: zero };
+        },
+
+        // The demo attenuator measured close to its definition.
+        attenuator: function () {
+            if (!ENGINE.sleepJs(300, true))
+                return { cancel: true };
+            var d = AccuracyTest.demo.definition('attenuator');
+            var near = function (values, k) {
+                return values.map(function (v, i) { return v + 0.01 * Math.sin(i + k); });
+            };
+            return { S11mg: near(d.S11mg, 1), S11ph: near(d.S11ph, 2), S12mg: near(d.S12mg, 3), S12ph: near(d.S12ph, 4),
+                     S22mg: near(d.S22mg, 5), S22ph: near(d.S22ph, 6), S21mg: near(d.S21mg, 7), S21ph: near(d.S21ph, 8) };
+        },
+
+        cableKX: function () {
+            var thru = AccuracyTest.demo.thru();
+            return thru.cancel ? thru : { S11: thru.S11, S21: thru.S21, S21max: thru.S21max };
+        },
+
+        loadMatchKX: function () {
+            if (!ENGINE.sleepJs(300, true))
+                return { cancel: true };
+            return { S11: AccuracyTest.frequency.map(function (f, i) { return -30 + Math.sin(i); }) };
+        },
+
+        short: function () {
+            if (!ENGINE.sleepJs(300, true))
+                return { cancel: true };
+            var d = AccuracyTest.demo.definition('short');
+            var smith = function (scale) {
+                var values = [];
+                d.S11ph.forEach(function (ph) {
+                    values.push(-scale * Math.cos(ph * Math.PI / 180), -scale * Math.sin(ph * Math.PI / 180));
+                });
+                return values;
+            };
+            return { mg: d.S11mg.map(function (v, i) { return v - 0.002 * (i % 3); }), ph: d.S11ph, smith: smith(0.95),
+                     smithMax: smith(0.949) };
         },
 
         thru: function () {

@@ -1,13 +1,19 @@
 // The Accuracy Test page of the template bundle, live against the simulated analyzer: the
 // configuration it accepts, how it sets up the accuracy-test computation, the one-port
 // calibrations it takes and keeps, and how a reopened report comes back without traffic.
+#include "LoadFileTestTools.h"
 #include "PageBench.h"
 #include "ResourceLanguage.h"
 #include "TemporaryHome.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
+#include <complex>
 
 namespace {
 
@@ -86,7 +92,40 @@ public slots:
         calls.append({"setThru", {port, r, t, tMax}});
     }
     void setReceiver(int port, QVariantList r, QVariantList t) { calls.append({"setReceiver", {port, r, t}}); }
-    QVariantMap GetNewData(QString) { return QVariantMap(); }
+    QVariantMap getTXYZCalibration(int p1, int p2)
+    {
+        calls.append({"getTXYZCalibration", {p1, p2}});
+        return twoPort;
+    }
+    QVariantMap getPATHCalibration(int port)
+    {
+        calls.append({"getPATHCalibration", {port}});
+        return onePath;
+    }
+    void setLoadAttenuator(QVariantList f, QVariantList s11mg, QVariantList s11ph, QVariantList s21mg, QVariantList s21ph,
+                           QVariantList s12mg, QVariantList s12ph, QVariantList s22mg, QVariantList s22ph)
+    {
+        calls.append({"setLoadAttenuator", {f, s11mg, s11ph, s21mg, s21ph, s12mg, s12ph, s22mg, s22ph}});
+    }
+    void setAttenuator(int port, int index, QVariantList rMg, QVariantList rPh, QVariantList tMg, QVariantList tPh)
+    {
+        calls.append({"setAttenuator", {port, index, rMg, rPh, tMg, tPh}});
+    }
+    void setLoadShort(int index, QVariantList f, QVariantList mg, QVariantList ph)
+    {
+        calls.append({"setLoadShort", {index, f, mg, ph}});
+    }
+    void setShort(int port, int index, QVariantList smith, QVariantList smithMax, QVariantList mg, QVariantList ph)
+    {
+        calls.append({"setShort", {port, index, smith, smithMax, mg, ph}});
+    }
+    QVariantMap GetNewData(QString) { return published; }
+
+public:
+    // What the computation offers and publishes.
+    QVariantMap twoPort{{"error", "isEmpty"}};
+    QVariantMap onePath{{"error", "isEmpty"}};
+    QVariantMap published;
 };
 
 // Two ports, two bands, two attenuators (the second with reflection limits) and one short.
@@ -148,6 +187,64 @@ QString frequencyJson()
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
+// The simulator's own terms of ports 1 and 2 as the computation hands them out: ten flat
+// complex lists by name.
+QVariantMap trueTerms(PageBench& bench)
+{
+    const QMap<QString, QByteArray> names{{"EDF", "ED,1,1"}, {"ESF", "ES,1,1"}, {"ERF", "ER,1,1"}, {"ELF", "EL,2,1"},
+                                          {"ETF", "ET,2,1"}, {"EDR", "ED,2,2"}, {"ESR", "ES,2,2"}, {"ERR", "ER,2,2"},
+                                          {"ELR", "EL,1,2"}, {"ETR", "ET,1,2"}};
+    QVariantMap terms;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        QVariantList values;
+        const auto replies = bench.sim->instrument().execute("SIM:TERM? " + it.value()).replies;
+        for (const QByteArray& v : replies.value(0).text.split(','))
+            values << v.toDouble();
+        terms.insert(it.key(), values);
+    }
+    return terms;
+}
+
+// A Touchstone definition over 1 to 300 MHz: a two-port of `db` dB (reflections of -40 dB,
+// 100 ps), or a one-port offset short of 30 ps.
+QString writeDefinition(const QString& path, double db, bool twoPort)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    QTextStream out(&file);
+    out.setRealNumberPrecision(12);
+    out << "# MHz S RI R 50\n";
+    for (int k = 0; k <= 10; ++k) {
+        const double f = 0.5 + 30 * k;
+        if (twoPort) {
+            const auto s21 = std::polar(std::pow(10.0, -db / 20), -2 * M_PI * f * 1e6 * 100e-12);
+            out << f << " 0.01 0 " << s21.real() << ' ' << s21.imag() << ' ' << s21.real() << ' ' << s21.imag()
+                << " 0.01 0\n";
+        } else {
+            const auto s11 = -std::polar(1.0, -4 * M_PI * f * 1e6 * 30e-12);
+            out << f << ' ' << s11.real() << ' ' << s11.imag() << '\n';
+        }
+    }
+    return path;
+}
+
+// The published rows of the computation's table: key -> verdict text ("pass", "fail"), or
+// an empty text for a row without a judged point.
+QVariantMap publishedTable(const QMap<QString, QString>& rows)
+{
+    QVariantMap data;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        const bool judged = !it.value().isEmpty();
+        const auto cell = [judged](const QVariant& value) {
+            return QVariantMap{{"value", value}, {"key", judged ? 1 : 2}};
+        };
+        data.insert(it.key(), QVariantMap{{"loLim", cell(-1.0)}, {"res", cell(0.5)}, {"hiLim", cell(1.0)},
+                                          {"ver", cell(it.value())}});
+    }
+    return QVariantMap{{"data", data}};
+}
+
 } // namespace
 
 class tst_AccuracyTestPage : public QObject
@@ -171,6 +268,25 @@ class tst_AccuracyTestPage : public QObject
         return ok;
     }
 
+    // Opens the page without stabilities (`changes` besides) and runs its calibrations, thru
+    // and receivers on a thru; the computation then offers the simulator's own terms.
+    static void runToDevices(PageBench& bench, RecordingAccuracyTest& model, const Changes& changes = {})
+    {
+        Changes all = changes;
+        all.insert("stabilities_enabled", "false");
+        bench.model = &model;
+        bench.open(item(all));
+        QVERIFY(runStep(bench));
+        QVERIFY(runStep(bench));
+        bench.control("SIM:DUT:PAIR 1,2,THRU");
+        QVERIFY(runStep(bench, QByteArray()));
+        QVERIFY(runStep(bench, QByteArray()));
+        QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 4);
+        model.twoPort = trueTerms(bench);
+        model.calls.clear();
+        bench.clearCommands();
+    }
+
 private slots:
     void configurationErrorsSendNothing_data();
     void configurationErrorsSendNothing();
@@ -185,6 +301,12 @@ private slots:
     void clearTableRestartsTheWizard();
     void slotUpdatePushesTheUserKit();
     void thruAndReceiversOfThePair();
+    void calibrationWriteAndAttenuator();
+    void refusedCalibrationKeepsEarlierData_data();
+    void refusedCalibrationKeepsEarlierData();
+    void shortsAtBaseAndMaximumPower();
+    void resultTableAndVerdict_data();
+    void resultTableAndVerdict();
     void demoRunsWithoutAnalyzer();
     void russianTexts();
     void readAndPrintViews_data();
@@ -412,9 +534,11 @@ void tst_AccuracyTestPage::flagsAndKinds()
                                          "  return c[0] + ':' + c[1]; })").toStringList();
     QCOMPARE(offered, steps);
     // The calibrations, then the thru and the receivers of the pair (a one-path analyzer has
-    // neither).
+    // neither),
     const bool onePath = init.value(0).toInt() == 1;
-    QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(), steps.size() + (onePath ? 0 : 2));
+    // then per attenuator and per short and port (a one-path analyzer: its cable and its
+    // receiver port's match, and the short on its one port).
+    QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(), steps.size() + (onePath ? 2 + 2 + 1 : 2 + 2 + 2));
     QCOMPARE(bench.commands(), QStringList());
 }
 
@@ -692,7 +816,228 @@ void tst_AccuracyTestPage::thruAndReceiversOfThePair()
     QCOMPARE(model.callsOf("setReceiver").size(), 2);
     QCOMPARE(model.callsOf("setReceiver").value(1).args, received.value(1).args);
     QCOMPARE(bench.commands(), QStringList());
-    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 3);
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 4);
+}
+
+// The attenuator step: the definition from the operator's file, the computation's two-port
+// calibration written into the analyzer, then S11, S12, S22, S21 in dB and degrees at the
+// attenuator's settings, pushed for both ports and kept; reopened, pushed again.
+void tst_AccuracyTestPage::calibrationWriteAndAttenuator()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    runToDevices(bench, model);
+    ScriptedFiles files;
+    QTemporaryDir dir;
+    files.answer = writeDefinition(dir.path() + "/att20.s2p", 20, true);
+    bench.control("SIM:DUT:PAIR 1,2,ATT,20,100");
+    QVERIFY(runStep(bench, QByteArray()));
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(files.calls.size(), 1);
+    QVERIFY(files.calls.first().filter.contains("*.s2p"));
+
+    const QStringList sent = bench.commands();
+    const QStringList write = commandsFrom(sent, "TRIGger:SEQuence:SOURce INT");
+    QVERIFY(!write.isEmpty());
+    QCOMPARE(sent.mid(0, sent.size() - write.size()).filter("FORMat MLOG").size(), 4);
+    QCOMPARE(write.mid(0, 5), (QStringList{"TRIGger:SEQuence:SOURce INT", "SENSe1:CORRection:CLEar",
+                                           "SENSe1:CORRection:COLLect:CLEar",
+                                           "SENSe1:CORRection:COLLect:METHod:TYPE SOLT2",
+                                           "SENSe1:CORRection:COEFficient:METHod:SOLT2 2,1"}));
+    QStringList heads;
+    for (const QString& line : write.mid(5, 10))
+        heads << line.section(',', 0, 2);
+    const QString data = "SENSe1:CORRection:COEFficient:DATA ";
+    QCOMPARE(heads, (QStringList{data + "EL,2,1", data + "ET,2,1", data + "ES,1,1", data + "ED,1,1", data + "ER,1,1",
+                                 data + "EL,1,2", data + "ET,1,2", data + "ES,2,2", data + "ED,2,2", data + "ER,2,2"}));
+    QCOMPARE(write.value(5).split(',').size(), 3 + 2 * kPoints);
+    QCOMPARE(write.mid(15, 2), (QStringList{"SENSe1:CORRection:COEFficient:SAVE", "SENSe1:CORRection:STATe?"}));
+    // The attenuator's own settings: IF bandwidth 10 Hz, 0 dBm.
+    const QStringList measure = commandsFrom(write, "SENSe1:SEGMent:DATA");
+    QVERIFY(measure.value(0).endsWith(",6,10,0,200000000,300000000,5,10,0"));
+    QCOMPARE(measure.filter("FORMat MLOG").size(), 4);
+    QCOMPARE(measure.filter("FORMat PHASe").size(), 4);
+    QCOMPARE(measure.filter("FDATa?").size(), 8);
+
+    QCOMPARE(model.names(), (QStringList{"getTXYZCalibration", "setLoadAttenuator", "setAttenuator", "setAttenuator",
+                                         "update"}));
+    QCOMPARE(model.callsOf("getTXYZCalibration").value(0).args, (QVariantList{0, 1}));
+    // The definition in MHz and dB: -20 dB through, -40 dB reflections.
+    const QVariantList definition = model.callsOf("setLoadAttenuator").value(0).args;
+    QCOMPARE(definition.value(0).toList().size(), 11);
+    QCOMPARE(definition.value(0).toList().value(1).toDouble(), 30.5);
+    QVERIFY(std::abs(definition.value(3).toList().value(4).toDouble() + 20) < 1e-6);
+    QVERIFY(std::abs(definition.value(1).toList().value(4).toDouble() + 40) < 1e-6);
+    // Corrected by the written calibration the simulator's attenuator reads 20 dB both ways.
+    const auto attenuators = model.callsOf("setAttenuator");
+    QCOMPARE(attenuators.value(0).args.mid(0, 2), (QVariantList{0, 0}));
+    QCOMPARE(attenuators.value(1).args.mid(0, 2), (QVariantList{1, 0}));
+    for (const auto& call : attenuators) {
+        for (int t = 2; t < 6; ++t)
+            QCOMPARE(call.args.value(t).toList().size(), kPoints);
+        for (const QVariant& db : call.args.value(4).toList())
+            QVERIFY2(std::abs(db.toDouble() + 20) < 0.05, qPrintable(db.toString()));
+    }
+
+    // Reopened with the analyzer gone: the definition and both ports pushed again, nothing sent.
+    const QVariantList forward = attenuators.value(0).args;
+    model.calls.clear();
+    bench.sim.reset();
+    bench.engine.commandsSent = 0;
+    bench.load(EDIT);
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.engine.commandsSent, 0);
+    QCOMPARE(model.callsOf("setLoadAttenuator").size(), 1);
+    QCOMPARE(model.callsOf("setAttenuator").size(), 2);
+    QCOMPARE(model.callsOf("setAttenuator").value(0).args, forward);
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 5);
+}
+
+void tst_AccuracyTestPage::refusedCalibrationKeepsEarlierData_data()
+{
+    QTest::addColumn<QByteArray>("control");   // armed before the step
+    QTest::addColumn<bool>("offered");         // the computation offers a calibration
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("written");         // the write reached the analyzer
+    QTest::newRow("analyzer refuses the calibration")
+        << QByteArray("SIM:FAUL:CSAV 1") << true
+        << "ATTENTION!|The analyzer did not accept the full two-port calibration. Check the analyzer and repeat the step."
+        << true;
+    QTest::newRow("no calibration from the computation")
+        << QByteArray() << false
+        << "ATTENTION!|The two-port calibration is not available. Measure the thru cable and the receivers again."
+        << false;
+}
+
+// A calibration that cannot be written stops the step with the message: nothing is measured,
+// kept or pushed, and the step stays open.
+void tst_AccuracyTestPage::refusedCalibrationKeepsEarlierData()
+{
+    QFETCH(QByteArray, control);
+    QFETCH(bool, offered);
+    QFETCH(QString, message);
+    QFETCH(bool, written);
+    RecordingAccuracyTest model;
+    PageBench bench;
+    runToDevices(bench, model);
+    if (!offered)
+        model.twoPort = QVariantMap{{"error", "isEmpty"}};
+    if (!control.isEmpty())
+        bench.control(control);
+    ScriptedFiles files;
+    QTemporaryDir dir;
+    files.answer = writeDefinition(dir.path() + "/att20.s2p", 20, true);
+    QVERIFY(!runStep(bench, QByteArray()));
+    QCOMPARE(bench.errors(), QStringList());
+    QVERIFY2(bench.engine.messages.last().startsWith(message), qPrintable(bench.engine.messages.last()));
+    QCOMPARE(bench.commands().contains("SENSe1:CORRection:COEFficient:SAVE"), written);
+    QCOMPARE(bench.commands().filter("FDATa?"), QStringList());
+    QCOMPARE(model.callsOf("setLoadAttenuator").size(), 0);
+    QCOMPARE(model.callsOf("setAttenuator").size(), 0);
+    QCOMPARE(bench.js("REPORT.GetData('initialization/result/attenuator_0') || ''").toString(), QString());
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 4);
+}
+
+// A short on each port of the pair: its definition once, then corrected in dB and degrees at
+// the base power and raw in Smith form at the base and the maximum power.
+void tst_AccuracyTestPage::shortsAtBaseAndMaximumPower()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    runToDevices(bench, model, {{"calculation/attenuators", QString()}});
+    ScriptedFiles files;
+    QTemporaryDir dir;
+    files.answer = writeDefinition(dir.path() + "/short.s1p", 0, false);
+    bench.control("SIM:DUT:PORT 1,OSHort,30");
+    QVERIFY(runStep(bench, QByteArray()));
+    bench.control("SIM:DUT:PORT 2,OSHort,30");
+    QVERIFY(runStep(bench, QByteArray()));
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(files.calls.size(), 1);
+    QVERIFY(files.calls.first().filter.contains("*.s1p"));
+
+    const QStringList sent = bench.commands();
+    // The calibration is written once, before the first short.
+    QCOMPARE(sent.count("SENSe1:CORRection:COEFficient:SAVE"), 1);
+    const QStringList second = commandsFrom(sent, "CALCulate1:PARameter1:DEFine S22");
+    QCOMPARE(second.filter("FORMat SMITh").size(), 1);
+    // After the base-power sweeps, the maximum power's.
+    QCOMPARE(second.filter("SENSe1:SEGMent:DATA").size(), 1);
+    QVERIFY(second.filter("SENSe1:SEGMent:DATA").value(0).endsWith(",6,100,5,200000000,300000000,5,100,5"));
+
+    const auto shorts = model.callsOf("setShort");
+    QCOMPARE(shorts.size(), 2);
+    QCOMPARE(model.callsOf("setLoadShort").size(), 2);
+    QCOMPARE(model.callsOf("setLoadShort").value(0).args.value(0).toInt(), 0);
+    for (int port = 0; port < 2; ++port) {
+        const QVariantList args = shorts.value(port).args;
+        QCOMPARE(args.mid(0, 2), (QVariantList{port, 0}));
+        QCOMPARE(args.value(2).toList().size(), 2 * kPoints);
+        QCOMPARE(args.value(3).toList().size(), 2 * kPoints);
+        // Corrected, the short reflects fully.
+        for (const QVariant& db : args.value(4).toList())
+            QVERIFY2(std::abs(db.toDouble()) < 0.05, qPrintable(db.toString()));
+        QCOMPARE(args.value(5).toList().size(), kPoints);
+    }
+    QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(), 6);
+}
+
+void tst_AccuracyTestPage::resultTableAndVerdict_data()
+{
+    QTest::addColumn<QString>("missing");   // a row the computation has not judged
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("every row passes") << QString() << QString() << "pass" << "pass";
+    QTest::newRow("one row fails") << QString() << "attenuation_transmission_atten_1_ph_0" << "fail" << "fail";
+    QTest::newRow("one row without a point") << "high_reflection_shotr_0_mg_0" << QString() << "" << "";
+    QTest::newRow("a failing row and one not judged") << "uncorrected_load_match_0" << "compression_reflection_0"
+                                                      << "" << "";
+}
+
+// The table lists every judged quantity per band of its limits and registers those rows with
+// the computation; the verdict passes only when every row is judged and passes.
+void tst_AccuracyTestPage::resultTableAndVerdict()
+{
+    QFETCH(QString, missing);
+    QFETCH(QString, failing);
+    QFETCH(QString, verdict);
+    QFETCH(QString, shown);
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    // A name in the configuration is text, never markup.
+    const QString name = "<img src=x onerror=\"window.injected = 1\">";
+    bench.open(item({{"calculation/attenuators/attenuator[0]/name", name}}, {{"freq_list", frequencyJson()}}));
+    const QStringList rows{"uncorrected_directivity_0", "uncorrected_source_match_0", "uncorrected_load_match_0",
+                           "stabilities_directivity_0", "stabilities_source_match_0", "stabilities_load_match_0",
+                           "stabilities_reflection_0", "stabilities_transmission_0", "compression_transmission_0",
+                           "compression_reflection_0", "attenuation_transmission_atten_0_mg_0",
+                           "attenuation_transmission_atten_0_ph_0", "attenuation_transmission_atten_1_mg_0",
+                           "attenuation_transmission_atten_1_ph_0", "attenuation_reflection_mg_0",
+                           "attenuation_reflection_ph_0", "high_reflection_shotr_0_mg_0", "high_reflection_shotr_0_ph_0"};
+    for (const auto& call : model.callsOf("regObserver")) {
+        if (call.args.value(1) == "table_result")
+            QCOMPARE(call.args.value(2).toMap().value("string_res").toStringList(), rows);
+    }
+    QMap<QString, QString> published;
+    for (const QString& row : rows)
+        published.insert(row, row == failing ? "fail" : row == missing ? "" : "pass");
+    model.published = publishedTable(published);
+    bench.js("table_result.Update('table_result')");
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.js("document.getElementById('verdict_result').textContent").toString(), shown);
+    QCOMPARE(bench.js("REPORT.GetData('initialization/verdict') || ''").toString(), verdict);
+    QCOMPARE(bench.rowTexts("#table_result tbody tr[data-key]").size(), rows.size());
+    if (!failing.isEmpty()) {
+        QVERIFY(bench.js(QStringLiteral("document.querySelector('#table_result tr[data-key=\"%1\"] td.fail') !== null")
+                             .arg(failing)).toBool());
+    }
+    QVERIFY(bench.js("document.getElementById('table_result').textContent").toString().contains(name));
+    QVERIFY(bench.js("window.injected === undefined && document.querySelector('#table_result img') === null").toBool());
+    // The saved table gives the main table's summary the same verdict.
+    QCOMPARE(bench.js("ResultTable.fromJSON(REPORT.GetData('initialization/resultTable')).verdict()").toString(),
+             verdict);
 }
 
 // The demo steps run the wizard on canned data: nothing is sent, the computation's plots fill.
@@ -702,12 +1047,15 @@ void tst_AccuracyTestPage::demoRunsWithoutAnalyzer()
     bench.settings->setDemo(true);
     bench.open(item({{"stabilities_enabled", "false"}}));
     QVERIFY(bench.page->getTemplateInfo().editPage.contains("s_1.0/script_demo.js"));
-    for (int step = 0; step < 4; ++step)
+    // Calibrations, thru, receivers, both attenuators and the short on both ports.
+    for (int step = 0; step < 8; ++step)
         QVERIFY2(bench.js("AccuracyTest.wizard.runStep(0)").toBool(), qPrintable(QString::number(step)));
     bench.settle(300);
     QCOMPARE(bench.commands(), QStringList());
     QCOMPARE(bench.engine.commandsSent, 0);
     QTRY_VERIFY(bench.js("at_plots.uncorrected_directivity.seriesNames().length").toInt() > 0);
+    // The computation judges the rows the page registered.
+    QTRY_VERIFY(bench.js("document.querySelectorAll('#table_result td.pass, #table_result td.fail').length").toInt() > 0);
     QCOMPARE(bench.errors(), QStringList());
 }
 

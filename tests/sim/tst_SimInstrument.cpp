@@ -34,6 +34,11 @@ private slots:
     void moduleCalibration();
     void traceMath();
     void referenceReceiverLevels();
+    void switchTermOfTheOtherPort();
+    void receiverCompression();
+    void writtenCalibration();
+    void writtenCalibrationRefused_data();
+    void writtenCalibrationRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -106,6 +111,19 @@ QVector<std::complex<double>> complexes(const QByteArray &reply)
 double db(std::complex<double> z) { return 20 * std::log10(std::abs(z)); }
 
 const QByteArray twoSegments = "SENSe1:SEGMent:DATA 5,0,1,1,0,0,2,1e6,2e6,3,1000,0,2e9,3e9,2,100,-10";
+
+const QByteArray elevenPoints = "SENS:SEGM:DATA 5,0,0,0,0,0,1,1e8,3e9,11";
+
+// The ten terms of a two-port calibration of ports 1 and 2, as written: receiver, source.
+const QList<QByteArray> twoPortTerms{"EL,2,1", "ET,2,1", "ES,1,1", "ED,1,1", "ER,1,1",
+                                     "EL,1,2", "ET,1,2", "ES,2,2", "ED,2,2", "ER,2,2"};
+
+// Writes the hardware's own terms `terms` as calibration terms.
+void writeTrueTerms(SimInstrument &sim, const QList<QByteArray> &terms)
+{
+    for (const QByteArray &t : terms)
+        run(sim, {"SENS:CORR:COEF:DATA " + t + ',' + query(sim, "SIM:TERM? " + t)});
+}
 } // namespace
 
 void tst_SimInstrument::initTestCase()
@@ -745,6 +763,120 @@ void tst_SimInstrument::referenceReceiverLevels()
     run(sim, {"OUTP 1", "CALC:PAR:SPOR 2", "TRIG:SING"});
     QVERIFY(numbers(query(sim, "CALC1:TRAC1:DATA:FDAT?")).at(0) < -80);
     QCOMPARE(drainErrors(sim), QList<QByteArray>());
+}
+
+// The reference receiver of the port that does not drive reads what its switch sends back of
+// the wave arriving there: divided by the source's level and the raw transmission it is the
+// switch term, which with the port's own terms gives the path's load match.
+void tst_SimInstrument::switchTermOfTheOtherPort()
+{
+    SimInstrument sim(options(2, 7));
+    run(sim, {"SYST:CORR:STAT 0", "SENS:SWE:TYPE SEGM", elevenPoints, "SENS:BAND:RES 100", "SIM:DUT:PAIR 1,2,THRU",
+              "CALC:PAR:COUN 3", "CALC:PAR1:DEF S21", "CALC:PAR2:DEF R1", "CALC:PAR2:SPOR 1", "CALC:PAR3:DEF R2",
+              "CALC:PAR3:SPOR 1"});
+    for (const QByteArray n : {"1", "2", "3"})
+        run(sim, {"CALC:PAR" + n + ":SEL", "CALC:SEL:FORM SCOM"});
+    run(sim, {"TRIG:SOUR BUS", "TRIG:SING"});
+    const auto s21 = complexes(query(sim, "CALC1:TRAC1:DATA:FDAT?"));
+    const auto r1 = complexes(query(sim, "CALC1:TRAC2:DATA:FDAT?"));
+    const auto r2 = complexes(query(sim, "CALC1:TRAC3:DATA:FDAT?"));
+    const auto ed = complexes(query(sim, "SIM:TERM? ED,2,2"));
+    const auto es = complexes(query(sim, "SIM:TERM? ES,2,2"));
+    const auto er = complexes(query(sim, "SIM:TERM? ER,2,2"));
+    const auto el = complexes(query(sim, "SIM:TERM? EL,2,1"));
+    QCOMPARE(s21.size(), 11);
+    QCOMPARE(r2.size(), 11);
+    QCOMPARE(el.size(), 11);
+    for (int k = 0; k < 11; ++k) {
+        const std::complex<double> gamma = r2.at(k) / (r1.at(k) * s21.at(k));
+        QVERIFY2(std::abs(gamma) > 0.001 && std::abs(gamma) < 1, qPrintable(QString::number(std::abs(gamma))));
+        const std::complex<double> loadMatch = es.at(k) + er.at(k) * gamma / (1.0 - ed.at(k) * gamma);
+        QVERIFY2(std::abs(loadMatch - el.at(k)) < 1e-3, qPrintable(QString::number(k)));
+    }
+    QCOMPARE(drainErrors(sim), QList<QByteArray>());
+}
+
+// A receiver compresses at a high source power: a thru reads a few hundredths of a dB less
+// at +5 dBm than at -10 dBm.
+void tst_SimInstrument::receiverCompression()
+{
+    SimInstrument sim(options(2, 3));
+    run(sim, {"SYST:CORR:STAT 0", "SENS:SWE:TYPE SEGM", "SENS:BAND:RES 100", "SIM:DUT:PAIR 1,2,THRU", "CALC:PAR1:DEF S21",
+              "TRIG:SOUR BUS"});
+    auto level = [&](const QByteArray &dbm) {
+        run(sim, {"SENS:SEGM:DATA 5,0,0,1,0,0,1,1e9,1e9,1," + dbm, "TRIG:SING"});
+        return numbers(query(sim, "CALC1:TRAC1:DATA:FDAT?")).value(0);
+    };
+    const double drop = level("-10") - level("5");
+    QVERIFY2(drop > 0.02 && drop < 0.05, qPrintable(QString::number(drop)));
+    QCOMPARE(drainErrors(sim), QList<QByteArray>());
+}
+
+// Terms written one by one become the calibration when saved: the hardware's own terms
+// written back make a 20 dB attenuator read 20 dB both ways.
+void tst_SimInstrument::writtenCalibration()
+{
+    SimInstrument sim(options(2, 5));
+    run(sim, {"SYST:CORR:STAT 0", "SENS:SWE:TYPE SEGM", elevenPoints, "SENS:CORR:COLL:CLE",
+              "SENS:CORR:COLL:METH:TYPE SOLT2", "SENS:CORR:COEF:METH:SOLT2 2,1"});
+    writeTrueTerms(sim, twoPortTerms);
+    QCOMPARE(query(sim, "SENS:CORR:STAT?"), QByteArray("0"));
+    run(sim, {"SENS:CORR:COEF:SAVE"});
+    QCOMPARE(query(sim, "SENS:CORR:STAT?"), QByteArray("1"));
+    QCOMPARE(query(sim, "SENS1:CORR:TYPE1?"), QByteArray("SOLT2,2,1"));
+    QCOMPARE(query(sim, "SENS:CORR:COEF? ET,1,2"), query(sim, "SIM:TERM? ET,1,2"));
+
+    run(sim, {"SIM:DUT:PAIR 1,2,ATT,20,0", "CALC:PAR:COUN 2", "CALC:PAR1:DEF S21", "CALC:PAR2:DEF S12",
+              "CALC:PAR1:SEL", "CALC:SEL:FORM SCOM", "CALC:PAR2:SEL", "CALC:SEL:FORM SCOM", "TRIG:SOUR BUS",
+              "TRIG:SING"});
+    for (const QByteArray n : {"1", "2"}) {
+        const auto corrected = complexes(query(sim, "CALC1:TRAC" + n + ":DATA:FDAT?"));
+        QCOMPARE(corrected.size(), 11);
+        for (const auto z : corrected)
+            QVERIFY2(std::abs(z - 0.1) < 1e-3, qPrintable(QStringLiteral("%1 %2").arg(z.real()).arg(z.imag())));
+    }
+    QCOMPARE(drainErrors(sim), QList<QByteArray>());
+}
+
+void tst_SimInstrument::writtenCalibrationRefused_data()
+{
+    QTest::addColumn<QList<QByteArray>>("lines");   // "<terms>": the ten terms written
+    QTest::addColumn<QList<QByteArray>>("errors");
+    const QByteArray method = "SENS:CORR:COEF:METH:SOLT2 1,2";
+    const QByteArray oneTerm = "SENS:CORR:COEF:DATA ED,1,1," + QByteArray("0,0,").repeated(10) + "0,0";
+    QTest::newRow("term before a method") << QList<QByteArray>{oneTerm} << QList<QByteArray>{"-221"};
+    QTest::newRow("term the method has not")
+        << QList<QByteArray>{method, "SENS:CORR:COEF:DATA EL,1,1," + QByteArray("0,").repeated(21) + "0"}
+        << QList<QByteArray>{"-221"};
+    QTest::newRow("too few values") << QList<QByteArray>{method, "SENS:CORR:COEF:DATA ED,1,1,0,0"}
+                                    << QList<QByteArray>{"-109"};
+    QTest::newRow("not a number") << QList<QByteArray>{method, QByteArray(oneTerm).replace(",0,0,0,0", ",0,x,0,0")}
+                                  << QList<QByteArray>{"-104"};
+    QTest::newRow("a term missing") << QList<QByteArray>{method, oneTerm, "SENS:CORR:COEF:SAVE"}
+                                    << QList<QByteArray>{"-221"};
+    QTest::newRow("cleared before saving")
+        << QList<QByteArray>{method, "<terms>", "SENS:CORR:COLL:CLE", "SENS:CORR:COEF:SAVE"} << QList<QByteArray>{"-221"};
+    QTest::newRow("refused by the analyzer")
+        << QList<QByteArray>{"SIM:FAUL:CSAV 1", method, "<terms>", "SENS:CORR:COEF:SAVE"} << QList<QByteArray>();
+}
+
+// A calibration that is not complete, or that the analyzer refuses, never becomes the
+// calibration: the correction stays off and no calibration type is reported.
+void tst_SimInstrument::writtenCalibrationRefused()
+{
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(QList<QByteArray>, errors);
+    SimInstrument sim(options(2, 5));
+    run(sim, {"SYST:CORR:STAT 0", "SENS:SWE:TYPE SEGM", elevenPoints});
+    for (const QByteArray &line : lines) {
+        if (line == "<terms>")
+            writeTrueTerms(sim, twoPortTerms);
+        else
+            run(sim, {line});
+    }
+    QCOMPARE(drainErrors(sim), errors);
+    QCOMPARE(query(sim, "SENS:CORR:STAT?"), QByteArray("0"));
+    QCOMPARE(query(sim, "SENS1:CORR:TYPE1?"), QByteArray("NONE"));
 }
 
 QTEST_GUILESS_MAIN(tst_SimInstrument)

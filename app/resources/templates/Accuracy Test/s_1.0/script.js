@@ -1,7 +1,7 @@
 // Analyzer steps of the Accuracy Test. Each returns what it read (frequencies in Hz, error
 // terms and traces as re,im pairs), with `cancel` when the operator cancelled or an answer
 // could not be read and `error` when the terms hold zeros. The sequences are the family's
-// (AccuracyTest.analyzer); steps the wizard does not offer yet leave the analyzer alone.
+// (AccuracyTest.analyzer); steps the wizard does not offer leave the analyzer alone.
 
 // The test's default sweep: the calibration segments.
 function at_Default() {
@@ -32,24 +32,32 @@ function at_Receiver(p1, p2) {
     return AccuracyTest.analyzer.receivers(p1, p2);
 }
 
-function at_SetCalibrationSOLT2() {
-    return { cancel: true };
+// The computation's two-port calibration (terms by name, see AccuracyTest.writtenTerms)
+// written into the analyzer; {refused} when the analyzer did not take it.
+function at_SetCalibrationSOLT2(p1, p2, terms) {
+    return AccuracyTest.analyzer.writeCalibration(p1, p2, terms, false);
 }
 
-function at_SetCalibration1PATH() {
-    return { cancel: true };
+// The one-path calibration driven from p1 towards p2.
+function at_SetCalibration1PATH(p1, p2, terms) {
+    return AccuracyTest.analyzer.writeCalibration(p1, p2, terms, true);
 }
 
 function at_SetCalibrationSOLT1() {
     return { cancel: true };
 }
 
-function at_Attenuator() {
-    return { cancel: true };
+// A reference device's definition file ("attenuator" or "short"), picked by the operator.
+function at_Definition(kind, index) {
+    return AccuracyTest.loadDefinition(kind === 'attenuator');
 }
 
-function at_Short() {
-    return { cancel: true };
+function at_Attenuator(p1, p2, index) {
+    return AccuracyTest.analyzer.attenuator(p1, p2, index);
+}
+
+function at_Short(port, index) {
+    return AccuracyTest.analyzer.short(port);
 }
 
 function at_MeasRef() {
@@ -60,14 +68,16 @@ function at_CreateCalibration() {
     return { cancel: true };
 }
 
-function at_CableKX() {
-    return { cancel: true };
+// One-path analyzers: the cable from the source port to the receiver port, the attenuator
+// from the source port, and the receiver port's match at the cable's end.
+function at_CableKX(port, second) {
+    return AccuracyTest.analyzer.cableKX(port, second);
 }
 
-function at_AttenuatorKX() {
-    return { cancel: true };
+function at_AttenuatorKX(port, second, index) {
+    return AccuracyTest.analyzer.attenuatorKX(port, second, index);
 }
 
-function at_CableKX_S11() {
-    return { cancel: true };
+function at_CableKX_S11(port) {
+    return AccuracyTest.analyzer.loadMatchKX(port);
 }

@@ -29,24 +29,29 @@ function at_Receiver(p1, p2) {
     return AccuracyTest.demo.receivers();
 }
 
-function at_SetCalibrationSOLT2() {
-    return { cancel: true };
+// The demo analyzer takes every calibration written.
+function at_SetCalibrationSOLT2(p1, p2, terms) {
+    return {};
 }
 
-function at_SetCalibration1PATH() {
-    return { cancel: true };
+function at_SetCalibration1PATH(p1, p2, terms) {
+    return {};
 }
 
 function at_SetCalibrationSOLT1() {
     return { cancel: true };
 }
 
-function at_Attenuator() {
-    return { cancel: true };
+function at_Definition(kind, index) {
+    return AccuracyTest.demo.definition(kind);
 }
 
-function at_Short() {
-    return { cancel: true };
+function at_Attenuator(p1, p2, index) {
+    return AccuracyTest.demo.attenuator();
+}
+
+function at_Short(port, index) {
+    return AccuracyTest.demo.short();
 }
 
 function at_MeasRef() {
@@ -57,14 +62,15 @@ function at_CreateCalibration() {
     return { cancel: true };
 }
 
-function at_CableKX() {
-    return { cancel: true };
+function at_CableKX(port, second) {
+    return AccuracyTest.demo.cableKX();
 }
 
-function at_AttenuatorKX() {
-    return { cancel: true };
+function at_AttenuatorKX(port, second, index) {
+    var all = AccuracyTest.demo.attenuator();
+    return all.cancel ? all : { S11mg: all.S11mg, S11ph: all.S11ph, S21mg: all.S21mg, S21ph: all.S21ph };
 }
 
-function at_CableKX_S11() {
-    return { cancel: true };
+function at_CableKX_S11(port) {
+    return AccuracyTest.demo.loadMatchKX();
 }
