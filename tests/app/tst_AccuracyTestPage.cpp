@@ -948,6 +948,7 @@ void tst_AccuracyTestPage::shortsAtBaseAndMaximumPower()
     ScriptedFiles files;
     QTemporaryDir dir;
     files.answer = writeDefinition(dir.path() + "/short.s1p", 0, false);
+    bench.control("SIM:DUT:PAIR 1,2,ISOLation");
     bench.control("SIM:DUT:PORT 1,OSHort,30");
     QVERIFY(runStep(bench, QByteArray()));
     bench.control("SIM:DUT:PORT 2,OSHort,30");
