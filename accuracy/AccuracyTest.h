@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class AttenuatorReference;
 class Compression;
 class HighReflection;
 class LowReflection;
@@ -133,6 +134,12 @@ public slots:
     virtual void setLoadAttenuator(const QVariantList& freq_list, const QVariantList& s11mg, const QVariantList& s11ph,
                                    const QVariantList& s21mg, const QVariantList& s21ph, const QVariantList& s12mg,
                                    const QVariantList& s12ph, const QVariantList& s22mg, const QVariantList& s22ph);
+    // The reference of attenuator num_atten alone (and of the low reflection when it is the
+    // low-reflection attenuator): several attenuators of different values each keep their own.
+    virtual void setLoadAttenuator(int num_atten, const QVariantList& freq_list, const QVariantList& s11mg,
+                                   const QVariantList& s11ph, const QVariantList& s21mg, const QVariantList& s21ph,
+                                   const QVariantList& s12mg, const QVariantList& s12ph, const QVariantList& s22mg,
+                                   const QVariantList& s22ph);
     // Attenuator num_atten measured from PORT: S11 and S21 from the first port of a pair,
     // S22 and S12 from the second.
     virtual void setAttenuator(int PORT, int num_atten, const QVariantList& r_mg, const QVariantList& r_ph,
@@ -154,6 +161,12 @@ private:
     QSharedPointer<VNAViewer> newPlot(const QString& name);
     void pushBaseInfo();
     void clearBlocks();
+    // An attenuator's file brought onto the grid; empty lists when it cannot be placed there.
+    AttenuatorReference attenuatorReference(const QVariantList& freq_list, const QVariantList& s11mg,
+                                            const QVariantList& s11ph, const QVariantList& s21mg,
+                                            const QVariantList& s21ph, const QVariantList& s12mg,
+                                            const QVariantList& s12ph, const QVariantList& s22mg,
+                                            const QVariantList& s22ph) const;
 
     // Page indices; false, with a warning naming `slot`, when outside.
     bool isValidPort(const char* slot, int port) const;

@@ -37,20 +37,10 @@ void AccuracyTest::setLoadAttenuator(const QVariantList& freq_list, const QVaria
                                      const QVariantList& s22ph)
 {
     guarded("setLoadAttenuator", [&] {
-        const ReferenceBuilder builder(VNAMath::VariantListToVector(freq_list), info.vector_frequency);
-        const AttenuatorReference reference = builder.attenuator(
-            VNAMath::VariantListToVector(s11mg), VNAMath::VariantListToVector(s11ph),
-            VNAMath::VariantListToVector(s21mg), VNAMath::VariantListToVector(s21ph),
-            VNAMath::VariantListToVector(s12mg), VNAMath::VariantListToVector(s12ph),
-            VNAMath::VariantListToVector(s22mg), VNAMath::VariantListToVector(s22ph));
-        // A reference that could not be placed on the grid would read as "not loaded" in
-        // every block and take the limit lines of the earlier one with it: keep that one.
-        // The builder has said why, unless the grid itself is missing.
-        if (reference.s11Mg.isEmpty()) {
-            if (info.vector_frequency.isEmpty())
-                qWarning("AccuracyTest: setLoadAttenuator(): no frequency grid; the reference is not loaded.");
+        const AttenuatorReference reference =
+            attenuatorReference(freq_list, s11mg, s11ph, s21mg, s21ph, s12mg, s12ph, s22mg, s22ph);
+        if (reference.s11Mg.isEmpty())
             return;
-        }
         if (enabled_transmission) {
             for (const auto& transmission : transmissions)
                 transmission->setLoadAttenuator(reference);
@@ -58,6 +48,47 @@ void AccuracyTest::setLoadAttenuator(const QVariantList& freq_list, const QVaria
         if (low_reflection)
             low_reflection->setLoadAttenuator(reference);
     });
+}
+
+void AccuracyTest::setLoadAttenuator(int num_atten, const QVariantList& freq_list, const QVariantList& s11mg,
+                                     const QVariantList& s11ph, const QVariantList& s21mg, const QVariantList& s21ph,
+                                     const QVariantList& s12mg, const QVariantList& s12ph, const QVariantList& s22mg,
+                                     const QVariantList& s22ph)
+{
+    guarded("setLoadAttenuator", [&] {
+        if (num_atten < 0 || num_atten >= int(transmissions.size())) {
+            qDebug().noquote() << QStringLiteral("AccuracyTest: setLoadAttenuator(): no attenuator %1; nothing stored.")
+                                      .arg(num_atten);
+            return;
+        }
+        const AttenuatorReference reference =
+            attenuatorReference(freq_list, s11mg, s11ph, s21mg, s21ph, s12mg, s12ph, s22mg, s22ph);
+        if (reference.s11Mg.isEmpty())
+            return;
+        if (enabled_transmission)
+            transmissions[size_t(num_atten)]->setLoadAttenuator(reference);
+        if (num_atten == num_atten_for_reflection && low_reflection)
+            low_reflection->setLoadAttenuator(reference);
+    });
+}
+
+AttenuatorReference AccuracyTest::attenuatorReference(const QVariantList& freq_list, const QVariantList& s11mg,
+                                                      const QVariantList& s11ph, const QVariantList& s21mg,
+                                                      const QVariantList& s21ph, const QVariantList& s12mg,
+                                                      const QVariantList& s12ph, const QVariantList& s22mg,
+                                                      const QVariantList& s22ph) const
+{
+    const ReferenceBuilder builder(VNAMath::VariantListToVector(freq_list), info.vector_frequency);
+    const AttenuatorReference reference = builder.attenuator(
+        VNAMath::VariantListToVector(s11mg), VNAMath::VariantListToVector(s11ph), VNAMath::VariantListToVector(s21mg),
+        VNAMath::VariantListToVector(s21ph), VNAMath::VariantListToVector(s12mg), VNAMath::VariantListToVector(s12ph),
+        VNAMath::VariantListToVector(s22mg), VNAMath::VariantListToVector(s22ph));
+    // A reference that could not be placed on the grid would read as "not loaded" in every
+    // block and take the limit lines of the earlier one with it: the caller keeps that one.
+    // The builder has said why, unless the grid itself is missing.
+    if (reference.s11Mg.isEmpty() && info.vector_frequency.isEmpty())
+        qWarning("AccuracyTest: setLoadAttenuator(): no frequency grid; the reference is not loaded.");
+    return reference;
 }
 
 void AccuracyTest::setAttenuator(int PORT, int num_atten, const QVariantList& r_mg, const QVariantList& r_ph,

@@ -136,6 +136,17 @@ void VNAThreadAccuracyTest::setLoadAttenuator(const QVariantList& freq_list, con
     });
 }
 
+void VNAThreadAccuracyTest::setLoadAttenuator(int num_atten, const QVariantList& freq_list, const QVariantList& s11mg,
+                                              const QVariantList& s11ph, const QVariantList& s21mg,
+                                              const QVariantList& s21ph, const QVariantList& s12mg,
+                                              const QVariantList& s12ph, const QVariantList& s22mg,
+                                              const QVariantList& s22ph)
+{
+    forward(worker, "setLoadAttenuator", [&](AccuracyTest& model) {
+        model.setLoadAttenuator(num_atten, freq_list, s11mg, s11ph, s21mg, s21ph, s12mg, s12ph, s22mg, s22ph);
+    });
+}
+
 void VNAThreadAccuracyTest::setLoadAdapter(int PORT, const QVariantList& freq_list, const QVariantList& s11mg,
                                            const QVariantList& s11ph, const QVariantList& s21mg,
                                            const QVariantList& s21ph, const QVariantList& s12mg,

@@ -48,6 +48,10 @@ public slots:
     void setLoadAttenuator(const QVariantList& freq_list, const QVariantList& s11mg, const QVariantList& s11ph,
                            const QVariantList& s21mg, const QVariantList& s21ph, const QVariantList& s12mg,
                            const QVariantList& s12ph, const QVariantList& s22mg, const QVariantList& s22ph);
+    void setLoadAttenuator(int num_atten, const QVariantList& freq_list, const QVariantList& s11mg,
+                           const QVariantList& s11ph, const QVariantList& s21mg, const QVariantList& s21ph,
+                           const QVariantList& s12mg, const QVariantList& s12ph, const QVariantList& s22mg,
+                           const QVariantList& s22ph);
     void setLoadAdapter(int PORT, const QVariantList& freq_list, const QVariantList& s11mg, const QVariantList& s11ph,
                         const QVariantList& s21mg, const QVariantList& s21ph, const QVariantList& s12mg,
                         const QVariantList& s12ph, const QVariantList& s22mg, const QVariantList& s22ph);

@@ -1,6 +1,7 @@
-// Writing a calibration into the simulated analyzer term by term: the collection is cleared,
-// a method names the ports, "COEFficient:DATA" sets each term and "COEFficient:SAVE" makes
-// the written terms the calibration, as a calibration collected at the test ports would be.
+// Writing a calibration into the simulated analyzer term by term: the collection is cleared
+// (SimInstrumentOnePathCommands.cpp, which also drops unsaved terms), a method names the ports,
+// "COEFficient:DATA" sets each term and "COEFficient:SAVE" makes the written terms the
+// calibration, as a calibration collected at the test ports would be.
 #include "SimInstrument.h"
 
 #include "SimFormat.h"

@@ -407,6 +407,8 @@ var AccuracyTest = {
         MODEL.clear();
         A.frequency = frequency;
         A.initialised = true;
+        // An adapter's terms are taken out of the calibrations that follow it.
+        A.savedAdapters().forEach(function (adapter) { A.pushAdapter(adapter[0], adapter[1]); });
     },
 
     // ---- saved steps
@@ -457,13 +459,14 @@ var AccuracyTest = {
     // of steps restored.
     restore: function () {
         var A = AccuracyTest;
+        // Adapter definitions come first and wait for the computation's set-up.
+        var restored = A.savedAdapters().length;
+        var complete = restored === (A.config.adapter ? A.config.ports.length : 0);
         var frequency = A.numbers(A.saved('freq_list'));
         if (!frequency)
-            return 0;
+            return restored;
         A.initModel(frequency);
-        var restored = 0;
         var steps = A.calibrations(A.config);
-        var complete = true;
         for (var i = 0; i < steps.length && complete; ++i) {
             var terms = A.savedCalibration(steps[i][0], steps[i][1]);
             if (terms) {
@@ -559,7 +562,16 @@ var AccuracyTest = {
             ENGINE.ShowMessage(L('Attention'), L('MeasurementZeros'), qt_Buttons.OK);
             return false;
         }
-        var frequency = A.numbers(result.frequency);
+        if (!A.takeFrequency(result.frequency))
+            return false;
+        return A.keepCalibration(port, number, { ED: result.ED, ES: result.ES, ER: result.ER });
+    },
+
+    // The frequency list (Hz) of a step's sweep: the first sets the computation up, later ones
+    // must have as many points. False, with the mismatch shown, otherwise.
+    takeFrequency: function (values) {
+        var A = AccuracyTest;
+        var frequency = A.numbers(values);
         if (!frequency || (A.frequency && frequency.length !== A.frequency.length)) {
             ENGINE.ShowMessage(L('Attention'), L('PointsMismatch'), qt_Buttons.OK);
             return false;
@@ -569,11 +581,134 @@ var AccuracyTest = {
             A.save('freq_list', mhz);
             A.initModel(mhz);
         }
-        var terms = { ED: result.ED, ES: result.ES, ER: result.ER };
+        return true;
+    },
+
+    // The terms of a finished calibration kept and pushed.
+    keepCalibration: function (port, number, terms) {
+        var A = AccuracyTest;
+        if (!A.numbers(terms.ED, 2 * A.frequency.length) || !A.numbers(terms.ES, 2 * A.frequency.length)
+            || !A.numbers(terms.ER, 2 * A.frequency.length)) {
+            ENGINE.ShowMessage(L('Attention'), L('MeasurementZeros'), qt_Buttons.OK);
+            return false;
+        }
         A.save('calibration_' + port + '_' + number, terms);
         A.pushCalibration(port, number, terms);
         MODEL.update();
         return true;
+    },
+
+    // ---- calibrations through an adapter
+
+    STANDARDS: ['OPEN', 'SHORT', 'LOAD'],
+
+    referenceName: function (port, number, standard) {
+        return 'reference_' + port + '_' + number + '_' + standard;
+    },
+
+    // The saved raw reflections of the three standards of a calibration (re,im pairs on the
+    // grid), by standard; missing ones are absent.
+    savedReferences: function (port, number) {
+        var A = AccuracyTest;
+        var references = {};
+        A.STANDARDS.forEach(function (standard) {
+            var values = A.frequency ? A.numbers(A.saved(A.referenceName(port, number, standard)),
+                                                 2 * A.frequency.length) : null;
+            if (values)
+                references[standard] = values;
+        });
+        return references;
+    },
+
+    // One standard of a calibration built from raw measurements: the port's reflection with
+    // `standard` connected, kept; once all three are there, the calibration made from them is
+    // kept and pushed, and the step is done (true). A new round starts when the calibration
+    // was already made.
+    measureReference: function (port, number, standard) {
+        var A = AccuracyTest;
+        if (A.savedCalibration(port, number)) {
+            A.STANDARDS.forEach(function (s) { REPORT.Clear(A.SAVED + A.referenceName(port, number, s)); });
+            REPORT.Clear(A.SAVED + 'calibration_' + port + '_' + number);
+        }
+        qt_JSCanceled = false;
+        ENGINE.ShowMessage(L('Information'), LS('ReferenceMessage', L(standard), port));
+        var result = at_MeasRef(port, standard) || {};
+        ENGINE.signalCloseMessage();
+        qt_JSCanceled = false;
+        if (result.cancel || !A.takeFrequency(result.frequency))
+            return false;
+        if (!A.numbers(result.S, 2 * A.frequency.length)) {
+            ENGINE.ShowMessage(L('Attention'), L('PointsMismatch'), qt_Buttons.OK);
+            return false;
+        }
+        A.save(A.referenceName(port, number, standard), result.S);
+        var references = A.savedReferences(port, number);
+        if (!references.OPEN || !references.SHORT || !references.LOAD)
+            return false;
+        var terms = at_CreateCalibration(port, references.OPEN, references.SHORT, references.LOAD) || {};
+        if (terms.error) {
+            ENGINE.ShowMessage(L('Attention'), L('StandardsAlike'), qt_Buttons.OK);
+            return false;
+        }
+        return A.keepCalibration(port, number, terms);
+    },
+
+    // The one-port terms ED, ES, ER (re,im pairs) from the raw reflections of an ideal open
+    // (+1), short (-1) and load (0): ED = L, ES = (a + b) / (a - b), ER = -2ab / (a - b) with
+    // a = O - L, b = S - L. {error} when the open and the short read alike at some point.
+    onePortTerms: function (open, shortValues, load) {
+        var terms = { ED: [], ES: [], ER: [] };
+        for (var i = 0; i + 1 < load.length; i += 2) {
+            var ar = open[i] - load[i], ai = open[i + 1] - load[i + 1];
+            var br = shortValues[i] - load[i], bi = shortValues[i + 1] - load[i + 1];
+            var dr = ar - br, di = ai - bi;
+            var d2 = dr * dr + di * di;
+            if (!(d2 > 1e-24))
+                return { error: true };
+            // (a + b) / (a - b)
+            var nr = ar + br, ni = ai + bi;
+            // -2ab / (a - b)
+            var pr = -2 * (ar * br - ai * bi), pi = -2 * (ar * bi + ai * br);
+            terms.ED.push(load[i], load[i + 1]);
+            terms.ES.push((nr * dr + ni * di) / d2, (ni * dr - nr * di) / d2);
+            terms.ER.push((pr * dr + pi * di) / d2, (pi * dr - pr * di) / d2);
+        }
+        return terms;
+    },
+
+    // The adapter of `port`: its definition (real and imaginary parts) kept, and pushed once
+    // the computation is set up.
+    measureAdapter: function (port) {
+        var A = AccuracyTest;
+        var definition = at_Definition('adapter', port);
+        if (!definition)
+            return false;
+        A.save('adapter_definition_' + port, definition);
+        if (A.initialised) {
+            A.pushAdapter(port, definition);
+            MODEL.update();
+        }
+        return true;
+    },
+
+    // The definition's "mg" lists hold the real parts and its "ph" lists the imaginary ones.
+    pushAdapter: function (port, d) {
+        MODEL.setLoadAdapter(port - 1, d.frequency, d.S11mg, d.S11ph, d.S21mg, d.S21ph, d.S12mg, d.S12ph, d.S22mg,
+                             d.S22ph);
+    },
+
+    // The adapters kept in the report, in wizard order up to the first port without one:
+    // [port, definition] pairs.
+    savedAdapters: function () {
+        var A = AccuracyTest;
+        var list = [];
+        for (var i = 0; A.config.adapter && i < A.config.ports.length; ++i) {
+            var definition = A.savedDefinition('adapter_definition_' + A.config.ports[i], true);
+            if (!definition)
+                break;
+            list.push([A.config.ports[i], definition]);
+        }
+        return list;
     },
 
     // The thru of the selected pair (a one-path analyzer measures its cable otherwise).
@@ -671,13 +806,16 @@ var AccuracyTest = {
     // degrees: {frequency, S11mg, S11ph[, S21mg, S21ph, S12mg, S12ph, S22mg, S22ph]} for a
     // two-port (`twoPort`) or a one-port file. Null when the operator cancelled or the file
     // is not such a definition.
-    loadDefinition: function (twoPort) {
+    // An adapter's definition (`realImaginary`) holds real and imaginary parts in place of dB
+    // and degrees.
+    loadDefinition: function (twoPort, realImaginary) {
         var A = AccuracyTest;
         if (A.frequency)
             LOAD_FILE.SetSourceFreq(A.frequency);
         if (!(LOAD_FILE.Load(twoPort ? 's2p;' : 's1p;') > 0))
             return null;
-        var file = LOAD_FILE.GetAll(qt_FileInfo.Freq_units.MHz, qt_FileInfo.Format.DB);
+        var file = LOAD_FILE.GetAll(qt_FileInfo.Freq_units.MHz,
+                                    realImaginary ? qt_FileInfo.Format.RI : qt_FileInfo.Format.DB);
         if (!file || file.fValidFreq === false)
             return null;
         return A.checkedDefinition(file, twoPort, 'amp');
@@ -705,8 +843,10 @@ var AccuracyTest = {
 
     TWO_PORT: ['S11', 'S21', 'S12', 'S22'],
 
-    pushAttenuatorDefinition: function (d) {
-        MODEL.setLoadAttenuator(d.frequency, d.S11mg, d.S11ph, d.S21mg, d.S21ph, d.S12mg, d.S12ph, d.S22mg, d.S22ph);
+    // The definition of attenuator `index` alone: each attenuator keeps its own file.
+    pushAttenuatorDefinition: function (index, d) {
+        MODEL.setLoadAttenuator(index, d.frequency, d.S11mg, d.S11ph, d.S21mg, d.S21ph, d.S12mg, d.S12ph, d.S22mg,
+                                d.S22ph);
     },
 
     // The terms of the calibration the computation derived, in the order they are written:
@@ -831,7 +971,7 @@ var AccuracyTest = {
     // (S22, S12).
     pushAttenuator: function (index, definition, t) {
         var ports = AccuracyTest.config.ports;
-        AccuracyTest.pushAttenuatorDefinition(definition);
+        AccuracyTest.pushAttenuatorDefinition(index, definition);
         MODEL.setAttenuator(ports[0] - 1, index, t.S11mg, t.S11ph, t.S21mg, t.S21ph);
         if (!AccuracyTest.config.kx)
             MODEL.setAttenuator(ports[1] - 1, index, t.S22mg, t.S22ph, t.S12mg, t.S12ph);
@@ -909,10 +1049,23 @@ var AccuracyTest = {
 
     buildControls: function () {
         var A = AccuracyTest;
-        var steps = A.calibrations(A.config).map(function (c) {
+        var steps = [];
+        if (A.config.adapter) {
+            A.config.ports.forEach(function (port) {
+                steps.push({ title: LS('AdapterStep', port), text: LS('AdapterText', port), button: L('LoadFile'),
+                             run: function () { return A.measureAdapter(port); } });
+            });
+        }
+        A.calibrations(A.config).forEach(function (c) {
             var title = A.config.stabilities ? LS('CalibrationStepN', c[0], c[1] + 1) : LS('CalibrationStep', c[0]);
-            return { title: title, text: LS('CalibrationText', c[0]), button: L('Calibration'),
-                     run: function () { return A.calibrate(c[0], c[1]); } };
+            if (!A.config.adapter) {
+                steps.push({ title: title, text: LS('CalibrationText', c[0]), button: L('Calibration'),
+                             run: function () { return A.calibrate(c[0], c[1]); } });
+                return;
+            }
+            steps.push({ title: title, text: LS('ReferenceText', c[0]), buttons: A.STANDARDS.map(function (standard) {
+                return { text: L(standard), run: function () { return A.measureReference(c[0], c[1], standard); } };
+            }) });
         });
         A.pairSteps(steps);
         if (A.hasCableKX()) {
@@ -1280,6 +1433,23 @@ var AccuracyTest = {
             return traces;
         },
 
+        // The raw reflection of `port` over the calibration segments: the frequencies and S
+        // as re,im pairs.
+        reference: function (port) {
+            var A = AccuracyTest;
+            var segments = A.config.calibrationSegments;
+            A.analyzer.setSweep(segments);
+            ENGINE.send('SYSTem:CORRection:STATe 0\n');
+            ENGINE.send('SENSe1:CORRection:STATe 0\n');
+            ENGINE.send('CALCulate1:PARameter:COUNt 1\n');
+            Analyzer.defineTraces([['S' + port + port, 'SCOMplex']]);
+            var traces = A.analyzer.sweepTraces(1, segments.points);
+            var frequency = traces && Analyzer.frequencies(segments.points);
+            if (!frequency)
+                return { cancel: true };
+            return { frequency: frequency, S: traces[0] };
+        },
+
         // SOLT1 calibration of `port` by the operator, then its frequencies and ED, ES, ER.
         solt1: function (port) {
             var A = AccuracyTest;
@@ -1328,8 +1498,11 @@ var AccuracyTest = {
         },
 
         // A definition on the test's grid: a 20 dB attenuator of 100 ps with -40 dB reflections,
-        // or a 30 ps offset short.
+        // a 30 ps offset short, or an adapter of 50 ps (real and imaginary parts, on the
+        // calibration segments: it comes before the first calibration).
         definition: function (kind) {
+            if (kind === 'adapter')
+                return AccuracyTest.demo.adapter();
             var frequency = AccuracyTest.frequency;
             var list = function (value) { return frequency.map(value); };
             var delay = function (ps) { return list(function (f) { return -360 * f * 1e6 * ps * 1e-12; }); };
@@ -1340,6 +1513,29 @@ var AccuracyTest = {
             return { frequency: frequency, S11mg: low, S11ph: zero, S21mg: list(function () { return -20; }),
                      S21ph: delay(100), S12mg: list(function () { return -20; }), S12ph: delay(100), S22mg: low,
                      S22ph: zero };
+        },
+
+        adapter: function () {
+            var frequency = Convert.ArrayHzToMHz(Segments.frequencies(AccuracyTest.config.calibrationSegments.list));
+            var part = function (value) { return frequency.map(value); };
+            var turn = function (f) { return -2 * Math.PI * f * 1e6 * 50e-12; };
+            var match = part(function () { return 0.01; });
+            var none = part(function () { return 0; });
+            var re = part(function (f) { return 0.99 * Math.cos(turn(f)); });
+            var im = part(function (f) { return 0.99 * Math.sin(turn(f)); });
+            return { frequency: frequency, S11mg: match, S11ph: none, S21mg: re, S21ph: im, S12mg: re, S12ph: im,
+                     S22mg: match, S22ph: none };
+        },
+
+        // The raw reflection of a standard at a port of ED 0.03, ES 0.05, ER 0.9.
+        reference: function (port, standard) {
+            if (!ENGINE.sleepJs(300, true))
+                return { cancel: true };
+            var gamma = { OPEN: 1, SHORT: -1, LOAD: 0 }[standard];
+            var frequency = Segments.frequencies(AccuracyTest.config.calibrationSegments.list);
+            var values = [];
+            frequency.forEach(function () { values.push(0.03 + 0.9 * gamma / (1 - 0.05 * gamma), 0.001 * port); });
+            return { frequency: frequency, S: values };
         },
 
         // The demo attenuator measured close to its definition.

@@ -96,6 +96,7 @@ class tst_AccuracyTestReferences : public QObject
 private slots:
     void loadAttenuatorReachesEveryBlock();
     void loadAttenuatorWithS11Only();
+    void loadAttenuatorByIndexKeepsEachItsOwn();
     void attenuatorRemovesWhatFollows_data();
     void attenuatorRemovesWhatFollows();
     void attenuatorResetSparesHiddenUncorrected();
@@ -174,6 +175,32 @@ void tst_AccuracyTestReferences::loadAttenuatorWithS11Only()
                           QVariantList(), QVariantList(), QVariantList(), QVariantList());
     QVERIFY(off.transmissions[0]->reference.s11Mg.isEmpty());
     QCOMPARE(off.low_reflection->reference.s11Mg.size(), 5);
+}
+
+// Two attenuators of different values: each is judged against its own file, and the low
+// reflection against the file of its attenuator, whatever order the files come in.
+void tst_AccuracyTestReferences::loadAttenuatorByIndexKeepsEachItsOwn()
+{
+    AccuracyTest test;
+    measuredFourPort(test, 2, 1, 1, 0);
+    const QVariantList f = list({100, 500});
+    auto load = [&](int index, double s11, double s21) {
+        test.setLoadAttenuator(index, f, list({s11, s11}), list({0, 0}), list({s21, s21}), list({0, 0}),
+                               list({s21, s21}), list({0, 0}), list({s11, s11}), list({0, 0}));
+    };
+    load(1, -35, -40);
+    load(0, -30, -20);
+    // An attenuator the test does not have changes nothing.
+    load(2, -10, -10);
+    load(-1, -10, -10);
+
+    QCOMPARE(test.transmissions[0]->reference.s21Mg, QVector<double>(5, -20));
+    QCOMPARE(test.transmissions[1]->reference.s21Mg, QVector<double>(5, -40));
+    QCOMPARE(test.transmissions[0]->mgData->refLimits.value(2), QVector<double>(5, -20));
+    QCOMPARE(test.transmissions[1]->mgData->refLimits.value(4), QVector<double>(5, -40));
+    QCOMPARE(test.low_reflection->reference.s11Mg, QVector<double>(5, -35));
+    for (const auto& transmission : test.transmissions)
+        QCOMPARE(portsWith(transmission->measurements, &AttenuatorMeasurement::t_mg), QString("0123"));
 }
 
 void tst_AccuracyTestReferences::attenuatorRemovesWhatFollows_data()

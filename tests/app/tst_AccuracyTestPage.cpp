@@ -3,6 +3,7 @@
 // calibrations it takes and keeps, and how a reopened report comes back without traffic.
 #include "LoadFileTestTools.h"
 #include "PageBench.h"
+#include "RecordingComputation.h"
 #include "ResourceLanguage.h"
 #include "TemporaryHome.h"
 
@@ -12,48 +13,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
 namespace {
 
 // Stands in for the accuracy-test computation and keeps every call the page makes, in order.
-class RecordingAccuracyTest : public QObject
+class RecordingAccuracyTest : public RecordingComputation
 {
     Q_OBJECT
-
-public:
-    struct Call
-    {
-        QString name;
-        QVariantList args;
-    };
-    QList<Call> calls;
-
-    QStringList names() const
-    {
-        QStringList list;
-        for (const Call& call : calls)
-            list << call.name;
-        return list;
-    }
-    QList<Call> callsOf(const QString& name) const
-    {
-        QList<Call> list;
-        for (const Call& call : calls) {
-            if (call.name == name)
-                list << call;
-        }
-        return list;
-    }
-    // The first argument of every call of `name` (the key, port or category).
-    QStringList firstArguments(const QString& name) const
-    {
-        QStringList list;
-        for (const Call& call : callsOf(name))
-            list << call.args.value(0).toString();
-        return list;
-    }
 
 public slots:
     void setFrequency(QVariantList f) { calls.append({"setFrequency", {f}}); }
@@ -102,10 +71,17 @@ public slots:
         calls.append({"getPATHCalibration", {port}});
         return onePath;
     }
-    void setLoadAttenuator(QVariantList f, QVariantList s11mg, QVariantList s11ph, QVariantList s21mg, QVariantList s21ph,
-                           QVariantList s12mg, QVariantList s12ph, QVariantList s22mg, QVariantList s22ph)
+    void setLoadAttenuator(int index, QVariantList f, QVariantList s11mg, QVariantList s11ph, QVariantList s21mg,
+                           QVariantList s21ph, QVariantList s12mg, QVariantList s12ph, QVariantList s22mg,
+                           QVariantList s22ph)
     {
-        calls.append({"setLoadAttenuator", {f, s11mg, s11ph, s21mg, s21ph, s12mg, s12ph, s22mg, s22ph}});
+        calls.append({"setLoadAttenuator", {index, f, s11mg, s11ph, s21mg, s21ph, s12mg, s12ph, s22mg, s22ph}});
+    }
+    void setLoadAdapter(int port, QVariantList f, QVariantList s11re, QVariantList s11im, QVariantList s21re,
+                        QVariantList s21im, QVariantList s12re, QVariantList s12im, QVariantList s22re,
+                        QVariantList s22im)
+    {
+        calls.append({"setLoadAdapter", {port, f, s11re, s11im, s21re, s21im, s12re, s12im, s22re, s22im}});
     }
     void setAttenuator(int port, int index, QVariantList rMg, QVariantList rPh, QVariantList tMg, QVariantList tPh)
     {
@@ -296,6 +272,7 @@ private slots:
     void calibrationsOfThePorts();
     void calibrationOfAnotherPortIsNotTaken();
     void cancelledCalibrationKeepsNothing();
+    void adapterCalibrationsFromRawStandards();
     void stepsStayLocked();
     void reopenedReportPushesWithoutCommands();
     void clearTableRestartsTheWizard();
@@ -311,6 +288,7 @@ private slots:
     void russianTexts();
     void readAndPrintViews_data();
     void readAndPrintViews();
+    void shippedSkeletonItemIsAccepted();
 };
 
 void tst_AccuracyTestPage::configurationErrorsSendNothing_data()
@@ -537,8 +515,11 @@ void tst_AccuracyTestPage::flagsAndKinds()
     // neither),
     const bool onePath = init.value(0).toInt() == 1;
     // then per attenuator and per short and port (a one-path analyzer: its cable and its
-    // receiver port's match, and the short on its one port).
-    QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(), steps.size() + (onePath ? 2 + 2 + 1 : 2 + 2 + 2));
+    // receiver port's match, and the short on its one port). Through an adapter each port's
+    // adapter file comes first.
+    const int adapters = changes.value("adapter") == "true" ? 2 : 0;
+    QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(),
+             adapters + steps.size() + (onePath ? 2 + 2 + 1 : 2 + 2 + 2));
     QCOMPARE(bench.commands(), QStringList());
 }
 
@@ -658,6 +639,89 @@ void tst_AccuracyTestPage::stepsStayLocked()
 
 // Reopened, the saved grid and calibrations go to the computation again in wizard order and
 // the wizard continues after them; nothing is sent.
+// Through an adapter: each port's adapter file first, then calibrations that the page makes
+// from the raw reflections of an open, a short and a load; the adapters reach the computation
+// once it is set up, ahead of the calibrations they are taken out of.
+void tst_AccuracyTestPage::adapterCalibrationsFromRawStandards()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(item({{"adapter", "true"}, {"stabilities_enabled", "false"}}));
+    ScriptedFiles files;
+    QTemporaryDir dir;
+    files.answer = writeDefinition(dir.path() + "/adapter.s2p", 0.2, true);
+    const auto run = [&](int button) {
+        const bool ok = bench.js(QStringLiteral("AccuracyTest.wizard.runStep(%1)").arg(button)).toBool();
+        bench.settle();
+        return ok;
+    };
+    QVERIFY(run(0));
+    QVERIFY(run(0));
+    QCOMPARE(files.calls.size(), 2);
+    QVERIFY(model.callsOf("setLoadAdapter").isEmpty());
+    QCOMPARE(bench.engine.commandsSent, 0);
+
+    // The calibration step of port 1 is done with the last of its three standards.
+    bench.clearCommands();
+    bench.control("SIM:DUT:PORT 1,OPEN");
+    QVERIFY(!run(0));
+    bench.control("SIM:DUT:PORT 1,SHORt");
+    QVERIFY(!run(1));
+    QVERIFY(model.callsOf("setCalibration").isEmpty());
+    bench.control("SIM:DUT:PORT 1,LOAD");
+    QVERIFY(run(2));
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 3);
+    const QStringList sent = bench.commands();
+    QVERIFY(sent.filter("COLLect:METHod").isEmpty());
+    QCOMPARE(sent.filter("PARameter1:DEFine S11").size(), 3);
+    QCOMPARE(sent.filter("FORMat SCOMplex").size(), 3);
+    QVERIFY(sent.contains("SYSTem:CORRection:STATe 0"));
+
+    QStringList order = model.names();
+    order.erase(std::remove_if(order.begin(), order.end(),
+                               [](const QString& n) { return n != "clear" && n != "setLoadAdapter" && n != "setCalibration"; }),
+                order.end());
+    QCOMPARE(order, (QStringList{"clear", "setLoadAdapter", "setLoadAdapter", "setCalibration"}));
+    QCOMPARE(model.firstArguments("setLoadAdapter"), (QStringList{"0", "1"}));
+    // Real and imaginary parts of the file: |S21| of 0.2 dB, S11 0.01.
+    const QVariantList adapter = model.callsOf("setLoadAdapter").value(0).args;
+    QCOMPARE(adapter.value(2).toList().value(3).toDouble(), 0.01);
+    const double re = adapter.value(4).toList().value(3).toDouble(), im = adapter.value(5).toList().value(3).toDouble();
+    QVERIFY(std::abs(std::hypot(re, im) - std::pow(10.0, -0.2 / 20)) < 1e-9);
+
+    // The terms made from the standards are the port's own within what the open's fringing
+    // and the short's inductance leave.
+    const QVariantList calibration = model.callsOf("setCalibration").value(0).args;
+    QCOMPARE(calibration.mid(0, 2), (QVariantList{0, 1}));
+    const QVariantMap truth = trueTerms(bench);
+    const QStringList names{"EDF", "ESF", "ERF"};
+    for (int t = 0; t < 3; ++t) {
+        const QVariantList made = calibration.value(2 + t).toList();
+        const QVariantList real = truth.value(names.at(t)).toList();
+        QCOMPARE(made.size(), 2 * kPoints);
+        QCOMPARE(real.size(), 2 * kPoints);
+        for (int k = 0; k < kPoints; ++k) {
+            const std::complex<double> a(made.value(2 * k).toDouble(), made.value(2 * k + 1).toDouble());
+            const std::complex<double> b(real.value(2 * k).toDouble(), real.value(2 * k + 1).toDouble());
+            QVERIFY2(std::abs(a - b) < 0.01, qPrintable(QStringLiteral("%1 at %2: %3").arg(names.at(t)).arg(k)
+                                                          .arg(std::abs(a - b))));
+        }
+    }
+
+    // Reopened: adapters, then the calibration, with nothing sent.
+    model.calls.clear();
+    bench.sim.reset();
+    bench.engine.commandsSent = 0;
+    bench.load(EDIT);
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.engine.commandsSent, 0);
+    QCOMPARE(model.firstArguments("setLoadAdapter"), (QStringList{"0", "1"}));
+    QCOMPARE(model.callsOf("setCalibration").value(0).args, calibration);
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 3);
+}
+
 void tst_AccuracyTestPage::reopenedReportPushesWithoutCommands()
 {
     RecordingAccuracyTest model;
@@ -862,8 +926,9 @@ void tst_AccuracyTestPage::calibrationWriteAndAttenuator()
     QCOMPARE(model.names(), (QStringList{"getTXYZCalibration", "setLoadAttenuator", "setAttenuator", "setAttenuator",
                                          "update"}));
     QCOMPARE(model.callsOf("getTXYZCalibration").value(0).args, (QVariantList{0, 1}));
-    // The definition in MHz and dB: -20 dB through, -40 dB reflections.
-    const QVariantList definition = model.callsOf("setLoadAttenuator").value(0).args;
+    // The definition of attenuator 0 in MHz and dB: -20 dB through, -40 dB reflections.
+    const QVariantList definition = model.callsOf("setLoadAttenuator").value(0).args.mid(1);
+    QCOMPARE(model.callsOf("setLoadAttenuator").value(0).args.value(0).toInt(), 0);
     QCOMPARE(definition.value(0).toList().size(), 11);
     QCOMPARE(definition.value(0).toList().value(1).toDouble(), 30.5);
     QVERIFY(std::abs(definition.value(3).toList().value(4).toDouble() + 20) < 1e-6);
@@ -1104,6 +1169,33 @@ void tst_AccuracyTestPage::readAndPrintViews()
         QVERIFY(bench.js("isPrinted()").toBool());
         QVERIFY(bench.page->isPrintReady());
     }
+    QCOMPARE(bench.commands(), QStringList());
+}
+
+// The test's item in the analyzer's test skeleton opens with its wizard: two calibrations of
+// each port, thru, receivers, the attenuator and the short on both ports.
+void tst_AccuracyTestPage::shippedSkeletonItemIsAccepted()
+{
+    QFile file(TESSARA_SOURCE_DIR "/devices/ZN1103/TEST.orf");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDomDocument skeleton;
+    QVERIFY(skeleton.setContent(&file));
+    QDomElement shipped = skeleton.documentElement().firstChildElement("item");
+    while (!shipped.isNull() && shipped.attribute("name_template") != "Accuracy Test")
+        shipped = shipped.nextSiblingElement("item");
+    QVERIFY(!shipped.isNull());
+    QString text;
+    QTextStream stream(&text);
+    shipped.save(stream, -1);
+
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(text);
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.js("document.getElementById('config_error').textContent").toString(), QString());
+    QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(), 4 + 2 + 1 + 2);
+    QCOMPARE(bench.js("AccuracyTest.config.calibrationSegments.points").toInt(), 101);
     QCOMPARE(bench.commands(), QStringList());
 }
 

@@ -7,31 +7,25 @@
 // simulator's own; the results reach the report file, and the report reopened read-only shows
 // them without a command.
 #include "CoreTestBench.h"
+#include "EndToEndReport.h"
 #include "FindPython.h"
 #include "LoadFileTestTools.h"
 #include "TessaraMarlowChecker.h"
 #include "TestFiles.h"
-#include "VNATemplate.h"
-#include "VNAWebView.h"
 
-#include <QDomDocument>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QWebFrame>
 #include <QtTest>
 
 namespace {
 
-QVariant js(VNATemplate* page, const QString& script)
-{
-    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
-}
-
-// Two bands, stabilities, compression, a 20 dB attenuator that also judges the low reflection
-// and an offset short. The limits are the simulated analyzer's: wide enough for its residuals.
+// Two bands, stabilities, compression, a 20 dB attenuator and an offset short. The limits are
+// the simulated analyzer's: wide enough for its residuals. The simulated attenuator reflects
+// nothing, so the low reflection (the phase of a reflection well above the residual
+// directivity) is not judged here.
 const char* const kReport = R"(<?xml version="1.0" encoding="UTF-8"?>
 <report>
     <main>
@@ -64,7 +58,7 @@ const char* const kReport = R"(<?xml version="1.0" encoding="UTF-8"?>
                     <reflection>[[10,1000,-0.2,0.2]]</reflection><transmission>[[10,1000,-0.2,0.2]]</transmission></stabilities>
                 <compression><transmission>[[10,1000,-0.1,0.1]]</transmission><reflection>[[10,1000,-0.1,0.1]]</reflection></compression>
                 <attenuators>
-                    <attenuator><name>20 dB</name><transmission>[[10,1000]]</transmission><reflection>[[10,1000]]</reflection></attenuator>
+                    <attenuator><name>20 dB</name><transmission>[[10,1000]]</transmission></attenuator>
                 </attenuators>
                 <shorts><short><name>Offset short</name><bands>[[10,1000]]</bands></short></shorts>
             </calculation>
@@ -232,8 +226,13 @@ void tst_EndToEndAccuracyTest::wholeWizardAndReopenReadOnly()
     QTRY_VERIFY_WITH_TIMEOUT(js(page, "document.querySelectorAll('#table_result td.pass, #table_result td.fail').length")
                                  .toInt() > 0,
                              10000);
-    // The verdict is the table's: empty while a row is not judged, never "pass" then.
+    // A whole run judges every row, so the page reaches a verdict, and it is the table's.
+    QTRY_COMPARE_WITH_TIMEOUT(js(page, "AccuracyTest.results.rows.filter(function (r) {"
+                                       "  return r.key && !(r.cells && typeof r.cells.ver === 'boolean'); })"
+                                       ".map(function (r) { return r.key; }).join(', ')").toString(),
+                              QString(), 10000);
     const QString verdict = js(page, "document.getElementById('verdict_result').textContent").toString();
+    QVERIFY(!verdict.isEmpty());
     QCOMPARE(verdict, js(page, "AccuracyTest.results.verdict()").toString());
     const QString rows = js(page, "document.getElementById('table_result').textContent").toString();
 
@@ -241,11 +240,7 @@ void tst_EndToEndAccuracyTest::wholeWizardAndReopenReadOnly()
     const QString path = engine->getConfigReport()->getFullPath();
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            QFile file(path);
-            QDomDocument onDisk;
-            if (!file.open(QIODevice::ReadOnly) || !onDisk.setContent(&file))
-                return false;
-            const QDomNodeList items = onDisk.documentElement().elementsByTagName("item");
+            const QDomNodeList items = readXml(path).documentElement().elementsByTagName("item");
             return items.size() == 2
                 && items.at(1).firstChildElement("initialization").firstChildElement("verdict").text() == verdict
                 && !items.at(1).firstChildElement("initialization").firstChildElement("resultTable").isNull();
@@ -256,20 +251,18 @@ void tst_EndToEndAccuracyTest::wholeWizardAndReopenReadOnly()
     QVERIFY(xmllint.waitForFinished(10000));
     QCOMPARE(xmllint.exitCode(), 0);
 
-    // Reopened read-only: the same table and verdict, the plots back, no command.
-    engine->slotSetDeviceReady(false);
-    engine->Close();
+    // Reopened read-only: the same table and verdict, the plots back, no command. The page
+    // sends its last commands without waiting; the analyzer has them all once it answers.
+    QCOMPARE(js(page, "ENGINE.sendAndRead('*OPC?\\n')").toString(), QStringLiteral("1"));
+    closeReport(engine);
     const int commands = sim->transcript().commands().size();
-    core->openReport(path);
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
-    QCOMPARE(engine->getModeEngine(), int(READ));
+    QVERIFY(reopenReadOnly(core, engine, path, 2));
     page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
     QTRY_VERIFY_WITH_TIMEOUT(js(page, "document.querySelectorAll('#table_result td.pass, #table_result td.fail').length")
                                  .toInt() > 0,
                              10000);
     QCOMPARE(js(page, "document.getElementById('verdict_result').textContent").toString(), verdict);
-    QEXPECT_FAIL("", "the table recomputed from the saved steps differs from the live one in some value", Continue);
     QCOMPARE(js(page, "document.getElementById('table_result').textContent").toString(), rows);
     QTRY_VERIFY_WITH_TIMEOUT(js(page, "at_plots.high_reflection_shotr_0_mg.seriesNames().length").toInt() > 0, 10000);
     QCOMPARE(sim->transcript().commands().size(), commands);

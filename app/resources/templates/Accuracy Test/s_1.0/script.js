@@ -47,9 +47,10 @@ function at_SetCalibrationSOLT1() {
     return { cancel: true };
 }
 
-// A reference device's definition file ("attenuator" or "short"), picked by the operator.
+// A reference device's definition file ("attenuator", "short" or "adapter", the adapter of
+// port `index`), picked by the operator.
 function at_Definition(kind, index) {
-    return AccuracyTest.loadDefinition(kind === 'attenuator');
+    return AccuracyTest.loadDefinition(kind !== 'short', kind === 'adapter');
 }
 
 function at_Attenuator(p1, p2, index) {
@@ -60,12 +61,16 @@ function at_Short(port, index) {
     return AccuracyTest.analyzer.short(port);
 }
 
-function at_MeasRef() {
-    return { cancel: true };
+// The raw reflection of `port` with `standard` ("OPEN", "SHORT", "LOAD") connected: its
+// frequencies and S as re,im pairs.
+function at_MeasRef(port, standard) {
+    return AccuracyTest.analyzer.reference(port);
 }
 
-function at_CreateCalibration() {
-    return { cancel: true };
+// The one-port terms of `port` made from the raw reflections of an ideal open, short and
+// load: ED, ES, ER as re,im pairs, or `error` when the standards cannot be told apart.
+function at_CreateCalibration(port, open, shortValues, load) {
+    return AccuracyTest.onePortTerms(open, shortValues, load);
 }
 
 // One-path analyzers: the cable from the source port to the receiver port, the attenuator

@@ -54,12 +54,12 @@ function at_Short(port, index) {
     return AccuracyTest.demo.short();
 }
 
-function at_MeasRef() {
-    return { cancel: true };
+function at_MeasRef(port, standard) {
+    return AccuracyTest.demo.reference(port, standard);
 }
 
-function at_CreateCalibration() {
-    return { cancel: true };
+function at_CreateCalibration(port, open, shortValues, load) {
+    return AccuracyTest.onePortTerms(open, shortValues, load);
 }
 
 function at_CableKX(port, second) {
