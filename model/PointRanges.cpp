@@ -1,11 +1,14 @@
 #include "PointRanges.h"
 
+#include "HandOver.h"
+
 #include <QRunnable>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <mutex>
 
@@ -18,6 +21,35 @@ QThreadPool& pool()
     static std::once_flag configured;
     std::call_once(configured, [] { threads.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1)); });
     return threads;
+}
+
+// One range waiting for a pool thread.
+struct Range
+{
+    const std::function<void(std::size_t)>* run;
+    QSemaphore* ended;
+    std::size_t index;
+};
+
+// The pool's threads start and end through Qt's own locks, which ThreadSanitizer cannot see
+// (see HandOver.h). A range therefore reaches its thread through this queue under a lock of
+// the standard library, and a thread that has run one marks the hand-over back before it
+// says so; the runnable itself carries nothing the caller wrote.
+std::mutex queueLock;
+std::deque<Range> queue;
+const char rangesEnded = 0;
+
+void runNextRange()
+{
+    Range range;
+    {
+        std::lock_guard<std::mutex> guard(queueLock);
+        range = queue.front();
+        queue.pop_front();
+    }
+    (*range.run)(range.index);
+    handOverRelease(&rangesEnded);
+    range.ended->release();
 }
 
 } // namespace
@@ -34,7 +66,7 @@ void PointRanges::forEach(std::size_t count, const std::function<void(std::size_
     QSemaphore ended;
     std::mutex errorLock;
     std::exception_ptr error;
-    auto run = [&](std::size_t range) {
+    const std::function<void(std::size_t)> run = [&](std::size_t range) {
         try {
             work(count * range / ranges, count * (range + 1) / ranges);
         } catch (...) {
@@ -43,14 +75,17 @@ void PointRanges::forEach(std::size_t count, const std::function<void(std::size_
                 error = std::current_exception();
         }
     };
-    for (std::size_t range = 1; range < ranges; ++range) {
-        pool().start(QRunnable::create([&run, &ended, range] {
-            run(range);
-            ended.release();
-        }));
+    {
+        std::lock_guard<std::mutex> guard(queueLock);
+        for (std::size_t range = 1; range < ranges; ++range)
+            queue.push_back({&run, &ended, range});
     }
+    // Each runnable runs whichever range is first in the queue: as many runnables as ranges.
+    for (std::size_t range = 1; range < ranges; ++range)
+        pool().start(QRunnable::create(runNextRange));
     run(0);
     ended.acquire(int(ranges - 1));
+    handOverAcquire(&rangesEnded);
     if (error)
         std::rethrow_exception(error);
 }

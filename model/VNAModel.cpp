@@ -268,7 +268,9 @@ void VNAModel::SetData(const QString& name_data, const QVariantList& new_data)
 
 void VNAModel::SetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc)
 {
-    // The one conversion of the page's array, before the lock is taken.
+    // The one conversion of the page's array, before the lock is taken. From a queued call
+    // the array is another thread's: take the hand-over first (see HandOver.h).
+    handOverAcquire(this);
     StoredArray array = StoredArray::fromVariants(new_data);
     Lock lock(mutex, this);
     // An array that reads as the stored one changes nothing the computations see.

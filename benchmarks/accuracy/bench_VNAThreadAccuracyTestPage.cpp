@@ -3,6 +3,7 @@
 #include "VNAThreadAccuracyTest.h"
 #include "VNAWebView.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QWebFrame>
@@ -11,20 +12,24 @@
 
 // The live accuracy test as its page drives it: the harness page of the wrapper's tests
 // (tests/accuracy/data/harness) in the engine's offscreen view, MODEL the wrapper, at 1,601
-// points on a four-port analyzer. Goals in a release build:
+// points (and, for the update, 10,001) on a four-port analyzer. Goals in a release build:
 // - setCalibration with three 3,202-number lists costs the page's thread under 20 ms (the
 //   script's arrays converted to lists, the lock, the test's work);
 // - one update, with the page's GetNewData of every viewer the run announces, under 50 ms,
-//   with two attenuators and two shorts measured on every port; each round re-sends one
-//   short's measurement so that its viewers and rows change.
-// With the program's debug and info lines muted (QT_LOGGING_RULES="*.debug=false;*.info=false")
-// and -iterations 10, on a shared eight-core machine at a load average of about 25:
-// setCalibration 6 ms, update with its fetches 53 ms.
+//   with two attenuators and two shorts measured on every port; before each round one
+//   short's measurement is re-sent (untimed, except in the row that says so) so that its
+//   viewers and rows change;
+// - at 10,001 points with every block alive, a peak heap under 128 MB:
+//     heaptrack bench_VNAThreadAccuracyTestPage "updateAndFetch:10001 points"
+//     heaptrack_print <the file heaptrack names> | grep "peak heap"
+// With the program's debug and info lines muted (QT_LOGGING_RULES="*.debug=false;*.info=false"),
+// on a shared eight-core machine at a load average of about 20: setCalibration 3-5 ms; update
+// with its fetches 45-53 ms at 1,601 points (56-60 ms with the re-sent short), 190-200 ms at
+// 10,001; peak heap 36 MB at 10,001 points. The update's own work on the worker thread is
+// about 1 % of the samples: the time goes to the page's conversions of the fetched plots.
 class bench_VNAThreadAccuracyTestPage : public QObject
 {
     Q_OBJECT
-
-    static constexpr int kPoints = 1601;
 
     std::unique_ptr<VNAWebView> view;
     QPointer<VNAThreadAccuracyTest> model;
@@ -32,7 +37,7 @@ class bench_VNAThreadAccuracyTestPage : public QObject
     QVariant run(const QString& script) { return view->page()->mainFrame()->evaluateJavaScript(script); }
 
     // The page's script: a grid, random-looking complex lists, the four-port set-up.
-    void setUpPage()
+    void setUpPage(int points)
     {
         model = new VNAThreadAccuracyTest;
         view = std::make_unique<VNAWebView>();
@@ -59,7 +64,7 @@ class bench_VNAThreadAccuracyTestPage : public QObject
                 "MODEL.setFrequency(grid);"
                 "MODEL.setResidualParameters([10, 8500, 40, 35, 40, 0.05, 0.05, 0.001, 0.1, 0.05, 0.5, 0.5]);"
                 "MODEL.init(4, 4, false, 2, 0, true, true, 2, 0);")
-                .arg(kPoints));
+                .arg(points));
     }
 
     // Every viewer of the test, each fetched by the page's plot object when announced.
@@ -113,28 +118,50 @@ class bench_VNAThreadAccuracyTestPage : public QObject
 private slots:
     void setCalibrationFromThePage()
     {
-        setUpPage();
+        setUpPage(1601);
         QBENCHMARK { run("MODEL.setCalibration(1, 1, ed, es, er)"); }
         tearDown();
     }
 
+    void updateAndFetch_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("withShort");
+        QTest::newRow("1601 points") << 1601 << false;
+        QTest::newRow("1601 points, with the re-sent short") << 1601 << true;
+        QTest::newRow("10001 points") << 10001 << false;
+    }
+
+    // Ten rounds, each re-sending one short's measurement (its blocks recompute on the page's
+    // thread) and then timing the update and the page's fetches it sets off; withShort times
+    // the re-sent short as well.
     void updateAndFetch()
     {
-        setUpPage();
+        QFETCH(int, points);
+        QFETCH(bool, withShort);
+        setUpPage(points);
         observeEveryViewer();
         measureEverything();
         QSignalSpy ends(model.data(), &VNATemplateThreadAccTest::signalEndUpdate);
         run("MODEL.update()");
         QVERIFY(ends.wait(60000));
-        int round = 0;
-        QBENCHMARK {
-            ++round;
+        const int rounds = 10;
+        qint64 spent = 0;
+        QElapsedTimer timer;
+        for (int round = 1; round <= rounds; ++round) {
+            const int fetchedBefore = run("plots.fetched").toInt();
+            timer.start();
             run(QStringLiteral("MODEL.setShort(0, 1, wobble(0.01, -0.99, %1), wobble(0.01, -0.98, %1),"
-                               " levels(-0.1, %1), levels(179, %1)); MODEL.update();")
+                               " levels(-0.1, %1), levels(179, %1));")
                     .arg(round));
+            if (!withShort)
+                timer.start();
+            run("MODEL.update()");
             QVERIFY(ends.wait(60000));
+            spent += timer.nsecsElapsed();
+            QVERIFY(run("plots.fetched").toInt() > fetchedBefore);
         }
-        QVERIFY(run("plots.fetched").toInt() > 0);
+        QTest::setBenchmarkResult(double(spent) / 1e6 / rounds, QTest::WalltimeMilliseconds);
         tearDown();
     }
 };
