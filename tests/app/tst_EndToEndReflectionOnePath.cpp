@@ -1,0 +1,310 @@
+// The program's objects from the main window down, with the program's template bundle and the
+// data folder's page scripts: the reflection accuracy test on a simulated two-port analyzer
+// whose ports hold the stepped 25 Ohm air line, with the line data recalled from their file,
+// and the one-path accuracy measurement on a simulated one-path analyzer, both to their
+// verdicts; both reports reopen read-only without a command to the analyzer.
+#include "CoreTestBench.h"
+#include "FindPython.h"
+#include "LoadFileTestTools.h"
+#include "TessaraMarlowChecker.h"
+#include "TestFiles.h"
+#include "VNATemplate.h"
+#include "VNAWebView.h"
+
+#include <QDomDocument>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QWebFrame>
+#include <QtTest>
+
+namespace {
+
+QVariant js(VNATemplate* page, const QString& script)
+{
+    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
+}
+
+const char* const kReflectionReport = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report>
+    <main>
+        <info><num_cert/></info>
+        <device_info><device>ZN1103</device><description>Vector Network Analyzer</description></device_info>
+    </main>
+    <item name_template="Main Table" version_template="1.0" idd="MainTable"/>
+    <item name_template="Reflection Coefficient Magnitude and Phase Accuracy Test" version_template="1.0" idd="RA">
+        <config>
+            <count_s_params>2</count_s_params>
+            <magnitude_bands>
+                <band><MHz>10,1000</MHz><dB>-20,-5</dB><dB>-5,0</dB></band>
+                <band><MHz>1000,2900</MHz><dB>-20,0</dB></band>
+            </magnitude_bands>
+            <phase_bands>
+                <band><MHz>10,1000</MHz><dB>-20,-5</dB></band>
+                <band><MHz>1000,2900</MHz><dB>-20,0</dB></band>
+            </phase_bands>
+            <calibration_coefficients>
+                <band><Ed>0.01</Ed><Er>0.005</Er><Es>0.01</Es><El>0.005</El></band>
+                <band><Ed>0.02</Ed><Er>0.01</Er><Es>0.02</Es><El>0.01</El></band>
+            </calibration_coefficients>
+            <ifbw>100</ifbw>
+            <power>-10</power>
+        </config>
+    </item>
+</report>
+)";
+
+const char* const kOnePathReport = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report>
+    <main>
+        <info><num_cert/></info>
+        <device_info><device>KX4040</device><description>Vector Network Analyzer</description></device_info>
+    </main>
+    <item name_template="Main Table" version_template="1.0" idd="MainTable"/>
+    <item name_template="Accuracy Measurement 210 KX" version_template="1.0" idd="KX">
+        <config>
+            <key_dev_list>KX</key_dev_list>
+            <min_freq>10</min_freq>
+            <max_freq>2900</max_freq>
+            <count_ports>2</count_ports>
+            <dev_type>KX</dev_type>
+            <uncorrected_enabled>true</uncorrected_enabled>
+            <noise_floor>
+                <source_ports>1</source_ports>
+                <trace_format>MLOG</trace_format>
+                <bands>
+                    <band><mhz><start>10</start><finish>1000</finish></mhz><count_points>11</count_points><ifbw>100</ifbw><power>0</power></band>
+                </bands>
+            </noise_floor>
+            <measurement>
+                <bands>
+                    <band><mhz><start>10</start><finish>2900</finish></mhz><count_points>21</count_points><calibration><ifbw>1000</ifbw><power>-5</power></calibration></band>
+                </bands>
+            </measurement>
+            <calculation>
+                <uncorrected><directivity>[[10, 2900, -20]]</directivity><source_match>[[10, 2900, -15]]</source_match><load_match>[[10, 2900, -15]]</load_match></uncorrected>
+                <residual>
+                    <directivity>[[10, 2900, -40]]</directivity>
+                    <source_match>[[10, 2900, -35]]</source_match>
+                    <reflection><band><mhz><start>10</start><finish>2900</finish></mhz><scale_linear><start>0</start><stop>1</stop><step>0.1</step></scale_linear><scale_log><start>-40</start><stop>0</stop><step>5</step></scale_log></band></reflection>
+                    <transmission><band><mhz><start>10</start><finish>2900</finish></mhz><ifbw>100</ifbw><scale_log><start>-60</start><stop>0</stop><step>10</step></scale_log></band></transmission>
+                </residual>
+            </calculation>
+        </config>
+    </item>
+</report>
+)";
+
+bool writeSkeleton(const QString& path, const char* text)
+{
+    QFile skeleton(path);
+    if (!skeleton.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return skeleton.write(text) > 0;
+}
+
+// The report file on disk, parsed, once it holds `verdict` for item 1.
+bool savedWithVerdict(const QString& path, const QString& verdict)
+{
+    QFile file(path);
+    QDomDocument onDisk;
+    if (!file.open(QIODevice::ReadOnly) || !onDisk.setContent(&file))
+        return false;
+    const QDomNodeList items = onDisk.documentElement().elementsByTagName("item");
+    return items.size() == 2 && items.at(1).firstChildElement("initialization").firstChildElement("verdict").text() == verdict;
+}
+
+bool wellFormed(const QString& path)
+{
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--noout", path});
+    return xmllint.waitForFinished(10000) && xmllint.exitCode() == 0;
+}
+
+} // namespace
+
+class tst_EndToEndReflectionOnePath : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reflectionAccuracyOnTheAirLine();
+    void onePathWizardToItsVerdict();
+};
+
+void tst_EndToEndReflectionOnePath::reflectionAccuracyOnTheAirLine()
+{
+    CoreTestBench bench;
+    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
+    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
+    QVERIFY(writeSkeleton(bench.devicesFolder() + "/ZN1103/periodic.orf", kReflectionReport));
+
+    SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
+    sim->instrument().execute("SIMulator:DUT:PORT 1,MISMatch,25,500");
+    sim->instrument().execute("SIMulator:DUT:PORT 2,MISMatch,25,500");
+    TessaraCore* core = bench.start();
+    TessaraMarlowChecker window(core);
+    bench.handOverToMainWindow();
+    VNATemplateEngine* engine = bench.engine();
+    ScriptedFiles dialogs;
+
+    window.openNewReport("ZN1103");
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+    VNATemplate* page = engine->getTemplates().at(1);
+    engine->ShowTemplate(1);
+    QTRY_VERIFY_WITH_TIMEOUT(js(page, "!!document.getElementById('recall_button')").toBool(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("SYSTem:PRESet"), 10000);
+
+    dialogs.answer = QStringLiteral(TESSARA_TEST_DATA_DIR "/air_line_25ohm.odsf");
+    QVERIFY(js(page, "recall_button.onclick()").toBool());
+    QCOMPARE(js(page, "ReflectionAccuracy.state.mg.length").toInt(), 5);
+    QTimer::singleShot(800, sim, [sim] { sim->instrument().execute("SIM:CAL:COMP"); });
+    QVERIFY(js(page, "calibration_0.onclick()").toBool());
+    QVERIFY(js(page, "measurement_0.onclick()").toBool());
+    QCOMPARE(js(page, "document.getElementById('verdict_result').textContent").toString(), QStringLiteral("pass"));
+
+    // numpy works the table out again from the line data, the configured residual terms, the
+    // kit rows and the measured values: the worst |error| per band and range and its limit.
+    const QString python = findPython();
+    if (!python.isEmpty() && QProcess::execute(python, {"-c", "import numpy"}) == 0) {
+        const QString input = js(page, "JSON.stringify({ mg: ReflectionAccuracy.state.mg, ph: ReflectionAccuracy.state.ph,"
+                                       " reply: ReflectionAccuracy.state.replies[0], kit: GetBaseCalibrationKitData(),"
+                                       " rows: JSON.parse(REPORT.GetData('initialization/resultTable')).rows })")
+                                  .toString();
+        QProcess numpy;
+        numpy.start(python, {"-c", R"(
+import json, sys, numpy as np
+d = json.load(sys.stdin)
+coef = [(0.01, 0.005, 0.01, 0.005), (0.02, 0.01, 0.02, 0.01)]
+mag = [(10, 1000, [(-20, -5), (-5, 0)]), (1000, 2900, [(-20, 0)])]
+pha = [(10, 1000, [(-20, -5)]), (1000, 2900, [(-20, 0)])]
+kit = np.array(d['kit'], float)
+lin = lambda r: (10 ** (r[0] / 20), 10 ** (r[1] / 20))
+def band_of(f):
+    for i, (a, b, _) in enumerate(mag):
+        if (f > a or (i == 0 and f == a)) and f <= b:
+            return i
+def spec(f, g, u, phase):
+    i = band_of(f)
+    ed, er, es, el = coef[i]
+    t = {'ed': ed, 'es': es, 'el': el}
+    for k, row in enumerate(kit):
+        if (f > row[0] or (k == 0 and f == row[0])) and f <= row[1]:
+            for n, c in (('ed', 2), ('es', 3), ('el', 4)):
+                if -20 * np.log10(t[n]) > row[c]:
+                    t[n] = 10 ** (-row[c] / 20)
+    e = t['ed'] + er * g + t['es'] * g * g + t['el']
+    if not phase:
+        return np.hypot(e, u)
+    p = 1 + np.degrees(np.arcsin(e / g))
+    return np.hypot(p, u)
+records = {'mg': [], 'ph': []}
+for k, s in enumerate(['S11', 'S22']):
+    c = 1 + 2 * k
+    for r, (m, p) in enumerate(zip(d['mg'], d['ph'])):
+        f, g = m[0], m[c]
+        records['mg'].append((f, g, d['reply'][s + 'mg'][r] - g, spec(f, g, m[c + 1], False)))
+        err = (d['reply'][s + 'ph'][r] - p[c] + 180) % 360 - 180
+        i = band_of(f)
+        if any(lin(rg)[0] <= g <= lin(rg)[1] for rg in pha[i][2]):
+            records['ph'].append((f, g, err, spec(f, g, p[c + 1], True)))
+out = []
+for kind, bands in (('mg', mag), ('ph', pha)):
+    for i, (a, b, ranges) in enumerate(bands):
+        for j, rg in enumerate(ranges):
+            lo, hi = lin(rg)
+            cand = [x for x in records[kind] if (x[0] > a or (i == 0 and x[0] == a)) and x[0] <= b and lo <= x[1] <= hi]
+            if cand:
+                w = max(cand, key=lambda x: abs(x[2]))
+                out.append({'key': '%s_%d_%d' % (kind, i, j), 'res': w[2], 'hi': abs(w[3])})
+json.dump(out, sys.stdout)
+)"});
+        numpy.write(input.toUtf8());
+        numpy.closeWriteChannel();
+        QVERIFY(numpy.waitForFinished(60000));
+        const QVariantList expected = QJsonDocument::fromJson(numpy.readAllStandardOutput()).toVariant().toList();
+        QVERIFY2(!expected.isEmpty(), numpy.readAllStandardError().constData());
+        QVariantMap page_rows;
+        for (const QVariant& row : QJsonDocument::fromJson(input.toUtf8()).toVariant().toMap().value("rows").toList())
+            page_rows.insert(row.toMap().value("key").toString(), row.toMap().value("cells"));
+        for (const QVariant& row : expected) {
+            const QVariantMap e = row.toMap();
+            const QVariantMap cells = page_rows.value(e.value("key").toString()).toMap();
+            QVERIFY2(std::abs(cells.value("res").toDouble() - e.value("res").toDouble()) < 1e-9, qPrintable(e.value("key").toString()));
+            QVERIFY2(std::abs(cells.value("hi").toDouble() - e.value("hi").toDouble()) < 1e-9, qPrintable(e.value("key").toString()));
+        }
+    }
+
+    const QString path = engine->getConfigReport()->getFullPath();
+    QTRY_VERIFY_WITH_TIMEOUT(savedWithVerdict(path, "pass"), 5000);
+    QVERIFY(wellFormed(path));
+    const QString rows = js(page, "document.getElementById('table_result').textContent").toString();
+
+    engine->slotSetDeviceReady(false);
+    engine->Close();
+    const int commands = sim->transcript().commands().size();
+    core->openReport(path);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+    QCOMPARE(engine->getModeEngine(), int(READ));
+    page = engine->getTemplates().at(1);
+    engine->ShowTemplate(1);
+    QTRY_COMPARE_WITH_TIMEOUT(js(page, "document.getElementById('table_result').textContent").toString(), rows, 10000);
+    QCOMPARE(js(page, "document.getElementById('verdict_result').textContent").toString(), QStringLiteral("pass"));
+    QCOMPARE(sim->transcript().commands().size(), commands);
+}
+
+void tst_EndToEndReflectionOnePath::onePathWizardToItsVerdict()
+{
+    CoreTestBench bench;
+    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
+    bench.writeDevice("KX4040");
+    const QStringList folders = QDir(bench.devicesFolder()).entryList({"*_KX4040"}, QDir::Dirs);
+    QCOMPARE(folders.size(), 1);
+    const QString folder = bench.devicesFolder() + "/" + folders.first();
+    QVERIFY(writeSkeleton(folder + "/periodic.orf", kOnePathReport));
+    QVERIFY(QFile::copy(TESSARA_SOURCE_DIR "/devices/ZN1103/residual_parameters.js", folder + "/residual_parameters.js"));
+
+    SimServer* sim = bench.addAnalyzer("KX4040", "41000001");
+    TessaraCore* core = bench.start();
+    TessaraMarlowChecker window(core);
+    bench.handOverToMainWindow();
+    VNATemplateEngine* engine = bench.engine();
+
+    window.openNewReport("KX4040");
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+    VNATemplate* page = engine->getTemplates().at(1);
+    engine->ShowTemplate(1);
+    QTRY_VERIFY_WITH_TIMEOUT(js(page, "OnePathAccuracy.initialised").toBool(), 10000);
+    QCOMPARE(js(page, "OnePathAccuracy.wizard.current").toInt(), 0);
+
+    // The kit's data, the noise floor, three calibrations of port 1, the cable.
+    QVERIFY(js(page, "OnePathAccuracy.wizard.runStep(0)").toBool());
+    QVERIFY(js(page, "OnePathAccuracy.wizard.runStep(0)").toBool());
+    for (int i = 0; i < 3; ++i) {
+        QTimer::singleShot(800, sim, [sim] { sim->instrument().execute("SIM:CAL:COMP"); });
+        QVERIFY2(js(page, "OnePathAccuracy.wizard.runStep(0)").toBool(), qPrintable(QString::number(i)));
+    }
+    QVERIFY(js(page, "OnePathAccuracy.wizard.runStep(0)").toBool());
+    QCOMPARE(js(page, "OnePathAccuracy.wizard.current").toInt(), 6);
+    QTRY_VERIFY_WITH_TIMEOUT(!js(page, "document.getElementById('verdict_result').textContent").toString().isEmpty(),
+                             20000);
+    const QString verdict = js(page, "document.getElementById('verdict_result').textContent").toString();
+
+    const QString path = engine->getConfigReport()->getFullPath();
+    QTRY_VERIFY_WITH_TIMEOUT(savedWithVerdict(path, verdict), 10000);
+    QVERIFY(wellFormed(path));
+    const QString rows = js(page, "document.getElementById('table_result').textContent").toString();
+
+    engine->slotSetDeviceReady(false);
+    engine->Close();
+    const int commands = sim->transcript().commands().size();
+    core->openReport(path);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+    QCOMPARE(engine->getModeEngine(), int(READ));
+    page = engine->getTemplates().at(1);
+    engine->ShowTemplate(1);
+    QTRY_COMPARE_WITH_TIMEOUT(js(page, "document.getElementById('table_result').textContent").toString(), rows, 20000);
+    QCOMPARE(sim->transcript().commands().size(), commands);
+}
+
+QTEST_MAIN(tst_EndToEndReflectionOnePath)
+#include "tst_EndToEndReflectionOnePath.moc"
