@@ -31,6 +31,18 @@ var Convert = {
     }
 };
 
+// `values` when it is a non-empty list of finite numbers, of `count` numbers when `count` is
+// given; null otherwise. Saved and answered lists are checked with it before they are used.
+function finiteNumbers(values, count) {
+    if (!(values instanceof Array) || values.length === 0 || (count !== undefined && values.length !== count))
+        return null;
+    for (var i = 0; i < values.length; ++i) {
+        if (typeof values[i] !== 'number' || !isFinite(values[i]))
+            return null;
+    }
+    return values;
+}
+
 function DBtoLIN(value) {
     return Convert.dBToLinear(value);
 }

@@ -276,6 +276,10 @@ var OnePathAccuracy = {
         config.transmission.forEach(function (b, i) { MODEL.setTransmissionLogScale(i, b.log); });
         MODEL.setTransmissionIfbw(P.flat(config.transmission.map(function (b) { return [b.start, b.stop, b.ifbw]; })));
         MODEL.clear();
+        // The reference kit is the kit table's, from the set-up on: a run and its reopened
+        // report judge with the same kit.
+        kit = P.kitLists(P.kitTable ? P.kitTable.rows : GetBaseCalibrationKitData());
+        MODEL.updateRefCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
         P.initialised = true;
         return true;
     },
@@ -319,17 +323,7 @@ var OnePathAccuracy = {
         return Convert.JSON_parse(String(REPORT.GetData(OnePathAccuracy.SAVED + name) || ''));
     },
 
-    // `values` when it is a list of `count` finite numbers (any count when not given); null
-    // otherwise.
-    numbers: function (values, count) {
-        if (!(values instanceof Array) || values.length === 0 || (count !== undefined && values.length !== count))
-            return null;
-        for (var i = 0; i < values.length; ++i) {
-            if (typeof values[i] !== 'number' || !isFinite(values[i]))
-                return null;
-        }
-        return values;
-    },
+    numbers: finiteNumbers,
 
     // The saved calibration {ed, es, er} of port index `port` and number `number`, checked
     // against the frequency list; null otherwise.
@@ -688,7 +682,7 @@ var OnePathAccuracy = {
         });
         var results = new Spoiler(parent, L('Results'), true);
         results.content.appendChild(document.createElement('div')).id = 'table_result';
-        createResultViews(P.tableRows(), { decimals: 1 }, qt_ModeAppSRP === qt_VNATemplateMode.EDIT);
+        createResultViews(P.tableRows(), { decimals: 1 }, qt_ModeAppSRP === qt_VNATemplateMode.EDIT, ResultTableV2);
     },
 
     // The rows of a term judged per row of `rows` ([start, stop, ...]): one row "_0" when a
@@ -785,10 +779,6 @@ var OnePathAccuracy = {
         P.kitTable = new CalibrationKitDataTable('kit_table', kitRows, edit ? P.takeKit : null);
         P.showNoise();
         var done = P.restore();
-        if (P.initialised) {
-            var kit = P.kitLists(kitRows);
-            MODEL.updateRefCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
-        }
         if (P.wizard)
             P.wizard.unlock(done);
         return true;
@@ -821,6 +811,11 @@ var OnePathAccuracy = {
         var kitRows = GetBaseCalibrationKitData();
         if (P.kitTable)
             P.kitTable.setRows(kitRows);
+        if (P.initialised) {
+            // The computation judges with the kit the table shows again.
+            var kit = P.kitLists(kitRows);
+            MODEL.updateRefCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
+        }
         if (P.noise) {
             P.noise.set(null);
             P.showNoise();

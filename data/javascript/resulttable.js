@@ -4,7 +4,7 @@
 // Every text goes into the table as text, never as markup.
 
 // Cell states of result tables, as the computations number them.
-var RESPARAM = { VALUE: 1, NOTHING: 2, NON_REGULATED: 3, EMPTY: 5 };
+var RESPARAM = { VALUE: 1, NOTHING: 2, NON_REGULATED: 3, NO_UPDATE: 4, EMPTY: 5 };
 
 // "start - stop MHz" for a band's description.
 function createStrBand(start, stop) {
@@ -185,6 +185,62 @@ ResultTable.prototype.render = function () {
         this.element.appendChild(table);
     }
     return table;
+};
+
+// A result table filled from the table of the accuracy computations: {data: {key: row}},
+// each row holding the cells loLim, res, hiLim, mu and ver as {key: state, value}. A cell in
+// the state VALUE shows its value (ver: "pass" or "fail"), a cell the computation leaves
+// alone (NO_UPDATE) keeps what the row shows, any other cell is empty; a row without any
+// value shows its first cells again. A row whose verdict cell is NOTHING, NON_REGULATED or
+// NO_UPDATE takes no part in the verdict. The uncertainty (mu) is not shown.
+function ResultTableV2(elementId, rows, options) {
+    ResultTable.call(this, elementId, rows, options);
+}
+ResultTableV2.prototype = Object.create(ResultTable.prototype);
+ResultTableV2.prototype.constructor = ResultTableV2;
+
+ResultTableV2.prototype.fill = function (data) {
+    var given = data && data.data && typeof data.data === 'object' ? data.data : {};
+    var flat = {};
+    this.rows.forEach(function (row) {
+        var source = row.key !== '' ? given[row.key] : null;
+        if (!source || typeof source !== 'object')
+            return;
+        flat[row.key] = ResultTableV2.cells(source, row.cells || {});
+        var ver = source.ver && typeof source.ver === 'object' ? source.ver.key : RESPARAM.EMPTY;
+        row.outOfVerdict = ver === RESPARAM.NOTHING || ver === RESPARAM.NON_REGULATED || ver === RESPARAM.NO_UPDATE;
+    });
+    ResultTable.prototype.fill.call(this, flat);
+};
+
+// {low, res, hi, ver} of a row of the computation's table; `shown` the row's present cells.
+// No cell at all when none carries a value.
+ResultTableV2.cells = function (source, shown) {
+    var cells = {};
+    var valued = false;
+    [['loLim', 'low'], ['res', 'res'], ['hiLim', 'hi'], ['ver', 'ver']].forEach(function (pair) {
+        var cell = source[pair[0]];
+        var state = cell && typeof cell === 'object' ? cell.key : RESPARAM.EMPTY;
+        if (state === RESPARAM.NO_UPDATE) {
+            cells[pair[1]] = shown[pair[1]] === undefined ? null : shown[pair[1]];
+            return;
+        }
+        var value = state === RESPARAM.VALUE ? cell.value : null;
+        if (pair[1] === 'ver')
+            value = value === VERDICT_TYPE.PASS ? true : value === VERDICT_TYPE.FAIL ? false : null;
+        else if (typeof value === 'number' && !isFinite(value))
+            value = null;
+        if (value !== null && value !== undefined)
+            valued = true;
+        cells[pair[1]] = value;
+    });
+    return valued ? cells : {};
+};
+
+ResultTableV2.prototype.verdict = function (accept) {
+    return ResultTable.prototype.verdict.call(this, function (row) {
+        return !row.outOfVerdict && (!accept || accept(row));
+    });
 };
 
 // The table as JSON text, for the report.

@@ -336,8 +336,10 @@ var SavedData = {
 
 // The result table and the verdict of a page fed by the model, as the page objects
 // "table_result" and "verdict"; with `keep` (EDIT mode) each update is saved in the report.
-function createResultViews(rows, options, keep) {
-    window.table_result = new ResultTable('table_result', rows, options);
+// `Table` is the table's kind (ResultTable when not given; ResultTableV2 for the accuracy
+// computations).
+function createResultViews(rows, options, keep, Table) {
+    window.table_result = new (Table || ResultTable)('table_result', rows, options);
     window.verdict = new Verdict(table_result, ['verdict_result', 'header_verdict']);
     if (!keep)
         return;

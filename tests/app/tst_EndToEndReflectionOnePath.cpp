@@ -53,47 +53,6 @@ const char* const kReflectionReport = R"(<?xml version="1.0" encoding="UTF-8"?>
 </report>
 )";
 
-const char* const kOnePathReport = R"(<?xml version="1.0" encoding="UTF-8"?>
-<report>
-    <main>
-        <info><num_cert/></info>
-        <device_info><device>KX4040</device><description>Vector Network Analyzer</description></device_info>
-    </main>
-    <item name_template="Main Table" version_template="1.0" idd="MainTable"/>
-    <item name_template="Accuracy Measurement 210 KX" version_template="1.0" idd="KX">
-        <config>
-            <key_dev_list>KX</key_dev_list>
-            <min_freq>10</min_freq>
-            <max_freq>2900</max_freq>
-            <count_ports>2</count_ports>
-            <dev_type>KX</dev_type>
-            <uncorrected_enabled>true</uncorrected_enabled>
-            <noise_floor>
-                <source_ports>1</source_ports>
-                <trace_format>MLOG</trace_format>
-                <bands>
-                    <band><mhz><start>10</start><finish>1000</finish></mhz><count_points>11</count_points><ifbw>100</ifbw><power>0</power></band>
-                </bands>
-            </noise_floor>
-            <measurement>
-                <bands>
-                    <band><mhz><start>10</start><finish>2900</finish></mhz><count_points>21</count_points><calibration><ifbw>1000</ifbw><power>-5</power></calibration></band>
-                </bands>
-            </measurement>
-            <calculation>
-                <uncorrected><directivity>[[10, 2900, -20]]</directivity><source_match>[[10, 2900, -15]]</source_match><load_match>[[10, 2900, -15]]</load_match></uncorrected>
-                <residual>
-                    <directivity>[[10, 2900, -40]]</directivity>
-                    <source_match>[[10, 2900, -35]]</source_match>
-                    <reflection><band><mhz><start>10</start><finish>2900</finish></mhz><scale_linear><start>0</start><stop>1</stop><step>0.1</step></scale_linear><scale_log><start>-40</start><stop>0</stop><step>5</step></scale_log></band></reflection>
-                    <transmission><band><mhz><start>10</start><finish>2900</finish></mhz><ifbw>100</ifbw><scale_log><start>-60</start><stop>0</stop><step>10</step></scale_log></band></transmission>
-                </residual>
-            </calculation>
-        </config>
-    </item>
-</report>
-)";
-
 bool writeSkeleton(const QString& path, const char* text)
 {
     QFile skeleton(path);
@@ -110,13 +69,13 @@ bool savedWithVerdict(const QString& path, const QString& verdict)
     if (!file.open(QIODevice::ReadOnly) || !onDisk.setContent(&file))
         return false;
     const QDomNodeList items = onDisk.documentElement().elementsByTagName("item");
-    return items.size() == 2 && items.at(1).firstChildElement("initialization").firstChildElement("verdict").text() == verdict;
+    return items.size() >= 2 && items.at(1).firstChildElement("initialization").firstChildElement("verdict").text() == verdict;
 }
 
 bool wellFormed(const QString& path)
 {
     QProcess xmllint;
-    xmllint.start("xmllint", {"--noout", path});
+    xmllint.start("/usr/bin/xmllint", {"--noout", path});
     return xmllint.waitForFinished(10000) && xmllint.exitCode() == 0;
 }
 
@@ -255,13 +214,8 @@ json.dump(out, sys.stdout)
 void tst_EndToEndReflectionOnePath::onePathWizardToItsVerdict()
 {
     CoreTestBench bench;
+    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/KX4040", bench.devicesFolder() + "/KX4040"));
     QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
-    bench.writeDevice("KX4040");
-    const QStringList folders = QDir(bench.devicesFolder()).entryList({"*_KX4040"}, QDir::Dirs);
-    QCOMPARE(folders.size(), 1);
-    const QString folder = bench.devicesFolder() + "/" + folders.first();
-    QVERIFY(writeSkeleton(folder + "/periodic.orf", kOnePathReport));
-    QVERIFY(QFile::copy(TESSARA_SOURCE_DIR "/devices/ZN1103/residual_parameters.js", folder + "/residual_parameters.js"));
 
     SimServer* sim = bench.addAnalyzer("KX4040", "41000001");
     TessaraCore* core = bench.start();
@@ -270,7 +224,7 @@ void tst_EndToEndReflectionOnePath::onePathWizardToItsVerdict()
     VNATemplateEngine* engine = bench.engine();
 
     window.openNewReport("KX4040");
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 3, 10000);
     VNATemplate* page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
     QTRY_VERIFY_WITH_TIMEOUT(js(page, "OnePathAccuracy.initialised").toBool(), 10000);
@@ -285,9 +239,16 @@ void tst_EndToEndReflectionOnePath::onePathWizardToItsVerdict()
     }
     QVERIFY(js(page, "OnePathAccuracy.wizard.runStep(0)").toBool());
     QCOMPARE(js(page, "OnePathAccuracy.wizard.current").toInt(), 6);
-    QTRY_VERIFY_WITH_TIMEOUT(!js(page, "document.getElementById('verdict_result').textContent").toString().isEmpty(),
+    // The computation's rows reach the page: every judged row has its value and result, and
+    // the page's heading shows the verdict.
+    QTRY_VERIFY_WITH_TIMEOUT(!js(page, "document.getElementById('header_verdict').textContent").toString().isEmpty(),
                              20000);
-    const QString verdict = js(page, "document.getElementById('verdict_result').textContent").toString();
+    QCOMPARE(js(page, "table_result.rows.filter(function (r) { return r.key !== '' && !(r.cells"
+                      " && typeof r.cells.res === 'number' && typeof r.cells.ver === 'boolean'); }).length")
+                 .toInt(),
+             0);
+    const QString verdict = js(page, "verdict.value").toString();
+    QVERIFY2(verdict == "pass" || verdict == "fail", qPrintable(verdict));
 
     const QString path = engine->getConfigReport()->getFullPath();
     QTRY_VERIFY_WITH_TIMEOUT(savedWithVerdict(path, verdict), 10000);
@@ -298,7 +259,7 @@ void tst_EndToEndReflectionOnePath::onePathWizardToItsVerdict()
     engine->Close();
     const int commands = sim->transcript().commands().size();
     core->openReport(path);
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 3, 10000);
     QCOMPARE(engine->getModeEngine(), int(READ));
     page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);

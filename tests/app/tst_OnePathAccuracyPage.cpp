@@ -2,6 +2,7 @@
 // configuration, the computation's set-up, the wizard's one-port calibrations and cable
 // steps of both analyzer kinds, the receivers' noise floor, the result rows and how a
 // reopened report comes back without traffic.
+#include "OutsideTool.h"
 #include "PageBench.h"
 #include "ResourceLanguage.h"
 #include "TemporaryHome.h"
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -226,6 +228,7 @@ class tst_OnePathAccuracyPage : public QObject
     }
 
 private slots:
+    void configMaskParses();
     void configurationErrorsSendNothing_data();
     void configurationErrorsSendNothing();
     void modelSetUp_data();
@@ -240,8 +243,23 @@ private slots:
     void clearTableRestartsTheWizard();
     void reopenedReportPushesWithoutCommands_data();
     void reopenedReportPushesWithoutCommands();
+    void liveComputationFillsTheResultTable_data();
+    void liveComputationFillsTheResultTable();
     void demoRussianAndPrint();
 };
+
+// The mask the configuration is checked against is well-formed XML for an outside parser too.
+void tst_OnePathAccuracyPage::configMaskParses()
+{
+    if (!QFile::exists("/usr/bin/xmllint"))
+        SKIP_WITHOUT_OUTSIDE_TOOL("/usr/bin/xmllint (libxml2-utils) is not installed");
+    QProcess xmllint;
+    xmllint.start("/usr/bin/xmllint",
+                  {"--noout", TESSARA_SOURCE_DIR "/app/resources/templates/Accuracy Measurement 210 KX/s_1.0/config_mask.xml"});
+    QVERIFY(xmllint.waitForFinished(30000));
+    QCOMPARE(xmllint.exitCode(), 0);
+    QCOMPARE(xmllint.readAllStandardError(), QByteArray());
+}
 
 void tst_OnePathAccuracyPage::configurationErrorsSendNothing_data()
 {
@@ -362,8 +380,12 @@ void tst_OnePathAccuracyPage::calibrationStep()
     QVERIFY(bench.js("OnePathAccuracy.wizard.runStep(0)").toBool());
     QCOMPARE(bench.js("OnePathAccuracy.wizard.current").toInt(), 1);
     bench.clearCommands();
-    bench.controlWhenSent("SENSe1:CORRection:COLLect:METHod:SOLT1 1", "SIM:CAL:COMP SOLT1,2");
-    bench.controlWhenSent("SENSe1:CORRection:TYPE1?", "SIM:CAL:COMP SOLT1,1");
+    // Another port's calibration finishes first; the port's own only once the page has
+    // switched that one off, so that the switch-off cannot hit the right one.
+    bench.whenSent("SENSe1:CORRection:COLLect:METHod:SOLT1 1", [&bench] {
+        bench.sim->instrument().execute("SIM:CAL:COMP SOLT1,2");
+        bench.controlWhenSent("SENSe1:CORRection:STATe 0", "SIM:CAL:COMP SOLT1,1");
+    });
     QVERIFY(runStep(bench, QByteArray()));
     const QStringList sent = bench.commands();
     const QStringList head = commandsFrom(sent, "SENSe1:CORRection:CLEar").mid(0, 4);
@@ -391,7 +413,7 @@ void tst_OnePathAccuracyPage::calibrationStep()
 
     // A cancelled wait keeps nothing and leaves the step open.
     model.calls.clear();
-    QTimer::singleShot(300, &bench.engine, &PageEngine::reject);
+    bench.whenSent("SENSe1:CORRection:COLLect:METHod:SOLT1 1", [&bench] { bench.engine.reject(); });
     QCOMPARE(bench.runGuarded("OnePathAccuracy.wizard.runStep(0)").toBool(), false);
     QCOMPARE(model.callsOf("setCalibration").size(), 0);
     QCOMPARE(bench.js("OnePathAccuracy.wizard.current").toInt(), 2);
@@ -611,7 +633,8 @@ void tst_OnePathAccuracyPage::clearTableRestartsTheWizard()
     QCOMPARE(bench.js("OnePathAccuracy.wizard.current").toInt(), 5);
     model.calls.clear();
     bench.js("ClearTable()");
-    QCOMPARE(model.names(), (QStringList{"clear", "update"}));
+    QCOMPARE(model.names(), (QStringList{"updateRefCalibrationKit", "clear", "update"}));
+    QCOMPARE(model.callsOf("updateRefCalibrationKit").value(0).args.value(0).toList().value(2).toInt(), 52);
     QCOMPARE(bench.js("OnePathAccuracy.wizard.current").toInt(), 0);
     QCOMPARE(bench.js("REPORT.GetData('initialization/result/calibration_port_0_num_0')").toString(), QString());
     QCOMPARE(bench.js("REPORT.GetData('initialization/calibration_kit_data')").toString(), QString());
@@ -653,7 +676,8 @@ void tst_OnePathAccuracyPage::reopenedReportPushesWithoutCommands()
         QCOMPARE(given, calibrations);
         QStringList cable = model.names().filter(QRegularExpression("^set(Thru|S11_ELF_for_KX)$"));
         QCOMPARE(cable, pushes);
-        QCOMPARE(model.names().last(), QStringLiteral("updateRefCalibrationKit"));
+        // The kit table's reference kit goes with the set-up, before the first calibration.
+        QCOMPARE(model.names().indexOf("updateRefCalibrationKit"), model.names().indexOf("clear") + 1);
         QVERIFY(model.names().contains("update"));
         if (mode == EDIT)
             QCOMPARE(bench.js("OnePathAccuracy.wizard.current").toInt(), calibrations.size() + (kx ? 3 : 2));
@@ -669,6 +693,53 @@ void tst_OnePathAccuracyPage::reopenedReportPushesWithoutCommands()
     QCOMPARE(model.callsOf("setCalibration").size(), kx ? 1 : 2);
     QCOMPARE(model.callsOf("setThru").size(), 0);
     QCOMPARE(bench.errors(), QStringList());
+}
+
+void tst_OnePathAccuracyPage::liveComputationFillsTheResultTable_data()
+{
+    QTest::addColumn<bool>("kx");
+    QTest::addColumn<int>("judged");
+    QTest::newRow("one-path") << true << 8;
+    QTest::newRow("Marlow 210") << false << 9;
+}
+
+// The page's own computation behind it, reopened on a finished run: every row the computation
+// judges, in the form it publishes them, reaches the result table, the verdict and the
+// report; the limits the computation leaves to the page stay the page's.
+void tst_OnePathAccuracyPage::liveComputationFillsTheResultTable()
+{
+    QFETCH(bool, kx);
+    QFETCH(int, judged);
+
+    PageBench bench;
+    Changes changes = kx ? Changes() : marlow();
+    changes.insert("noise_floor", QString());
+    bench.open(item(changes, finishedRun(kx)));
+    QCOMPARE(bench.errors(), QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.js("verdict.value").toString().isEmpty(), 20000);
+
+    const QVariantList rows = bench.js("table_result.rows.filter(function (r) { return r.key !== ''; })"
+                                       ".map(function (r) { return [r.key, r.cells]; })")
+                                  .toList();
+    QCOMPARE(rows.size(), judged);
+    for (const QVariant& row : rows) {
+        const QString key = row.toList().value(0).toString();
+        const QVariantMap cells = row.toList().value(1).toMap();
+        QVERIFY2(cells.value("res").type() == QVariant::Double, qPrintable(key));
+        QVERIFY2(cells.value("ver").type() == QVariant::Bool, qPrintable(key));
+        if (key.startsWith("uncorrected_"))
+            QCOMPARE(cells.value("low").toDouble(), key.startsWith("uncorrected_directivity") ? 20.0 : 15.0);
+        else
+            QVERIFY2(cells.value("low").type() == QVariant::Double, qPrintable(key));
+    }
+    const QString verdict = bench.js("verdict.value").toString();
+    QCOMPARE(bench.js("table_result.verdict()").toString(), verdict);
+    QCOMPARE(bench.js("REPORT.GetData('initialization/verdict')").toString(), verdict);
+    QCOMPARE(bench.js("JSON.parse(REPORT.GetData('initialization/resultTable')).rows.filter(function (r) {"
+                      " return r.cells && typeof r.cells.res === 'number'; }).length")
+                 .toInt(),
+             judged);
+    QCOMPARE(bench.commands(), QStringList());
 }
 
 // Demo steps send nothing and reach the end; the Russian page uses its own texts; print and

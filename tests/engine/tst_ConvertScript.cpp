@@ -69,6 +69,29 @@ private slots:
         QCOMPARE(js("describe(referenceRead(" + answer + "))").toString(), expected);
     }
 
+    // Saved and answered lists are used only as lists of finite numbers of the count asked for.
+    void finiteNumberLists_data()
+    {
+        QTest::addColumn<QString>("call"); // a script expression
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("numbers, any count") << "finiteNumbers([1, -2.5, 0])" << true;
+        QTest::newRow("numbers of the count") << "finiteNumbers([1, 2], 2)" << true;
+        QTest::newRow("another count") << "finiteNumbers([1, 2, 3], 2)" << false;
+        QTest::newRow("empty") << "finiteNumbers([])" << false;
+        QTest::newRow("NaN") << "finiteNumbers([1, NaN])" << false;
+        QTest::newRow("infinity") << "finiteNumbers([Infinity])" << false;
+        QTest::newRow("number as text") << "finiteNumbers(['1'])" << false;
+        QTest::newRow("null item") << "finiteNumbers([null])" << false;
+        QTest::newRow("not a list") << "finiteNumbers({ length: 1, 0: 1 })" << false;
+    }
+
+    void finiteNumberLists()
+    {
+        QFETCH(QString, call);
+        QFETCH(bool, taken);
+        QCOMPARE(js(call + " !== null").toBool(), taken);
+    }
+
     // Items built from every piece an answer may hold read as the first reading read them.
     void sameAsReferenceOnGeneratedItems()
     {
