@@ -450,15 +450,21 @@ public:
     // long the page takes to get there.
     void controlWhenSent(const QString& command, const QByteArray& line)
     {
+        whenSent(command, [this, line] { sim->instrument().execute(line); });
+    }
+    // Runs `then` once the page has sent `command` (looked for from now on): a step that
+    // must follow a command the analyzer has already taken, as a second control line does.
+    void whenSent(const QString& command, const std::function<void()>& then)
+    {
         auto* watch = new QTimer(sim.get());
         const int from = sim->transcript().commands().size();
-        QObject::connect(watch, &QTimer::timeout, sim.get(), [this, watch, command, line, from] {
+        QObject::connect(watch, &QTimer::timeout, sim.get(), [this, watch, command, then, from] {
             const auto sent = sim->transcript().commands();
             for (int i = from; i < sent.size(); ++i) {
                 if (QString::fromUtf8(sent.at(i)) == command) {
                     watch->stop();
                     watch->deleteLater();
-                    sim->instrument().execute(line);
+                    then();
                     return;
                 }
             }

@@ -90,22 +90,6 @@ class tst_ReflectionAccuracyPage : public QObject
 
     // Completes `line` on the simulator once the page has switched a finished calibration off
     // (a "SENSe1:CORRection:STATe 0" after its first type query), counted from now.
-    static void controlAfterSwitchOff(PageBench& bench, const QByteArray& line)
-    {
-        bench.clearCommands();
-        auto* watch = new QTimer(bench.sim.get());
-        QObject::connect(watch, &QTimer::timeout, bench.sim.get(), [&bench, watch, line] {
-            const QStringList sent = bench.commands();
-            const int type = sent.indexOf(QStringLiteral("SENSe1:CORRection:TYPE1?"));
-            if (type >= 0 && sent.indexOf(QStringLiteral("SENSe1:CORRection:STATe 0"), type) > type) {
-                watch->stop();
-                watch->deleteLater();
-                bench.control(line);
-            }
-        });
-        watch->start(10);
-    }
-
     // Runs `click` while the simulator completes the pending calibration once the page polls.
     static bool calibrate(PageBench& bench, const QString& click, const QByteArray& control = "SIM:CAL:COMP")
     {
@@ -443,8 +427,13 @@ void tst_ReflectionAccuracyPage::calibrationWaitsForItsType()
     bench.engine.device = device;
     bench.open(item({{"count_s_params", count}}));
     setLine(bench, {500});
-    controlAfterSwitchOff(bench, right);
-    bench.controlWhenSent(QStringLiteral("SENSe1:CORRection:STATe?"), wrong);
+    // The wrong type finishes once the page polls; the right one only after the page has
+    // switched the wrong one off.
+    bench.clearCommands();
+    bench.whenSent(method, [&bench, wrong, right] {
+        bench.control(wrong);
+        bench.controlWhenSent(QStringLiteral("SENSe1:CORRection:STATe 0"), right);
+    });
     QVERIFY(bench.runGuarded("calibration_0.onclick()").toBool());
     const QStringList sent = bench.commands();
     QVERIFY2(sent.contains(method), qPrintable(sent.join('\n')));
@@ -456,7 +445,7 @@ void tst_ReflectionAccuracyPage::calibrationWaitsForItsType()
     QCOMPARE(bench.engine.sleeps.value(0), 100);
 
     // Cancelled by the operator while waiting.
-    QTimer::singleShot(300, &bench.engine, &PageEngine::reject);
+    bench.whenSent(method, [&bench] { bench.engine.reject(); });
     QCOMPARE(bench.runGuarded("calibration_0.onclick()").toBool(), false);
     QCOMPARE(bench.errors(), QStringList());
 }
