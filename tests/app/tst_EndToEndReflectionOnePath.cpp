@@ -4,25 +4,18 @@
 // and the one-path accuracy measurement on a simulated one-path analyzer, both to their
 // verdicts; both reports reopen read-only without a command to the analyzer.
 #include "CoreTestBench.h"
+#include "EndToEndReport.h"
 #include "FindPython.h"
 #include "LoadFileTestTools.h"
+#include "OutsideTool.h"
 #include "TessaraMarlowChecker.h"
 #include "TestFiles.h"
-#include "VNATemplate.h"
-#include "VNAWebView.h"
 
-#include <QDomDocument>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QWebFrame>
 #include <QtTest>
 
 namespace {
-
-QVariant js(VNATemplate* page, const QString& script)
-{
-    return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
-}
 
 const char* const kReflectionReport = R"(<?xml version="1.0" encoding="UTF-8"?>
 <report>
@@ -64,19 +57,8 @@ bool writeSkeleton(const QString& path, const char* text)
 // The report file on disk, parsed, once it holds `verdict` for item 1.
 bool savedWithVerdict(const QString& path, const QString& verdict)
 {
-    QFile file(path);
-    QDomDocument onDisk;
-    if (!file.open(QIODevice::ReadOnly) || !onDisk.setContent(&file))
-        return false;
-    const QDomNodeList items = onDisk.documentElement().elementsByTagName("item");
+    const QDomNodeList items = readXml(path).documentElement().elementsByTagName("item");
     return items.size() >= 2 && items.at(1).firstChildElement("initialization").firstChildElement("verdict").text() == verdict;
-}
-
-bool wellFormed(const QString& path)
-{
-    QProcess xmllint;
-    xmllint.start("/usr/bin/xmllint", {"--noout", path});
-    return xmllint.waitForFinished(10000) && xmllint.exitCode() == 0;
 }
 
 } // namespace
@@ -124,7 +106,10 @@ void tst_EndToEndReflectionOnePath::reflectionAccuracyOnTheAirLine()
     // numpy works the table out again from the line data, the configured residual terms, the
     // kit rows and the measured values: the worst |error| per band and range and its limit.
     const QString python = findPython();
-    if (!python.isEmpty() && QProcess::execute(python, {"-c", "import numpy"}) == 0) {
+    const bool numpyThere = !python.isEmpty() && QProcess::execute(python, {"-c", "import numpy"}) == 0;
+    if (!numpyThere && outsideChecksRequired())
+        QFAIL("python3 with numpy is not installed");
+    if (numpyThere) {
         const QString input = js(page, "JSON.stringify({ mg: ReflectionAccuracy.state.mg, ph: ReflectionAccuracy.state.ph,"
                                        " reply: ReflectionAccuracy.state.replies[0], kit: GetBaseCalibrationKitData(),"
                                        " rows: JSON.parse(REPORT.GetData('initialization/resultTable')).rows })")
@@ -195,15 +180,12 @@ json.dump(out, sys.stdout)
 
     const QString path = engine->getConfigReport()->getFullPath();
     QTRY_VERIFY_WITH_TIMEOUT(savedWithVerdict(path, "pass"), 5000);
-    QVERIFY(wellFormed(path));
+    QCOMPARE(xmllintErrors(path), QString());
     const QString rows = js(page, "document.getElementById('table_result').textContent").toString();
 
-    engine->slotSetDeviceReady(false);
-    engine->Close();
+    closeReport(engine);
     const int commands = sim->transcript().commands().size();
-    core->openReport(path);
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
-    QCOMPARE(engine->getModeEngine(), int(READ));
+    QVERIFY(reopenReadOnly(core, engine, path, 2));
     page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
     QTRY_COMPARE_WITH_TIMEOUT(js(page, "document.getElementById('table_result').textContent").toString(), rows, 10000);
@@ -252,15 +234,12 @@ void tst_EndToEndReflectionOnePath::onePathWizardToItsVerdict()
 
     const QString path = engine->getConfigReport()->getFullPath();
     QTRY_VERIFY_WITH_TIMEOUT(savedWithVerdict(path, verdict), 10000);
-    QVERIFY(wellFormed(path));
+    QCOMPARE(xmllintErrors(path), QString());
     const QString rows = js(page, "document.getElementById('table_result').textContent").toString();
 
-    engine->slotSetDeviceReady(false);
-    engine->Close();
+    closeReport(engine);
     const int commands = sim->transcript().commands().size();
-    core->openReport(path);
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 3, 10000);
-    QCOMPARE(engine->getModeEngine(), int(READ));
+    QVERIFY(reopenReadOnly(core, engine, path, 3));
     page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
     QTRY_COMPARE_WITH_TIMEOUT(js(page, "document.getElementById('table_result').textContent").toString(), rows, 20000);
