@@ -151,5 +151,6 @@ void AddressListWidget::UpdateCss()
 {
     VNAWidget::UpdateCss();
     if (addressList)
-        addressList->setStyleSheet(QStringLiteral("QListWidget{    background-color: #252527;}"));
+        // The rows in the windows' text colour: the list's own default, black, does not read on it.
+        addressList->setStyleSheet(QStringLiteral("QListWidget{    background-color: #252527; color: white;}"));
 }

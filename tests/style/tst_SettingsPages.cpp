@@ -343,6 +343,11 @@ private slots:
         page.findChild<QListWidget*>()->setCurrentRow(1);
         QVERIFY(remove->isEnabled());
         QCOMPARE(background(remove), palette.button.name());
+
+        // The rows read on the list (they were black on its dark grey).
+        QListWidget* list = page.findChild<QListWidget*>();
+        QVERIFY(VNAWindowPalette::contrast(list->palette().color(QPalette::Text), list->palette().color(QPalette::Base))
+                >= VNAWindowPalette::kMinimumContrast);
     }
 
     // The address field once showed its default as "127.0  .0  .1" (the blanks of an input mask).
