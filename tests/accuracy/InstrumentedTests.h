@@ -240,6 +240,13 @@ public:
         if (log->record("setLoadAttenuator", f, s11mg, s11ph, s21mg, s21ph, s12mg, s12ph, s22mg, s22ph))
             AccuracyTest::setLoadAttenuator(f, s11mg, s11ph, s21mg, s21ph, s12mg, s12ph, s22mg, s22ph);
     }
+    void setLoadAttenuator(int num_atten, const QVariantList& f, const QVariantList& s11mg, const QVariantList& s11ph,
+                           const QVariantList& s21mg, const QVariantList& s21ph, const QVariantList& s12mg,
+                           const QVariantList& s12ph, const QVariantList& s22mg, const QVariantList& s22ph) override
+    {
+        if (log->record("setLoadAttenuator", num_atten, f, s11mg, s11ph, s21mg, s21ph, s12mg, s12ph, s22mg, s22ph))
+            AccuracyTest::setLoadAttenuator(num_atten, f, s11mg, s11ph, s21mg, s21ph, s12mg, s12ph, s22mg, s22ph);
+    }
     void setLoadAdapter(int PORT, const QVariantList& f, const QVariantList& s11mg, const QVariantList& s11ph,
                         const QVariantList& s21mg, const QVariantList& s21ph, const QVariantList& s12mg,
                         const QVariantList& s12ph, const QVariantList& s22mg, const QVariantList& s22ph) override

@@ -78,6 +78,7 @@ const std::vector<SlotCall>& slotCalls()
         { Accuracy, "setThru(0,[1,0],[2,0],[3,0])", "", "" },
         { Accuracy, "setReceiver(1,[1,0],[0,0])", "", "" },
         { Accuracy, "setLoadAttenuator([100],[1],[2],[3],[4],[5],[6],[7],[8])", "", "" },
+        { Accuracy, "setLoadAttenuator(1,[100],[1],[2],[3],[4],[5],[6],[7],[8])", "", "" },
         { Accuracy, "setLoadAdapter(1,[100],[1],[2],[3],[4],[5],[6],[7],[8])", "", "" },
         { Accuracy, "setAttenuator(0,1,[1],[2],[3],[4])", "", "" },
         { Accuracy, "setLoadShort(0,[100],[-0.1],[180])", "", "" },
