@@ -1,0 +1,338 @@
+// The Accuracy Test page's steps after the calibrations, live against the simulated analyzer:
+// thru and receivers, the calibration written into the analyzer, attenuators, shorts, and the
+// result table and verdict.
+#include "AccuracyTestPageBench.h"
+
+#include <QtTest>
+
+class tst_AccuracyTestDevices : public QObject
+{
+    Q_OBJECT
+
+    TemporaryHome home;
+
+private slots:
+    void thruAndReceiversOfThePair();
+    void calibrationWriteAndAttenuator();
+    void refusedCalibrationKeepsEarlierData_data();
+    void refusedCalibrationKeepsEarlierData();
+    void shortsAtBaseAndMaximumPower();
+    void resultTableAndVerdict_data();
+    void resultTableAndVerdict();
+};
+
+// After the calibrations the thru: four complex traces at the base power, S12 and S21 again
+// at the maximum power; then the reference receivers of both ports with each port driving.
+// Both pushed for both ports and kept.
+void tst_AccuracyTestDevices::thruAndReceiversOfThePair()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(item({{"stabilities_enabled", "false"}}));
+    QVERIFY(runStep(bench));
+    QVERIFY(runStep(bench));
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 2);
+    bench.control("SIM:DUT:PAIR 1,2,THRU");
+    bench.clearCommands();
+    model.calls.clear();
+    QVERIFY(runStep(bench, QByteArray()));
+    QCOMPARE(bench.errors(), QStringList());
+
+    const QStringList sent = bench.commands();
+    QVERIFY(sent.contains("SENSe1:CORRection:STATe 0"));
+    const QStringList base = commandsFrom(sent, "SENSe1:SEGMent:DATA");
+    QCOMPARE(base.value(0), QStringLiteral("SENSe1:SEGMent:DATA 5,0,1,1,0,0,2,1000000,100000000,6,100,-10,"
+                                           "200000000,300000000,5,100,-10"));
+    QCOMPARE(base.mid(1, 5), (QStringList{"CALCulate1:PARameter:COUNt 4", "CALCulate1:PARameter1:DEFine S11",
+                                          "CALCulate1:PARameter2:DEFine S12", "CALCulate1:PARameter3:DEFine S22",
+                                          "CALCulate1:PARameter4:DEFine S21"}));
+    QCOMPARE(base.filter("FORMat SCOMplex").size(), 6); // four traces, then two
+    const QStringList max = commandsFrom(base.mid(1), "SENSe1:SEGMent:DATA");
+    QVERIFY(max.value(0).endsWith(",6,100,5,200000000,300000000,5,100,5"));
+    QCOMPARE(max.mid(1, 3), (QStringList{"CALCulate1:PARameter:COUNt 2", "CALCulate1:PARameter1:DEFine S12",
+                                         "CALCulate1:PARameter2:DEFine S21"}));
+    QCOMPARE(max.filter("FDATa?").size(), 2);
+    QCOMPARE(base.filter("FDATa?").size(), 6);
+
+    const auto thru = model.callsOf("setThru");
+    QCOMPARE(thru.size(), 2);
+    QCOMPARE(thru.value(0).args.value(0).toInt(), 0);
+    QCOMPARE(thru.value(1).args.value(0).toInt(), 1);
+    for (const auto& call : thru) {
+        for (int t = 1; t < 4; ++t)
+            QCOMPARE(call.args.value(t).toList().size(), 2 * kPoints);
+    }
+    // A thru transmits: |S21| near one, its reflection far below.
+    const QVariantList s21 = thru.value(0).args.value(2).toList();
+    const QVariantList s11 = thru.value(0).args.value(1).toList();
+    QVERIFY(std::hypot(s21.value(0).toDouble(), s21.value(1).toDouble()) > 0.5);
+    QVERIFY(std::hypot(s11.value(0).toDouble(), s11.value(1).toDouble()) < 0.5);
+    QCOMPARE(model.names().last(), QStringLiteral("update"));
+
+
+    bench.clearCommands();
+    model.calls.clear();
+    QVERIFY(runStep(bench, QByteArray()));
+    QCOMPARE(bench.errors(), QStringList());
+    const QStringList receivers = commandsFrom(bench.commands(), "CALCulate1:PARameter:COUNt 4");
+    QCOMPARE(receivers.mid(1, 8), (QStringList{"CALCulate1:PARameter1:DEFine R1", "CALCulate1:PARameter1:SPORt 1",
+                                              "CALCulate1:PARameter2:DEFine R1", "CALCulate1:PARameter2:SPORt 2",
+                                              "CALCulate1:PARameter3:DEFine R2", "CALCulate1:PARameter3:SPORt 1",
+                                              "CALCulate1:PARameter4:DEFine R2", "CALCulate1:PARameter4:SPORt 2"}));
+    QCOMPARE(receivers.filter("FORMat SCOMplex").size(), 4);
+    QCOMPARE(receivers.filter("FDATa?").size(), 4);
+    const auto received = model.callsOf("setReceiver");
+    QCOMPARE(received.size(), 2);
+    QCOMPARE(received.value(0).args.value(0).toInt(), 0);
+    QCOMPARE(received.value(1).args.value(0).toInt(), 1);
+    // The driving port's receiver sees the source at the base power (-10 dBm), the other port
+    // what its switch sends back of the wave the thru brings it: a switch ratio well below one.
+    for (const auto& call : received) {
+        const QVariantList own = call.args.value(1).toList();
+        const QVariantList other = call.args.value(2).toList();
+        QCOMPARE(own.size(), 2 * kPoints);
+        QCOMPARE(other.size(), 2 * kPoints);
+        const double level = std::hypot(own.value(0).toDouble(), own.value(1).toDouble());
+        QVERIFY2(std::abs(20 * std::log10(level) + 10) < 0.05, qPrintable(QString::number(level)));
+        const double ratio = std::hypot(other.value(0).toDouble(), other.value(1).toDouble()) / level;
+        QVERIFY2(ratio > 0.001 && ratio < 0.5, qPrintable(QString::number(ratio)));
+    }
+
+    // Reopened: calibrations, thru and receivers again, without traffic; the wizard is done.
+    model.calls.clear();
+    bench.clearCommands();
+    bench.load(EDIT);
+    QCOMPARE(model.callsOf("setThru").size(), 2);
+    QCOMPARE(model.callsOf("setThru").value(0).args.value(2).toList(), s21);
+    QCOMPARE(model.callsOf("setReceiver").size(), 2);
+    QCOMPARE(model.callsOf("setReceiver").value(1).args, received.value(1).args);
+    QCOMPARE(bench.commands(), QStringList());
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 4);
+}
+
+// The attenuator step: the definition from the operator's file, the computation's two-port
+// calibration written into the analyzer, then S11, S12, S22, S21 in dB and degrees at the
+// attenuator's settings, pushed for both ports and kept; reopened, pushed again.
+void tst_AccuracyTestDevices::calibrationWriteAndAttenuator()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    runToDevices(bench, model);
+    ScriptedFiles files;
+    QTemporaryDir dir;
+    files.answer = writeDefinition(dir.path() + "/att20.s2p", 20, true);
+    bench.control("SIM:DUT:PAIR 1,2,ATT,20,100");
+    QVERIFY(runStep(bench, QByteArray()));
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(files.calls.size(), 1);
+    QVERIFY(files.calls.first().filter.contains("*.s2p"));
+
+    const QStringList sent = bench.commands();
+    const QStringList write = commandsFrom(sent, "TRIGger:SEQuence:SOURce INT");
+    QVERIFY(!write.isEmpty());
+    QCOMPARE(sent.mid(0, sent.size() - write.size()).filter("FORMat MLOG").size(), 4);
+    QCOMPARE(write.mid(0, 5), (QStringList{"TRIGger:SEQuence:SOURce INT", "SENSe1:CORRection:CLEar",
+                                           "SENSe1:CORRection:COLLect:CLEar",
+                                           "SENSe1:CORRection:COLLect:METHod:TYPE SOLT2",
+                                           "SENSe1:CORRection:COEFficient:METHod:SOLT2 2,1"}));
+    QStringList heads;
+    for (const QString& line : write.mid(5, 10))
+        heads << line.section(',', 0, 2);
+    const QString data = "SENSe1:CORRection:COEFficient:DATA ";
+    QCOMPARE(heads, (QStringList{data + "EL,2,1", data + "ET,2,1", data + "ES,1,1", data + "ED,1,1", data + "ER,1,1",
+                                 data + "EL,1,2", data + "ET,1,2", data + "ES,2,2", data + "ED,2,2", data + "ER,2,2"}));
+    QCOMPARE(write.value(5).split(',').size(), 3 + 2 * kPoints);
+    QCOMPARE(write.mid(15, 2), (QStringList{"SENSe1:CORRection:COEFficient:SAVE", "SENSe1:CORRection:STATe?"}));
+    // The attenuator's own settings: IF bandwidth 10 Hz, 0 dBm.
+    const QStringList measure = commandsFrom(write, "SENSe1:SEGMent:DATA");
+    QVERIFY(measure.value(0).endsWith(",6,10,0,200000000,300000000,5,10,0"));
+    QCOMPARE(measure.filter("FORMat MLOG").size(), 4);
+    QCOMPARE(measure.filter("FORMat PHASe").size(), 4);
+    QCOMPARE(measure.filter("FDATa?").size(), 8);
+
+    QCOMPARE(model.names(), (QStringList{"getTXYZCalibration", "setLoadAttenuator", "setAttenuator", "setAttenuator",
+                                         "update"}));
+    QCOMPARE(model.callsOf("getTXYZCalibration").value(0).args, (QVariantList{0, 1}));
+    // The definition of attenuator 0 in MHz and dB: -20 dB through, -40 dB reflections.
+    const QVariantList definition = model.callsOf("setLoadAttenuator").value(0).args.mid(1);
+    QCOMPARE(model.callsOf("setLoadAttenuator").value(0).args.value(0).toInt(), 0);
+    QCOMPARE(definition.value(0).toList().size(), 11);
+    QCOMPARE(definition.value(0).toList().value(1).toDouble(), 30.5);
+    QVERIFY(std::abs(definition.value(3).toList().value(4).toDouble() + 20) < 1e-6);
+    QVERIFY(std::abs(definition.value(1).toList().value(4).toDouble() + 40) < 1e-6);
+    // Corrected by the written calibration the simulator's attenuator reads 20 dB both ways.
+    const auto attenuators = model.callsOf("setAttenuator");
+    QCOMPARE(attenuators.value(0).args.mid(0, 2), (QVariantList{0, 0}));
+    QCOMPARE(attenuators.value(1).args.mid(0, 2), (QVariantList{1, 0}));
+    for (const auto& call : attenuators) {
+        for (int t = 2; t < 6; ++t)
+            QCOMPARE(call.args.value(t).toList().size(), kPoints);
+        for (const QVariant& db : call.args.value(4).toList())
+            QVERIFY2(std::abs(db.toDouble() + 20) < 0.05, qPrintable(db.toString()));
+    }
+
+    // Reopened with the analyzer gone: the definition and both ports pushed again, nothing sent.
+    const QVariantList forward = attenuators.value(0).args;
+    model.calls.clear();
+    bench.sim.reset();
+    bench.engine.commandsSent = 0;
+    bench.load(EDIT);
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.engine.commandsSent, 0);
+    QCOMPARE(model.callsOf("setLoadAttenuator").size(), 1);
+    QCOMPARE(model.callsOf("setAttenuator").size(), 2);
+    QCOMPARE(model.callsOf("setAttenuator").value(0).args, forward);
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 5);
+}
+
+void tst_AccuracyTestDevices::refusedCalibrationKeepsEarlierData_data()
+{
+    QTest::addColumn<QByteArray>("control");   // armed before the step
+    QTest::addColumn<bool>("offered");         // the computation offers a calibration
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("written");         // the write reached the analyzer
+    QTest::newRow("analyzer refuses the calibration")
+        << QByteArray("SIM:FAUL:CSAV 1") << true
+        << "ATTENTION!|The analyzer did not accept the full two-port calibration. Check the analyzer and repeat the step."
+        << true;
+    QTest::newRow("no calibration from the computation")
+        << QByteArray() << false
+        << "ATTENTION!|The two-port calibration is not available. Measure the thru cable and the receivers again."
+        << false;
+}
+
+// A calibration that cannot be written stops the step with the message: nothing is measured,
+// kept or pushed, and the step stays open.
+void tst_AccuracyTestDevices::refusedCalibrationKeepsEarlierData()
+{
+    QFETCH(QByteArray, control);
+    QFETCH(bool, offered);
+    QFETCH(QString, message);
+    QFETCH(bool, written);
+    RecordingAccuracyTest model;
+    PageBench bench;
+    runToDevices(bench, model);
+    if (!offered)
+        model.twoPort = QVariantMap{{"error", "isEmpty"}};
+    if (!control.isEmpty())
+        bench.control(control);
+    ScriptedFiles files;
+    QTemporaryDir dir;
+    files.answer = writeDefinition(dir.path() + "/att20.s2p", 20, true);
+    QVERIFY(!runStep(bench, QByteArray()));
+    QCOMPARE(bench.errors(), QStringList());
+    QVERIFY2(bench.engine.messages.last().startsWith(message), qPrintable(bench.engine.messages.last()));
+    QCOMPARE(bench.commands().contains("SENSe1:CORRection:COEFficient:SAVE"), written);
+    QCOMPARE(bench.commands().filter("FDATa?"), QStringList());
+    QCOMPARE(model.callsOf("setLoadAttenuator").size(), 0);
+    QCOMPARE(model.callsOf("setAttenuator").size(), 0);
+    QCOMPARE(bench.js("REPORT.GetData('initialization/result/attenuator_0') || ''").toString(), QString());
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 4);
+}
+
+// A short on each port of the pair: its definition once, then corrected in dB and degrees at
+// the base power and raw in Smith form at the base and the maximum power.
+void tst_AccuracyTestDevices::shortsAtBaseAndMaximumPower()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    runToDevices(bench, model, {{"calculation/attenuators", QString()}});
+    ScriptedFiles files;
+    QTemporaryDir dir;
+    files.answer = writeDefinition(dir.path() + "/short.s1p", 0, false);
+    bench.control("SIM:DUT:PAIR 1,2,ISOLation");
+    bench.control("SIM:DUT:PORT 1,OSHort,30");
+    QVERIFY(runStep(bench, QByteArray()));
+    bench.control("SIM:DUT:PORT 2,OSHort,30");
+    QVERIFY(runStep(bench, QByteArray()));
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(files.calls.size(), 1);
+    QVERIFY(files.calls.first().filter.contains("*.s1p"));
+
+    const QStringList sent = bench.commands();
+    // The calibration is written once, before the first short.
+    QCOMPARE(sent.count("SENSe1:CORRection:COEFficient:SAVE"), 1);
+    const QStringList second = commandsFrom(sent, "CALCulate1:PARameter1:DEFine S22");
+    QCOMPARE(second.filter("FORMat SMITh").size(), 1);
+    // After the base-power sweeps, the maximum power's.
+    QCOMPARE(second.filter("SENSe1:SEGMent:DATA").size(), 1);
+    QVERIFY(second.filter("SENSe1:SEGMent:DATA").value(0).endsWith(",6,100,5,200000000,300000000,5,100,5"));
+
+    const auto shorts = model.callsOf("setShort");
+    QCOMPARE(shorts.size(), 2);
+    QCOMPARE(model.callsOf("setLoadShort").size(), 2);
+    QCOMPARE(model.callsOf("setLoadShort").value(0).args.value(0).toInt(), 0);
+    for (int port = 0; port < 2; ++port) {
+        const QVariantList args = shorts.value(port).args;
+        QCOMPARE(args.mid(0, 2), (QVariantList{port, 0}));
+        QCOMPARE(args.value(2).toList().size(), 2 * kPoints);
+        QCOMPARE(args.value(3).toList().size(), 2 * kPoints);
+        // Corrected, the short reflects fully.
+        for (const QVariant& db : args.value(4).toList())
+            QVERIFY2(std::abs(db.toDouble()) < 0.05, qPrintable(db.toString()));
+        QCOMPARE(args.value(5).toList().size(), kPoints);
+    }
+    QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(), 6);
+}
+
+void tst_AccuracyTestDevices::resultTableAndVerdict_data()
+{
+    QTest::addColumn<QString>("missing");   // a row the computation has not judged
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("every row passes") << QString() << QString() << "pass" << "pass";
+    QTest::newRow("one row fails") << QString() << "attenuation_transmission_atten_1_ph_0" << "fail" << "fail";
+    QTest::newRow("one row without a point") << "high_reflection_shotr_0_mg_0" << QString() << "" << "";
+    QTest::newRow("a failing row and one not judged") << "uncorrected_load_match_0" << "compression_reflection_0"
+                                                      << "" << "";
+}
+
+// The table lists every judged quantity per band of its limits and registers those rows with
+// the computation; the verdict passes only when every row is judged and passes.
+void tst_AccuracyTestDevices::resultTableAndVerdict()
+{
+    QFETCH(QString, missing);
+    QFETCH(QString, failing);
+    QFETCH(QString, verdict);
+    QFETCH(QString, shown);
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    // A name in the configuration is text, never markup.
+    const QString name = "<img src=x onerror=\"window.injected = 1\">";
+    bench.open(item({{"calculation/attenuators/attenuator[0]/name", name}}, {{"freq_list", frequencyJson()}}));
+    const QStringList rows{"uncorrected_directivity_0", "uncorrected_source_match_0", "uncorrected_load_match_0",
+                           "stabilities_directivity_0", "stabilities_source_match_0", "stabilities_load_match_0",
+                           "stabilities_reflection_0", "stabilities_transmission_0", "compression_transmission_0",
+                           "compression_reflection_0", "attenuation_transmission_atten_0_mg_0",
+                           "attenuation_transmission_atten_0_ph_0", "attenuation_transmission_atten_1_mg_0",
+                           "attenuation_transmission_atten_1_ph_0", "attenuation_reflection_mg_0",
+                           "attenuation_reflection_ph_0", "high_reflection_shotr_0_mg_0", "high_reflection_shotr_0_ph_0"};
+    for (const auto& call : model.callsOf("regObserver")) {
+        if (call.args.value(1) == "table_result")
+            QCOMPARE(call.args.value(2).toMap().value("string_res").toStringList(), rows);
+    }
+    QMap<QString, QString> published;
+    for (const QString& row : rows)
+        published.insert(row, row == failing ? "fail" : row == missing ? "" : "pass");
+    model.published = publishedTable(published);
+    bench.js("table_result.Update('table_result')");
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.js("document.getElementById('verdict_result').textContent").toString(), shown);
+    QCOMPARE(bench.js("REPORT.GetData('initialization/verdict') || ''").toString(), verdict);
+    QCOMPARE(bench.rowTexts("#table_result tbody tr[data-key]").size(), rows.size());
+    if (!failing.isEmpty()) {
+        QVERIFY(bench.js(QStringLiteral("document.querySelector('#table_result tr[data-key=\"%1\"] td.fail') !== null")
+                             .arg(failing)).toBool());
+    }
+    QVERIFY(bench.js("document.getElementById('table_result').textContent").toString().contains(name));
+    QVERIFY(bench.js("window.injected === undefined && document.querySelector('#table_result img') === null").toBool());
+    // The saved table gives the main table's summary the same verdict.
+    QCOMPARE(bench.js("ResultTable.fromJSON(REPORT.GetData('initialization/resultTable')).verdict()").toString(),
+             verdict);
+}
+
+QTEST_MAIN(tst_AccuracyTestDevices)
+#include "tst_AccuracyTestDevices.moc"
