@@ -1,244 +1,20 @@
 // The reflection page ("Accuracy Test High and Low Reflection", versions 1 to 3) and the
 // uncorrected-parameter and stability page of reflectometers and one-port analyzers, live
-// against the simulated analyzer: the configuration they refuse, their start-up on the
-// analyzer, the set-up of their computation, definitions, measurements and calibrations,
-// the port choice and uncertainty tables of version 3, and a reopened report without traffic.
-#include "CallLog.h"
-#include "FindPython.h"
-#include "LoadFileTestTools.h"
-#include "OutsideTool.h"
-#include "PageBench.h"
-#include "ResourceLanguage.h"
-#include "TemporaryHome.h"
+// against the simulated analyzer, up to their measurements: the configuration they refuse,
+// their start-up on the analyzer, the set-up of their computation, definitions, measurements
+// that wait for the port's calibration, and the stability page's calibrations.
+#include "HighLowReflectionBench.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 #include <QtTest>
 
-namespace {
-
-const QString kReflection = QStringLiteral("Accuracy Test High and Low Reflection");
-const QString kStabilities = QStringLiteral("Accuracy Test Uncorrected and Stabilities");
-
-// Stands in for the page's computation (the accuracy test, or the high/low reflection test
-// of version 3) and keeps every call the page makes, in order.
-class RecordingReflectionModel : public QObject, public CallLog
-{
-    Q_OBJECT
-
-public slots:
-    void disableUncorrected() { record("disableUncorrected"); }
-    void disableTransmission() { record("disableTransmission"); }
-    void disableWizard() { record("disableWizard"); }
-    void setHighReflectionFormatLinear() { record("setHighReflectionFormatLinear"); }
-    void setFrequency(QVariantList f) { record("setFrequency", QVariantList{f}); }
-    void setReflectionLowLimit(double v) { record("setReflectionLowLimit", QVariantList{v}); }
-    void setResidualParameters(QVariantList v) { record("setResidualParameters", QVariantList{v}); }
-    void setBaseCalibrationKit(QVariantList a, QVariantList b, QVariantList c, QVariantList d, QVariantList e)
-    {
-        record("setBaseCalibrationKit", QVariantList{a, b, c, d, e});
-    }
-    void setCalibrationKit(QVariantList a, QVariantList b, QVariantList c, QVariantList d, QVariantList e)
-    {
-        record("setCalibrationKit", QVariantList{a, b, c, d, e});
-    }
-    void setUncertaintiesData(QString key, QVariantList v) { record("setUncertaintiesData", QVariantList{key, v}); }
-    void setUncertaintiesData(QString key, QVariantList v, int index)
-    {
-        record("setUncertaintiesData", QVariantList{key, v, index});
-    }
-    void init(int device, int ports, bool adapter, int attenuators, int lowReflection, bool stabilities,
-              bool compression, int shorts, int shortForCompression)
-    {
-        record("init", QVariantList{device, ports, adapter, attenuators, lowReflection, stabilities, compression, shorts,
-                               shortForCompression});
-    }
-    void init(int device, int ports, bool adapter, int lowReflection, int shorts, int shortForCompression,
-              QString exactPorts)
-    {
-        record("init", QVariantList{device, ports, adapter, lowReflection, shorts, shortForCompression, exactPorts});
-    }
-    void regObserver(QString js, QString qt) { record("regObserver", QVariantList{qt, js}); }
-    void regObserver(QString js, QString qt, QVariantMap arg) { record("regObserver", QVariantList{qt, js, arg}); }
-    void setLimit(QString test, QString name, QVariantList limit) { record("setLimit", QVariantList{test, name, limit}); }
-    void setLimit(QString test, int device, QVariantList calc, QVariantList meas)
-    {
-        record("setLimit", QVariantList{test, device, calc, meas});
-    }
-    void clear() { record("clear"); }
-    void update() { record("update"); }
-    void updateBaseInfo() { record("updateBaseInfo"); }
-    void setLoadAttenuator(QVariantList f, QVariantList mg, QVariantList ph, QVariantList a, QVariantList b,
-                           QVariantList c, QVariantList d, QVariantList e, QVariantList g)
-    {
-        record("setLoadAttenuator", QVariantList{f, mg, ph, a, b, c, d, e, g});
-    }
-    void setLoadShort(int number, QVariantList f, QVariantList mg, QVariantList ph)
-    {
-        record("setLoadShort", QVariantList{number, f, mg, ph});
-    }
-    void setAttenuator(int port, int number, QVariantList mg, QVariantList ph, QVariantList tmg, QVariantList tph)
-    {
-        record("setAttenuator", QVariantList{port, number, mg, ph, tmg, tph});
-    }
-    void setShort(int port, int number, QVariantList smith, QVariantList smithMax, QVariantList mg, QVariantList ph)
-    {
-        record("setShort", QVariantList{port, number, smith, smithMax, mg, ph});
-    }
-    void setCalibration(int port, int number, QVariantList ed, QVariantList es, QVariantList er)
-    {
-        record("setCalibration", QVariantList{port, number, ed, es, er});
-    }
-    QVariantMap GetNewData(QString) { return QVariantMap(); }
-};
-
-// Version 1: one attenuator and one short, each with its settings per band.
-const char* const kVersion1 = R"(<config>
-  <min_freq>1</min_freq>
-  <max_freq>300</max_freq>
-  <reflection_low_limit>-30</reflection_low_limit>
-  <measurement>
-    <band><MHz>1,100</MHz><count_points>6</count_points>
-      <calibration><power>-5</power><ifbw>1000</ifbw></calibration>
-      <attenuators><attenuator><name>20 dB</name><power>-3</power><ifbw>30</ifbw></attenuator></attenuators>
-      <shorts><short><base_power><power>0</power><ifbw>10</ifbw></base_power></short></shorts>
-    </band>
-    <band><MHz>200,300</MHz><count_points>5</count_points>
-      <calibration><power>-5</power><ifbw>1000</ifbw></calibration>
-      <attenuators><attenuator><name>20 dB</name><power>-3</power><ifbw>30</ifbw></attenuator></attenuators>
-      <shorts><short><base_power><power>0</power><ifbw>10</ifbw></base_power></short></shorts>
-    </band>
-  </measurement>
-  <calculation>
-    <attenuators><attenuator><name>20 dB</name><reflection>[[1,300]]</reflection></attenuator></attenuators>
-    <shorts><short>[[1,300]]</short></shorts>
-  </calculation>
-</config>)";
-
-// Versions 2 and 3 (version 3 adds countPorts): the high standard judged in two bands.
-const char* const kVersion23 = R"(<config>
-  <min_freq>1</min_freq>
-  <max_freq>300</max_freq>
-  <reflection_low_limit>-30</reflection_low_limit>
-  <measurement>
-    <band><MHz>1,100</MHz><count_points>6</count_points>
-      <calibration><power>-5</power><ifbw>1000</ifbw></calibration>
-      <low_reflection><power>-10</power><ifbw>100</ifbw></low_reflection>
-      <high_reflection><power>0</power><ifbw>10</ifbw></high_reflection></band>
-    <band><MHz>200,300</MHz><count_points>5</count_points>
-      <calibration><power>-5</power><ifbw>1000</ifbw></calibration>
-      <low_reflection><power>-10</power><ifbw>100</ifbw></low_reflection>
-      <high_reflection><power>0</power><ifbw>10</ifbw></high_reflection></band>
-  </measurement>
-  <calculation>
-    <low_reflection>[[1,300]]</low_reflection>
-    <high_reflection>[[1,100],[100,300]]</high_reflection>
-  </calculation>
-</config>)";
-
-const char* const kStabilityConfig = R"(<config>
-  <min_freq>1</min_freq>
-  <max_freq>300</max_freq>
-  <stabilities_enabled>true</stabilities_enabled>
-  <measurement>
-    <band><MHz>1,100</MHz><count_points>6</count_points><calibration><power>-5</power><ifbw>1000</ifbw></calibration></band>
-    <band><MHz>200,300</MHz><count_points>5</count_points><calibration><power>-5</power><ifbw>1000</ifbw></calibration></band>
-  </measurement>
-  <calculation>
-    <uncorrected><directivity>[[1,300,-20]]</directivity><source_match>[[1,300,-15]]</source_match></uncorrected>
-    <stabilities><directivity>[[1,300,-50]]</directivity><source_match>[[1,300,-45]]</source_match>
-      <reflection>[[1,300,0.05]]</reflection></stabilities>
-  </calculation>
-</config>)";
-
-const int kPoints = 11;
-const QString kCalibrationSegments = QStringLiteral("5,0,1,1,0,0,2,1000000,100000000,6,1000,-5,200000000,300000000,5,1000,-5");
-
-using Changes = QMap<QString, QString>;
-using Saved = QMap<QString, QString>;
-
-// The item of a page: version 0 the stability page, 1 to 3 the reflection page; with
-// configuration changes and saved step data ("initialization/result/<name>" -> JSON).
-QString item(int version, const Changes& changes = {}, const Saved& saved = {})
-{
-    Changes all;
-    if (version == 3)
-        all.insert("countPorts", "2");
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-        all.insert(it.key(), it.value());
-    const char* config = version == 0 ? kStabilityConfig : version == 1 ? kVersion1 : kVersion23;
-    QString text = configuredItem(version == 0 ? kStabilities : kReflection, config, all,
-                                  version == 0 ? QStringLiteral("UAS") : QStringLiteral("HLR"));
-    text.replace(QLatin1String("version_template='1.0'"),
-                 QStringLiteral("version_template='%1.0'").arg(qMax(1, version)));
-    if (!saved.isEmpty()) {
-        QString result;
-        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
-            result += QStringLiteral("<%1>%2</%1>").arg(it.key(), it.value().toHtmlEscaped());
-        text.replace(QLatin1String("</item>"), "<initialization><result>" + result + "</result></initialization></item>");
-    }
-    return text;
-}
-
-QString json(const QJsonValue& value)
-{
-    return QString::fromUtf8(value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
-                                             : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-}
-
-QJsonArray grid()
-{
-    QJsonArray list;
-    for (int i = 0; i < kPoints; ++i)
-        list.append(i < 6 ? 1 + i * 99.0 / 5 : 200 + (i - 6) * 25.0);
-    return list;
-}
-
-QJsonArray constant(double value, int count = kPoints)
-{
-    QJsonArray list;
-    for (int i = 0; i < count; ++i)
-        list.append(value);
-    return list;
-}
-
-QString definitionJson(double mg, double ph)
-{
-    return json(QJsonObject{{"frequency", QJsonArray{0.5, 150, 400}}, {"mg", QJsonArray{mg, mg, mg}},
-                            {"ph", QJsonArray{ph, ph, ph}}});
-}
-
-QString measurementJson(double mg, double ph)
-{
-    return json(QJsonObject{{"mg", constant(mg)}, {"ph", constant(ph)}});
-}
-
-QString pageTitle(int version)
-{
-    return version == 0 ? QStringLiteral("stability page") : QStringLiteral("version %1").arg(version);
-}
-
-} // namespace
+#include <cmath>
 
 class tst_HighLowReflectionPages : public QObject
 {
     Q_OBJECT
 
     TemporaryHome home;
-    TestFolder files;
-    // Definitions written by scikit-rf: over the frequency list, and short of its end.
-    QString covering, uncovering;
-
-    // Runs `script` while the simulator finishes a calibration once `when` is sent.
-    static QVariant runCalibrating(PageBench& bench, const QString& script, const QString& when,
-                                   const QByteArray& control = "SIM:CAL:COMP")
-    {
-        bench.controlWhenSent(when, control);
-        const QVariant result = bench.runGuarded(script);
-        bench.settle();
-        return result;
-    }
+    ShortDefinitions definitionFiles;
 
 private slots:
     void initTestCase();
@@ -255,20 +31,8 @@ private slots:
     void uncalibratedPortOnlyWaits();
     void measuringAgainRemovesLaterSteps();
     void sweepNotCompletedStoresNothing();
-    void portSetup();
-    void uncertaintyTables();
-    void resultRowsOfTheComputation();
-    void clearTableKeepsTheFrequencyList();
     void stabilityCalibrations_data();
     void stabilityCalibrations();
-    void reopenedReportPushesWithoutCommands_data();
-    void reopenedReportPushesWithoutCommands();
-    void demoRunsWithoutAnalyzer_data();
-    void demoRunsWithoutAnalyzer();
-    void russianTexts_data();
-    void russianTexts();
-    void readAndPrintViews_data();
-    void readAndPrintViews();
     void configurationMasksAreWellFormed();
 };
 
@@ -277,22 +41,7 @@ void tst_HighLowReflectionPages::initTestCase()
     // Pages take their resources in the program's language, as the program selects it at its
     // start, not in the process's locale.
     Os::selectResourceLanguage(0);
-    QVERIFY(files.isValid());
-    const QString python = findPython();
-    if (python.isEmpty() || QProcess::execute(python, {"-c", "import skrf"}) != 0)
-        return;
-    covering = files.path() + "/short_covering.s1p";
-    uncovering = files.path() + "/short_uncovering.s1p";
-    QProcess writer;
-    writer.start(python, {"-c", "import sys, numpy as np, skrf\n"
-                                "for path, stop in ((sys.argv[1], 400), (sys.argv[2], 250)):\n"
-                                "    f = skrf.Frequency(0.5, stop, 9, 'MHz')\n"
-                                "    s = (-0.99 * np.exp(-2j * np.pi * f.f * 20e-12)).reshape(-1, 1, 1)\n"
-                                "    skrf.Network(frequency=f, s=s).write_touchstone(path[:-4], form='db')\n",
-                          covering, uncovering});
-    QVERIFY(writer.waitForFinished(120000));
-    QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
-    QVERIFY(QFile::exists(covering) && QFile::exists(uncovering));
+    definitionFiles.write();
 }
 
 void tst_HighLowReflectionPages::configurationErrorsSendNothing_data()
@@ -563,14 +312,16 @@ void tst_HighLowReflectionPages::definitions()
     QFETCH(int, file);
     QFETCH(QString, push);
     QFETCH(QString, filter);
-    if (covering.isEmpty())
+    if (definitionFiles.covering.isEmpty())
         SKIP_WITHOUT_OUTSIDE_TOOL("python3-scikit-rf is not installed");
 
     RecordingReflectionModel model;
     PageBench bench;
     bench.model = &model;
     ScriptedFiles dialogs;
-    dialogs.answer = file == 0 ? QString() : file == 1 ? covering : uncovering;
+    dialogs.answer = file == 0   ? QString()
+                     : file == 1 ? definitionFiles.covering
+                                 : definitionFiles.uncovering;
     bench.open(item(version, {}, {{"freq_list", json(grid())}}));
     model.calls.clear();
     bench.engine.messages.clear();
@@ -694,13 +445,13 @@ void tst_HighLowReflectionPages::uncalibratedPortOnlyWaits()
 // Saving a step removes the stored data of every later step.
 void tst_HighLowReflectionPages::measuringAgainRemovesLaterSteps()
 {
-    if (covering.isEmpty())
+    if (definitionFiles.covering.isEmpty())
         SKIP_WITHOUT_OUTSIDE_TOOL("python3-scikit-rf is not installed");
     RecordingReflectionModel model;
     PageBench bench;
     bench.model = &model;
     ScriptedFiles dialogs;
-    dialogs.answer = covering;
+    dialogs.answer = definitionFiles.covering;
     bench.open(item(2, {}, {{"freq_list", json(grid())}, {"load_low_refl", definitionJson(-20, 90)},
                             {"load_high_refl", definitionJson(-0.1, 179)}, {"low_refl", measurementJson(-20, 90)},
                             {"high_refl", measurementJson(-0.1, 179)}}));
@@ -732,142 +483,6 @@ void tst_HighLowReflectionPages::sweepNotCompletedStoresNothing()
     QCOMPARE(bench.js("REPORT.GetData('initialization/result/short_num_0_port_0') || ''").toString(), QString());
     QCOMPARE(bench.js("REPORT.GetData('initialization/result/attenuators_0') || ''").toString(), QString());
     QCOMPARE(bench.errors().join(QLatin1Char('\n')), QString());
-}
-
-// "Port Setup": a cancelled dialog keeps the ports; a choice rebuilds the measurement steps,
-// is stored and sets the computation up again for those ports.
-void tst_HighLowReflectionPages::portSetup()
-{
-    RecordingReflectionModel model;
-    PageBench bench;
-    bench.model = &model;
-    bench.open(item(3, {{"countPorts", "4"}}, {{"freq_list", json(grid())}, {"calibratedPorts", "[0,2]"}}));
-    QCOMPARE(bench.errors().join(QLatin1Char('\n')), QString());
-    const QString titles = "HighLowReflection.wizard.steps.map(function (s) { return s.title; }).join('|')";
-    QCOMPARE(bench.js(titles).toString(),
-             QStringLiteral("Settings|Load Low Reflection Definition|Low Reflection Uncertainties|"
-                            "Load High Reflection Definition|High Reflection Uncertainties|Measurement. Port 1|"
-                            "Measurement. Port 3"));
-    QCOMPARE(model.callsOf("init").value(0).args.value(6).toString(), QStringLiteral("[0,2]"));
-
-    model.calls.clear();
-    bench.engine.portAnswer = {-1};
-    bench.js("HighLowReflection.wizard.setStep(0); HighLowReflection.wizard.runStep(0)");
-    QCOMPARE(bench.engine.portDialogs, QStringList{"Port Setup|Select verifiable ports.|4"});
-    QCOMPARE(bench.engine.messages.last(),
-             QStringLiteral("ATTENTION!|Incorrect ports selected! Returning to previously selected configuration.|1024"));
-    QCOMPARE(bench.js("REPORT.GetData('initialization/result/calibratedPorts')").toString(), QStringLiteral("[0,2]"));
-    QCOMPARE(model.names(), QStringList());
-    QVERIFY(bench.js(titles).toString().endsWith("Port 1|Measurement. Port 3"));
-
-    bench.engine.portAnswer = {3, 1};
-    bench.js("HighLowReflection.wizard.setStep(0); HighLowReflection.wizard.runStep(0)");
-    QCOMPARE(bench.errors().join(QLatin1Char('\n')), QString());
-    QVERIFY(bench.js(titles).toString().endsWith("Uncertainties|Measurement. Port 2|Measurement. Port 4"));
-    QCOMPARE(bench.js("REPORT.GetData('initialization/result/calibratedPorts')").toString(), QStringLiteral("[1,3]"));
-    QCOMPARE(model.callsOf("init").size(), 1);
-    QCOMPARE(model.callsOf("init").value(0).args.value(6).toString(), QStringLiteral("[1,3]"));
-    QCOMPARE(bench.commands(), QStringList());
-}
-
-// Version 3's uncertainty tables: an edit pushes the rows of that standard; the decimals of
-// the columns; a file round trip; an empty cell refuses the save with the family's message.
-void tst_HighLowReflectionPages::uncertaintyTables()
-{
-    RecordingReflectionModel model;
-    PageBench bench;
-    bench.model = &model;
-    ScriptedFiles dialogs;
-    bench.open(item(3, {}, {{"freq_list", json(grid())}}));
-    QCOMPARE(bench.errors().join(QLatin1Char('\n')), QString());
-    // The stored rows are set in place of the defaults: 2, 2, 3 and 2 decimals.
-    bench.js("HighLowReflection.uncertaintyTables[1].setRows([[1, 150, 0.0125, 0.5], [150, 300, 0.02, 1.25]], false)");
-    QCOMPARE(bench.rowTexts("#unc_high tbody tr").size(), 2);
-    QCOMPARE(bench.js("Array.prototype.map.call(document.querySelectorAll('#unc_high tbody tr:first-child input'), "
-                      "function (i) { return i.value; }).join('|')")
-                 .toString(),
-             QStringLiteral("1.00|150.00|0.013|0.50"));
-
-    model.calls.clear();
-    bench.js("var i = document.querySelectorAll('#unc_high tbody tr')[1].querySelectorAll('input')[3];"
-             "i.value = '2'; i.onchange();");
-    QCOMPARE(model.names(), (QStringList{"setUncertaintiesData", "updateBaseInfo", "update"}));
-    QCOMPARE(model.calls.value(0).args,
-             (QVariantList{"short", QVariantList{1, 150, 0.013, 0.5, 150, 300, 0.02, 2}, 1}));
-    QCOMPARE(bench.js("REPORT.GetData('initialization/UncHighReflectionTable')").toString(),
-             QStringLiteral("[[1,150,0.013,0.5],[150,300,0.02,2]]"));
-
-    // Saved and loaded back into the low standard's table.
-    const QString path = files.path() + "/unc.odsf";
-    dialogs.answer = path;
-    QVERIFY(bench.js("HighLowReflection.saveUncertainties(1)").toBool());
-    QCOMPARE(dialogs.calls.value(0).kind, QStringLiteral("save"));
-    const QString written = QString::fromUtf8(fileBytes(path));
-    QVERIFY2(written.contains("UNC_SHORT"), qPrintable(written));
-    model.calls.clear();
-    QVERIFY(bench.js("HighLowReflection.loadUncertainties(0)").toBool());
-    QCOMPARE(model.names(), (QStringList{"setUncertaintiesData", "updateBaseInfo", "update"}));
-    QCOMPARE(model.calls.value(0).args,
-             (QVariantList{"short", QVariantList{1, 150, 0.013, 0.5, 150, 300, 0.02, 2}, 0}));
-
-    // An empty cell: nothing pushed, the save refused with the message.
-    model.calls.clear();
-    dialogs.calls.clear();
-    bench.js("var j = document.querySelectorAll('#unc_low tbody tr')[0].querySelectorAll('input')[2];"
-             "j.value = ''; j.onchange();");
-    QCOMPARE(model.names(), QStringList());
-    QVERIFY(!bench.js("HighLowReflection.saveUncertainties(0)").toBool());
-    QVERIFY(dialogs.calls.isEmpty());
-    QCOMPARE(bench.engine.messages.last(),
-             QStringLiteral("ATTENTION!|Every cell of the uncertainty table must hold a number. Please, fill in the "
-                            "empty or incorrect cells.|1024"));
-    QCOMPARE(bench.errors().join(QLatin1Char('\n')), QString());
-}
-
-// Version 3 on its own computation: the result rows are the computation's, one "_0" row for
-// a standard judged over the whole range, a heading and a row per band otherwise.
-void tst_HighLowReflectionPages::resultRowsOfTheComputation()
-{
-    PageBench bench;
-    bench.open(item(3, {}, {{"freq_list", json(grid())}, {"load_low_refl", definitionJson(-20, 90)},
-                            {"load_high_refl", definitionJson(-0.1, 179)},
-                            {"low_refl0", measurementJson(-20.01, 90.1)}, {"high_refl0", measurementJson(-0.1, 179.2)},
-                            {"low_refl1", measurementJson(-20.02, 90.2)}, {"high_refl1", measurementJson(-0.1, 179.1)}}));
-    QCOMPARE(bench.errors().join(QLatin1Char('\n')), QString());
-    QCOMPARE(bench.js("table_result.table.rowKeys().join(',')").toString(),
-             QStringLiteral("low_refl_short_mg_0,high_refl_short_mg_0,high_refl_short_mg_1,low_refl_short_ph_0,"
-                            "high_refl_short_ph_0,high_refl_short_ph_1"));
-    QTRY_VERIFY(bench.js("table_result.table.rows.filter(function (r) { return r.cells && r.cells.res !== null; })"
-                         ".length").toInt() == 6);
-    const QStringList rows = bench.rowTexts("#table_result tbody tr");
-    QCOMPARE(rows.value(0), QStringLiteral("Reflection coefficient magnitude error:"));
-    QVERIFY2(rows.value(1).startsWith("Low reflection|"), qPrintable(rows.value(1)));
-    QCOMPARE(rows.value(2), QStringLiteral("High reflection"));
-    QVERIFY2(QRegularExpression("^1 - 100 MHz\\|-?\\d+\\.\\d{3}\\|").match(rows.value(3)).hasMatch(),
-             qPrintable(rows.value(3)));
-    QVERIFY(!bench.js("REPORT.GetData('initialization/verdict')").toString().isEmpty());
-}
-
-// ClearTable keeps the frequency list, gives the computation zero uncertainties over the
-// whole list for both standards, clears it and restarts the wizard.
-void tst_HighLowReflectionPages::clearTableKeepsTheFrequencyList()
-{
-    RecordingReflectionModel model;
-    PageBench bench;
-    bench.model = &model;
-    bench.open(item(3, {}, {{"freq_list", json(grid())}, {"load_low_refl", definitionJson(-20, 90)}}));
-    QCOMPARE(bench.js("HighLowReflection.wizard.current").toInt(), 3);
-    model.calls.clear();
-    bench.js("ClearTable()");
-    QCOMPARE(bench.errors().join(QLatin1Char('\n')), QString());
-    QCOMPARE(model.names(), (QStringList{"setUncertaintiesData", "setUncertaintiesData", "updateBaseInfo", "clear",
-                                         "update"}));
-    QCOMPARE(model.calls.value(0).args, (QVariantList{"short", QVariantList{1, 300, 0, 0}, 0}));
-    QCOMPARE(model.calls.value(1).args, (QVariantList{"short", QVariantList{1, 300, 0, 0}, 1}));
-    QCOMPARE(bench.js("REPORT.GetData('initialization/result/freq_list')").toString(), json(grid()));
-    QCOMPARE(bench.js("REPORT.GetData('initialization/result/load_low_refl') || ''").toString(), QString());
-    QCOMPARE(bench.js("HighLowReflection.wizard.current").toInt(), 0);
-    QCOMPARE(bench.rowTexts("#unc_low tbody tr").size(), 1);
 }
 
 void tst_HighLowReflectionPages::stabilityCalibrations_data()
@@ -939,170 +554,6 @@ void tst_HighLowReflectionPages::stabilityCalibrations()
     }
 }
 
-void tst_HighLowReflectionPages::reopenedReportPushesWithoutCommands_data()
-{
-    QTest::addColumn<int>("version");
-    QTest::addColumn<Saved>("saved");
-    QTest::addColumn<QStringList>("pushes");
-    QTest::addColumn<int>("step");
-
-    const QString f = json(grid());
-    QJsonArray complex;
-    for (int i = 0; i < 2 * kPoints; ++i)
-        complex.append(i % 2 ? 0.01 : 0.05);
-    const QString terms = json(QJsonObject{{"ed", complex}, {"es", complex}, {"er", complex}});
-    QTest::newRow("version 1") << 1
-                               << Saved{{"freq_list", f}, {"load_attenuator", definitionJson(-20, 90)},
-                                        {"short_num_0_port_0", measurementJson(-0.1, 179)}}
-                               << QStringList{"setLoadAttenuator", "setShort:0"} << -1;
-    QTest::newRow("version 2") << 2
-                               << Saved{{"freq_list", f}, {"load_low_refl", definitionJson(-20, 90)},
-                                        {"load_high_refl", definitionJson(-0.1, 179)},
-                                        {"low_refl", measurementJson(-20, 90)}}
-                               << QStringList{"setLoadShort:0", "setLoadShort:1", "setShort:0"} << 4;
-    QTest::newRow("version 3, ports from the measurements")
-        << 3
-        << Saved{{"freq_list", f}, {"load_low_refl", definitionJson(-20, 90)},
-                 {"load_high_refl", definitionJson(-0.1, 179)}, {"low_refl1", measurementJson(-20, 90)},
-                 {"high_refl1", measurementJson(-0.1, 179)}}
-        << QStringList{"setLoadShort:0", "setLoadShort:1", "setShort:1", "setShort:1"} << 5;
-    QTest::newRow("stability page") << 0 << Saved{{"freq_list", f}, {"calibration_port0_num_0", terms}}
-                                    << QStringList{"setCalibration:0"} << -1;
-}
-
-// A reopened report: the model is set up and every stored step pushed again, no command sent.
-void tst_HighLowReflectionPages::reopenedReportPushesWithoutCommands()
-{
-    QFETCH(int, version);
-    QFETCH(Saved, saved);
-    QFETCH(QStringList, pushes);
-    QFETCH(int, step);
-
-    RecordingReflectionModel model;
-    PageBench bench;
-    bench.model = &model;
-    for (VNATemplateMode mode : {EDIT, READ}) {
-        model.calls.clear();
-        bench.open(item(version, {}, saved), mode);
-        QCOMPARE(bench.errors().join(QLatin1Char('\n')), QString());
-        QCOMPARE(model.keyed({"setLoadAttenuator", "setLoadShort", "setShort", "setCalibration"}).join(','),
-                 [&] {
-                     QStringList list;
-                     for (const QString& p : pushes)
-                         list << (p.contains(':') ? p : p + ':' + model.callsOf(p).value(0).args.value(0).toString());
-                     return list.join(',');
-                 }());
-        QCOMPARE(model.callsOf("init").size(), 1);
-        QCOMPARE(model.names().last(), QStringLiteral("update"));
-        if (version == 3)
-            QCOMPARE(model.callsOf("init").value(0).args.value(6).toString(), QStringLiteral("[1]"));
-        if (mode == EDIT && step >= 0)
-            QCOMPARE(bench.js("HighLowReflection.wizard.current").toInt(), step);
-    }
-    bench.settle();
-    QCOMPARE(bench.commands(), QStringList());
-    QCOMPARE(bench.engine.commandsSent, 0);
-}
-
-void tst_HighLowReflectionPages::demoRunsWithoutAnalyzer_data()
-{
-    QTest::addColumn<int>("version");
-    QTest::addColumn<QString>("run");
-    QTest::newRow("version 1") << 1 << "var b = HighLowReflection.buttons; b[0].onclick() && b[1].onclick() && "
-                                       "b[2].onclick() && b[3].onclick()";
-    QTest::newRow("version 2") << 2 << "var w = HighLowReflection.wizard; w.runStep(0) && w.runStep(2) && w.runStep(0) "
-                                       "&& w.runStep(2) && !w.runStep(0) && w.runStep(1)";
-    QTest::newRow("version 3") << 3 << "var w = HighLowReflection.wizard; w.runStep(1) && w.runStep(0) && "
-                                       "w.runStep(2) && w.runStep(0) && w.runStep(2) && !w.runStep(0) && w.runStep(1) && "
-                                       "!w.runStep(0) && w.runStep(1)";
-    QTest::newRow("stability page") << 0 << "UncorrectedStabilities.calibrate(0) && UncorrectedStabilities.calibrate(1)";
-}
-
-// The demo runs every step on canned data: nothing is sent, the plots fill.
-void tst_HighLowReflectionPages::demoRunsWithoutAnalyzer()
-{
-    QFETCH(int, version);
-    QFETCH(QString, run);
-    PageBench bench;
-    bench.settings->setDemo(true);
-    bench.open(item(version));
-    QVERIFY(bench.page->getTemplateInfo().editPage.contains("/script_demo.js"));
-    bench.js("initialization()");
-    QVERIFY(bench.runGuarded(run).toBool());
-    bench.settle(300);
-    QCOMPARE(bench.errors().join(QLatin1Char('\n')), QString());
-    QCOMPARE(bench.commands(), QStringList());
-    QCOMPARE(bench.engine.commandsSent, 0);
-    const QString plot = version == 0 ? "plots.uncorrected.directivity" : "plots.high_reflection.mg";
-    QTRY_VERIFY(bench.js((version == 1 ? QString("plots.high_reflection[0].mg") : plot) + ".seriesNames().length")
-                    .toInt() > 0);
-}
-
-void tst_HighLowReflectionPages::russianTexts_data()
-{
-    QTest::addColumn<int>("version");
-    QTest::addColumn<QString>("expression");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("version 1") << 1 << "HighLowReflection.buttons[2].textContent" << "Измерение малого отражения";
-    QTest::newRow("version 3") << 3 << "HighLowReflection.wizard.steps[0].title" << "Настройки";
-    QTest::newRow("stability page") << 0 << "UncorrectedStabilities.buttons[1].textContent" << "II калибровка";
-}
-
-void tst_HighLowReflectionPages::russianTexts()
-{
-    QFETCH(int, version);
-    QFETCH(QString, expression);
-    QFETCH(QString, text);
-    PageBench bench;
-    bench.localization.setLocale(Tools::Russian);
-    Os::selectResourceLanguage(1);
-    bench.open(item(version));
-    Os::selectResourceLanguage(0);
-    QCOMPARE(bench.js("document.documentElement.lang").toString(), QStringLiteral("ru"));
-    QCOMPARE(bench.js(expression).toString(), text);
-    QCOMPARE(bench.errors().join(QLatin1Char('\n')), QString());
-}
-
-void tst_HighLowReflectionPages::readAndPrintViews_data()
-{
-    QTest::addColumn<int>("version");
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("printMode");
-    for (int version : {0, 1, 2, 3}) {
-        const QByteArray page = pageTitle(version).toUtf8();
-        QTest::addRow("%s: read", page.constData()) << version << int(READ) << 0;
-        QTest::addRow("%s: print", page.constData()) << version << int(PRINT) << 0;
-        QTest::addRow("%s: factory certificate", page.constData())
-            << version << int(PRINT) << int(Helpers::FACTORY_CERT_PRINT);
-        QTest::addRow("%s: instruction", page.constData()) << version << int(PRINT) << int(Helpers::BASE_INSTR);
-    }
-}
-
-// Views of a report with a saved grid: plots and table, no controls; print views say they are
-// printed and ready; the instruction page holds the configuration table's element.
-void tst_HighLowReflectionPages::readAndPrintViews()
-{
-    QFETCH(int, version);
-    QFETCH(int, mode);
-    QFETCH(int, printMode);
-    PageBench bench;
-    bench.open(item(version, {}, {{"freq_list", json(grid())}}), VNATemplateMode(mode), printMode);
-    QCOMPARE(bench.errors().join(QLatin1Char('\n')), QString());
-    if (printMode == Helpers::BASE_INSTR) {
-        QVERIFY(bench.js("document.getElementById('config_table') !== null").toBool());
-        QVERIFY(bench.page->isPrintReady());
-        return;
-    }
-    QVERIFY(bench.js("document.querySelectorAll('#plots .plot').length").toInt() >= 4);
-    QVERIFY(bench.js("document.getElementById('table_result') !== null").toBool());
-    QVERIFY(bench.js("document.getElementById('controls') === null").toBool());
-    if (mode == PRINT) {
-        QVERIFY(bench.js("isPrinted()").toBool());
-        QVERIFY(bench.page->isPrintReady());
-    }
-    QCOMPARE(bench.commands(), QStringList());
-}
-
 // The masks of versions 2 and 3, as an outside XML reader reads them.
 void tst_HighLowReflectionPages::configurationMasksAreWellFormed()
 {
@@ -1117,6 +568,5 @@ void tst_HighLowReflectionPages::configurationMasksAreWellFormed()
         QVERIFY2(xmllint.exitCode() == 0, xmllint.readAllStandardError().constData());
     }
 }
-
 QTEST_MAIN(tst_HighLowReflectionPages)
 #include "tst_HighLowReflectionPages.moc"
