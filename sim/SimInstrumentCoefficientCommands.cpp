@@ -14,19 +14,26 @@ const QList<QByteArray> kTermNames{"ED", "ES", "ER", "EL", "ET"};
 
 // The terms a written calibration needs: the source ports' own terms and, per path between
 // the ports, its load match and transmission tracking. A one-path calibration ("ERESponse
-// <receiver>,<source>") drives from its source port only.
+// <receiver>,<source>") drives from its source port only and, as an enhanced response, has
+// no load match; a one-port one ("SOLT1 <port>") has its port's own terms alone.
 QVector<quint32> SimInstrument::requiredWriteTerms() const
 {
     QVector<quint32> keys;
     const QVector<int> &ports = m_write.ports;
-    if (ports.size() != 2)
+    if (m_write.type == CalibrationType::Solt1 && ports.size() == 1) {
+        const int p = ports.at(0);
+        return {termKey(SimTerm::ED, p, p), termKey(SimTerm::ES, p, p), termKey(SimTerm::ER, p, p)};
+    }
+    if (ports.size() != 2 || m_write.type == CalibrationType::Solt1)
         return keys;
     const bool onePath = m_write.type == CalibrationType::OnePath;
     const QVector<int> sources = onePath ? QVector<int>{ports.at(1)} : ports;
     for (int s : sources) {
         const int r = s == ports.at(0) ? ports.at(1) : ports.at(0);
         keys << termKey(SimTerm::ED, s, s) << termKey(SimTerm::ES, s, s) << termKey(SimTerm::ER, s, s)
-             << termKey(SimTerm::EL, r, s) << termKey(SimTerm::ET, r, s);
+             << termKey(SimTerm::ET, r, s);
+        if (!onePath)
+            keys << termKey(SimTerm::EL, r, s);
     }
     return keys;
 }
@@ -44,10 +51,10 @@ void SimInstrument::registerCoefficientCommands()
     }, Args);
 
     // The ports of the calibration to write; terms written before are dropped.
-    auto method = [this](CalibrationType type) {
-        return [this, type](SimCall &c) {
+    auto method = [this](CalibrationType type, int count) {
+        return [this, type, count](SimCall &c) {
             QVector<int> ports;
-            if (!checkChannel(c) || !c.argumentCount(2, 2) || !parsePorts(c, 0, 2, &ports))
+            if (!checkChannel(c) || !c.argumentCount(count, count) || !parsePorts(c, 0, count, &ports))
                 return;
             m_coefficientMethodPorts = ports;
             m_write.type = type;
@@ -55,8 +62,9 @@ void SimInstrument::registerCoefficientCommands()
             m_write.terms.clear();
         };
     };
-    t.add("SENSe#:CORRection:COEFficient:METHod:SOLT2", method(CalibrationType::Solt2), Args);
-    t.add("SENSe#:CORRection:COEFficient:METHod:ERESponse", method(CalibrationType::OnePath), Args);
+    t.add("SENSe#:CORRection:COEFficient:METHod:SOLT1", method(CalibrationType::Solt1, 1), Args);
+    t.add("SENSe#:CORRection:COEFficient:METHod:SOLT2", method(CalibrationType::Solt2, 2), Args);
+    t.add("SENSe#:CORRection:COEFficient:METHod:ERESponse", method(CalibrationType::OnePath, 2), Args);
 
     // "<term>,<receiver>,<source>,<re>,<im>,..." with one pair per point of the present sweep.
     t.add("SENSe#:CORRection:COEFficient[:DATA]", [this](SimCall &c) {

@@ -76,9 +76,4 @@ void SimInstrument::registerReceiverCommands()
         if (checkChannel(c) && c.argumentCount(2, 2) && parsePorts(c, 0, 2, &ports))
             startCollection(CalibrationType::OnePath, ports);
     }, Args);
-    t.add("SENSe#:CORRection:COEFficient:METHod:SOLT1", [this](SimCall &c) {
-        QVector<int> ports;
-        if (checkChannel(c) && c.argumentCount(1, 1) && parsePorts(c, 0, 1, &ports))
-            m_coefficientMethodPorts = ports;
-    }, Args);
 }

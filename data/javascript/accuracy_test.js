@@ -461,7 +461,7 @@ var AccuracyTest = {
         var A = AccuracyTest;
         // Adapter definitions come first and wait for the computation's set-up.
         var restored = A.savedAdapters().length;
-        var complete = restored === (A.config.adapter ? A.config.ports.length : 0);
+        var complete = restored === A.adapterPorts().length;
         var frequency = A.numbers(A.saved('freq_list'));
         if (!frequency)
             return restored;
@@ -481,9 +481,10 @@ var AccuracyTest = {
                 A.pushThruKX(cable);
                 ++restored;
             }
-            var match = cable ? A.numbers(A.saved('load_match_kx'), A.frequency.length) : null;
+            var form = A.loadMatchForm();
+            var match = cable ? A.numbers(A.saved(form.name), form.count) : null;
             if (match) {
-                MODEL.setS11_ELF_for_KX(match);
+                form.push(match);
                 ++restored;
             }
             var kxDevices = match ? A.deviceSteps() : [];
@@ -701,14 +702,27 @@ var AccuracyTest = {
     // [port, definition] pairs.
     savedAdapters: function () {
         var A = AccuracyTest;
+        var ports = A.adapterPorts();
         var list = [];
-        for (var i = 0; A.config.adapter && i < A.config.ports.length; ++i) {
-            var definition = A.savedDefinition('adapter_definition_' + A.config.ports[i], true);
+        for (var i = 0; i < ports.length; ++i) {
+            var definition = A.savedDefinition('adapter_definition_' + ports[i], true);
             if (!definition)
                 break;
-            list.push([A.config.ports[i], definition]);
+            list.push([ports[i], definition]);
         }
         return list;
+    },
+
+    // The ports whose adapters the page loads: the selected ones and, on a one-path analyzer,
+    // its receiver port too, whose adapter its load match is taken out of.
+    adapterPorts: function () {
+        var A = AccuracyTest;
+        if (!A.config.adapter)
+            return [];
+        var ports = A.config.ports.slice();
+        if (A.hasCableKX() && ports.indexOf(A.secondPort()) < 0)
+            ports.push(A.secondPort());
+        return ports;
     },
 
     // The thru of the selected pair (a one-path analyzer measures its cable otherwise).
@@ -742,10 +756,13 @@ var AccuracyTest = {
     },
 
     // The load match of the receiver port at the cable's end, measured by the calibrated source
-    // port (dB).
+    // port. Through adapters the analyzer holds no calibration of the port (the page made it
+    // from the raw standards): the page's own is written first.
     measureLoadMatchKX: function () {
         var A = AccuracyTest;
         var port = A.config.ports[0];
+        if (A.config.adapter && !A.writeOnePortCalibration(port))
+            return false;
         qt_JSCanceled = false;
         ENGINE.ShowMessage(L('Information'), LS('ThruMessage', port, A.secondPort()));
         var result = at_CableKX_S11(port) || {};
@@ -753,13 +770,27 @@ var AccuracyTest = {
         qt_JSCanceled = false;
         if (result.cancel)
             return false;
-        var lists = A.pointLists(result, ['S11']);
+        var form = A.loadMatchForm();
+        var lists = A.pointLists(result, ['S11'], form.count);
         if (!lists)
             return false;
-        A.save('load_match_kx', lists.S11);
-        MODEL.setS11_ELF_for_KX(lists.S11);
+        A.save(form.name, lists.S11);
+        form.push(lists.S11);
         MODEL.update();
         return true;
+    },
+
+    // How a one-path analyzer's load match is kept and pushed: in dB, or through adapters as
+    // the complex reflection at the adapter's far side (re,im pairs), which the computation
+    // takes out of the receiver port's adapter.
+    loadMatchForm: function () {
+        var A = AccuracyTest;
+        if (A.config.adapter) {
+            return { name: 'load_match_kx75', count: 2 * A.frequency.length,
+                     push: function (values) { MODEL.setS11_ELF_for_KX75(values); } };
+        }
+        return { name: 'load_match_kx', count: A.frequency.length,
+                 push: function (values) { MODEL.setS11_ELF_for_KX(values); } };
     },
 
     // A trace step of the pair: `step` (at_Cable, at_Receiver) run under `message`, its traces
@@ -849,50 +880,75 @@ var AccuracyTest = {
                                 d.S22ph);
     },
 
-    // The terms of the calibration the computation derived, in the order they are written:
-    // [term, receiver port, source port, name] with the first port driving, then the second.
-    writtenTerms: function (p1, p2, onePath) {
+    // The terms of a calibration the page writes, in the order they are written: [term,
+    // receiver port, source port, name]. `method` "SOLT2": the pair's terms with p1 driving,
+    // then p2 (names ending in F and R); "ERESponse": the one-path terms driven from p1 towards
+    // p2; "SOLT1": the one-port terms of p1 (names ED, ES, ER).
+    writtenTerms: function (method, p1, p2) {
         var list = [];
-        var directions = onePath ? [[p1, p2, 'F']] : [[p1, p2, 'F'], [p2, p1, 'R']];
+        var directions = method === 'SOLT1' ? [[p1, p1, '']]
+                       : method === 'SOLT2' ? [[p1, p2, 'F'], [p2, p1, 'R']] : [[p1, p2, 'F']];
         directions.forEach(function (d) {
             var s = d[0], r = d[1];
-            if (!onePath)
+            if (method === 'SOLT2')
                 list.push(['EL', r, s, 'EL' + d[2]]);
-            list.push(['ET', r, s, 'ET' + d[2]], ['ES', s, s, 'ES' + d[2]], ['ED', s, s, 'ED' + d[2]],
-                      ['ER', s, s, 'ER' + d[2]]);
+            if (method !== 'SOLT1')
+                list.push(['ET', r, s, 'ET' + d[2]]);
+            list.push(['ES', s, s, 'ES' + d[2]], ['ED', s, s, 'ED' + d[2]], ['ER', s, s, 'ER' + d[2]]);
         });
         return list;
     },
 
+    // Writes `terms` as the analyzer's `method` calibration of p1 and p2 (see writtenTerms)
+    // with `step` (one of the at_SetCalibration... steps, given the terms). False, with the
+    // reason shown, when a term is missing or not usable (`missing`), the operator cancelled,
+    // or the analyzer refused it (`refused`).
+    writeTerms: function (method, p1, p2, terms, step, missing, refused) {
+        var A = AccuracyTest;
+        var written = terms && !terms.error ? A.writtenTerms(method, p1, p2) : [];
+        var usable = written.length > 0;
+        for (var i = 0; i < written.length && usable; ++i)
+            usable = !!A.numbers(terms[written[i][3]], 2 * A.frequency.length);
+        if (!usable) {
+            ENGINE.ShowMessage(L('Attention'), missing, qt_Buttons.OK);
+            return false;
+        }
+        var result = step(terms) || {};
+        if (result.cancel)
+            return false;
+        if (result.refused) {
+            ENGINE.ShowMessage(L('Attention'), refused, qt_Buttons.OK);
+            return false;
+        }
+        return true;
+    },
+
     // Writes the computation's calibration of the pair into the analyzer (the one-path
     // calibration on a one-path analyzer). False, with the reason shown, when the computation
-    // has none, its terms are not usable, the operator cancelled or the analyzer refused it.
+    // has none, its terms are not usable, the operator cancelled or the analyzer refused it;
+    // the analyzer holds no calibration of the page's then.
     writeCalibration: function () {
         var A = AccuracyTest;
         var ports = A.config.ports;
         var onePath = A.config.kx;
-        var second = onePath ? (A.config.secondPort || 2) : ports[1];
+        var second = onePath ? A.secondPort() : ports[1];
         var terms = onePath ? MODEL.getPATHCalibration(ports[0] - 1) : MODEL.getTXYZCalibration(ports[0] - 1, ports[1] - 1);
-        if (!terms || terms.error) {
-            ENGINE.ShowMessage(L('Attention'), L('NoTwoPortCalibration'), qt_Buttons.OK);
-            return false;
-        }
-        var written = A.writtenTerms(ports[0], second, onePath);
-        for (var i = 0; i < written.length; ++i) {
-            if (!A.numbers(terms[written[i][3]], 2 * A.frequency.length)) {
-                ENGINE.ShowMessage(L('Attention'), L('NoTwoPortCalibration'), qt_Buttons.OK);
-                return false;
-            }
-        }
-        var result = (onePath ? at_SetCalibration1PATH : at_SetCalibrationSOLT2)(ports[0], second, terms) || {};
-        if (result.cancel)
-            return false;
-        if (result.refused) {
-            ENGINE.ShowMessage(L('Attention'), L('FullTwoPortLoadError'), qt_Buttons.OK);
-            return false;
-        }
-        A.calibrationWritten = true;
-        return true;
+        var step = function (t) {
+            return (onePath ? at_SetCalibration1PATH : at_SetCalibrationSOLT2)(ports[0], second, t);
+        };
+        A.calibrationWritten = A.writeTerms(onePath ? 'ERESponse' : 'SOLT2', ports[0], second, terms, step,
+                                            L('NoTwoPortCalibration'), L('FullTwoPortLoadError'));
+        return A.calibrationWritten;
+    },
+
+    // Writes the page's own working calibration of `port` (made from the raw standards) into
+    // the analyzer, in place of the computation's.
+    writeOnePortCalibration: function (port) {
+        var A = AccuracyTest;
+        A.calibrationWritten = false;
+        return A.writeTerms('SOLT1', port, port, A.savedCalibration(port, 1),
+                            function (t) { return at_SetCalibrationSOLT1(port, t); },
+                            LS('NoOnePortCalibration', port), LS('OnePortLoadError', port));
     },
 
     // Runs a measurement of a reference device under `message`: the calibration written first
@@ -1050,12 +1106,10 @@ var AccuracyTest = {
     buildControls: function () {
         var A = AccuracyTest;
         var steps = [];
-        if (A.config.adapter) {
-            A.config.ports.forEach(function (port) {
-                steps.push({ title: LS('AdapterStep', port), text: LS('AdapterText', port), button: L('LoadFile'),
-                             run: function () { return A.measureAdapter(port); } });
-            });
-        }
+        A.adapterPorts().forEach(function (port) {
+            steps.push({ title: LS('AdapterStep', port), text: LS('AdapterText', port), button: L('LoadFile'),
+                         run: function () { return A.measureAdapter(port); } });
+        });
         A.calibrations(A.config).forEach(function (c) {
             var title = A.config.stabilities ? LS('CalibrationStepN', c[0], c[1] + 1) : LS('CalibrationStep', c[0]);
             if (!A.config.adapter) {
@@ -1281,29 +1335,27 @@ var AccuracyTest = {
             return { R11: traces[0], R12: traces[1], R21: traces[2], R22: traces[3] };
         },
 
-        // The terms of `terms` (see writtenTerms) written as the analyzer's calibration of the
-        // pair over the calibration segments: the full two-port one, or with `onePath` the
-        // one-path one driven from p1. {refused} when the analyzer's correction is off after
-        // saving; {cancel} when its state could not be read.
-        writeCalibration: function (p1, p2, terms, onePath) {
+        // The terms of `terms` (see writtenTerms) written as the analyzer's `method` calibration
+        // over the calibration segments: "SOLT2" the full two-port one of the pair, "ERESponse"
+        // the one-path one driven from p1, "SOLT1" the one-port one of p1. {refused} when the
+        // analyzer's correction is off after saving; {cancel} when its state could not be read.
+        writeCalibration: function (method, p1, p2, terms) {
             var A = AccuracyTest;
             A.analyzer.setSweep(A.config.calibrationSegments);
             // The terms are the raw hardware's.
             ENGINE.send('SYSTem:CORRection:STATe 0\n');
-            var traces = onePath ? ['S' + p1 + p1, 'S' + p2 + p1] : ['S' + p1 + p1, 'S' + p1 + p2, 'S' + p2 + p2, 'S' + p2 + p1];
+            var traces = method === 'SOLT1' ? ['S' + p1 + p1]
+                       : method === 'SOLT2' ? ['S' + p1 + p1, 'S' + p1 + p2, 'S' + p2 + p2, 'S' + p2 + p1]
+                       : ['S' + p1 + p1, 'S' + p2 + p1];
             ENGINE.send('CALCulate1:PARameter:COUNt ' + traces.length + '\n');
             Analyzer.defineTraces(traces.map(function (name) { return [name, 'MLOG']; }));
             ENGINE.send('TRIGger:SEQuence:SOURce INT\n');
             ENGINE.send('SENSe1:CORRection:CLEar\n');
             ENGINE.send('SENSe1:CORRection:COLLect:CLEar\n');
-            if (onePath) {
-                ENGINE.send('SENSe1:CORRection:COLLect:METHod:TYPE ERESponse\n');
-                ENGINE.send('SENSe1:CORRection:COEFficient:METHod:ERESponse ' + p2 + ',' + p1 + '\n');
-            } else {
-                ENGINE.send('SENSe1:CORRection:COLLect:METHod:TYPE SOLT2\n');
-                ENGINE.send('SENSe1:CORRection:COEFficient:METHod:SOLT2 ' + p2 + ',' + p1 + '\n');
-            }
-            A.writtenTerms(p1, p2, onePath).forEach(function (t) {
+            ENGINE.send('SENSe1:CORRection:COLLect:METHod:TYPE ' + method + '\n');
+            ENGINE.send('SENSe1:CORRection:COEFficient:METHod:' + method + ' '
+                        + (method === 'SOLT1' ? p1 : p2 + ',' + p1) + '\n');
+            A.writtenTerms(method, p1, p2).forEach(function (t) {
                 ENGINE.send('SENSe1:CORRection:COEFficient:DATA ' + t[0] + ',' + t[1] + ',' + t[2] + ','
                             + A.valuesText(terms[t[3]]) + '\n');
             });
@@ -1387,19 +1439,20 @@ var AccuracyTest = {
             return { S11: low[0], S21: low[1], S21max: high[0] };
         },
 
-        // The reflection at `port` in dB with the analyzer's own one-port calibration of the
-        // port switched on, over the calibration segments.
+        // The reflection at `port` with the one-port calibration of the port switched on, over
+        // the calibration segments: in dB, or through adapters complex (re,im pairs).
         loadMatchKX: function (port) {
             var A = AccuracyTest;
             var segments = A.config.calibrationSegments;
+            var complex = A.config.adapter;
             A.analyzer.setSweep(segments);
             ENGINE.send('CALCulate1:PARameter:COUNt 1\n');
-            Analyzer.defineTraces([['S' + port + port, 'MLOG']]);
+            Analyzer.defineTraces([['S' + port + port, complex ? 'SCOMplex' : 'MLOG']]);
             ENGINE.send('SENSe1:CORRection:STATe 1\n');
             var traces = A.analyzer.sweepTraces(1, segments.points);
             if (!traces)
                 return { cancel: true };
-            return { S11: A.firstOfPairs(traces[0]) };
+            return { S11: complex ? traces[0] : A.firstOfPairs(traces[0]) };
         },
 
         // The corrected attenuator from `port` towards `second` on a one-path analyzer: S11 and
@@ -1555,10 +1608,19 @@ var AccuracyTest = {
             return thru.cancel ? thru : { S11: thru.S11, S21: thru.S21, S21max: thru.S21max };
         },
 
+        // About -30 dB, through adapters as re,im pairs.
         loadMatchKX: function () {
             if (!ENGINE.sleepJs(300, true))
                 return { cancel: true };
-            return { S11: AccuracyTest.frequency.map(function (f, i) { return -30 + Math.sin(i); }) };
+            var values = [];
+            AccuracyTest.frequency.forEach(function (f, i) {
+                var db = -30 + Math.sin(i);
+                if (AccuracyTest.config.adapter)
+                    values.push(Math.pow(10, db / 20) * Math.cos(i), Math.pow(10, db / 20) * Math.sin(i));
+                else
+                    values.push(db);
+            });
+            return { S11: values };
         },
 
         short: function () {

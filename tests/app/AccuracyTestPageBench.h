@@ -94,6 +94,8 @@ public slots:
     {
         calls.append({"setShort", {port, index, smith, smithMax, mg, ph}});
     }
+    void setS11_ELF_for_KX(QVariantList s11) { calls.append({"setS11_ELF_for_KX", {s11}}); }
+    void setS11_ELF_for_KX75(QVariantList s11) { calls.append({"setS11_ELF_for_KX75", {s11}}); }
     QVariantMap GetNewData(QString) { return published; }
 
 public:
@@ -251,6 +253,55 @@ inline void runToDevices(PageBench& bench, RecordingAccuracyTest& model, const C
     QVERIFY(runStep(bench, QByteArray()));
     QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 4);
     model.twoPort = trueTerms(bench);
+    model.calls.clear();
+    bench.clearCommands();
+}
+
+// Reopens the report in the editing view with the analyzer gone and no call recorded yet:
+// whatever the page pushes then comes from the report alone.
+inline void reopenWithoutAnalyzer(PageBench& bench, RecordingAccuracyTest& model)
+{
+    model.calls.clear();
+    bench.sim.reset();
+    bench.engine.commandsSent = 0;
+    bench.load(EDIT);
+}
+
+// Runs the current step's button `button`; true when the step is done.
+inline bool runButton(PageBench& bench, int button)
+{
+    const bool ok = bench.runGuarded(QStringLiteral("AccuracyTest.wizard.runStep(%1)").arg(button)).toBool();
+    bench.settle();
+    return ok;
+}
+
+// A one-path analyzer through adapters, without stabilities: its steps are the adapters of
+// ports 1 and 2, the calibration of port 1 from its raw standards, the cable, the load match
+// of port 2, the attenuators and the short.
+const Changes kOnePathAdapters{{"dev_type", "1"}, {"count_ports", "2"}, {"adapter", "true"},
+                               {"stabilities_enabled", "false"}};
+
+// Opens the one-path page through adapters and runs it up to the load match: the adapter
+// files (`files` answers with `adapter`), the open, short and load of port 1 and the cable,
+// a flush thru to port 2.
+inline void runToLoadMatchKX(PageBench& bench, RecordingAccuracyTest& model, ScriptedFiles& files,
+                             const QString& adapter)
+{
+    bench.model = &model;
+    bench.open(item(kOnePathAdapters));
+    files.answer = adapter;
+    QVERIFY(runButton(bench, 0));
+    QVERIFY(runButton(bench, 0));
+    bench.control("SIM:DUT:PORT 1,OPEN");
+    QVERIFY(!runButton(bench, 0));
+    bench.control("SIM:DUT:PORT 1,SHORt");
+    QVERIFY(!runButton(bench, 1));
+    bench.control("SIM:DUT:PORT 1,LOAD");
+    QVERIFY(runButton(bench, 2));
+    bench.control("SIM:DUT:PAIR 1,2,THRU,0,0");
+    QVERIFY(runButton(bench, 0));
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 4);
     model.calls.clear();
     bench.clearCommands();
 }

@@ -3,6 +3,7 @@
 // result table and verdict.
 #include "AccuracyTestPageBench.h"
 
+#include <QJsonObject>
 #include <QtTest>
 
 class tst_AccuracyTestDevices : public QObject
@@ -17,6 +18,8 @@ private slots:
     void refusedCalibrationKeepsEarlierData_data();
     void refusedCalibrationKeepsEarlierData();
     void shortsAtBaseAndMaximumPower();
+    void onePathLoadMatchThroughAdapters();
+    void refusedOnePortCalibrationKeepsEarlierMatch();
     void resultTableAndVerdict_data();
     void resultTableAndVerdict();
 };
@@ -174,10 +177,7 @@ void tst_AccuracyTestDevices::calibrationWriteAndAttenuator()
 
     // Reopened with the analyzer gone: the definition and both ports pushed again, nothing sent.
     const QVariantList forward = attenuators.value(0).args;
-    model.calls.clear();
-    bench.sim.reset();
-    bench.engine.commandsSent = 0;
-    bench.load(EDIT);
+    reopenWithoutAnalyzer(bench, model);
     QCOMPARE(bench.errors(), QStringList());
     QCOMPARE(bench.engine.commandsSent, 0);
     QCOMPARE(model.callsOf("setLoadAttenuator").size(), 1);
@@ -274,6 +274,129 @@ void tst_AccuracyTestDevices::shortsAtBaseAndMaximumPower()
         QCOMPARE(args.value(5).toList().size(), kPoints);
     }
     QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(), 6);
+}
+
+// The numbers after the term and its ports of a "COEFficient:DATA" line.
+static QVariantList writtenValues(const QString& line)
+{
+    QVariantList values;
+    for (const QString& text : line.section(',', 3).split(','))
+        values << text.toDouble();
+    return values;
+}
+
+// A one-path analyzer through adapters holds no calibration of its own: before the load match
+// the page writes its calibration of port 1 (made from the raw standards) as the analyzer's
+// one-port calibration, then reads the match of port 2 complex and pushes it to be taken out
+// of port 2's adapter. The attenuator after it writes the one-path calibration as before.
+void tst_AccuracyTestDevices::onePathLoadMatchThroughAdapters()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    ScriptedFiles files;
+    QTemporaryDir dir;
+    runToLoadMatchKX(bench, model, files, writeDefinition(dir.path() + "/adapter.s2p", 0.2, true));
+    QCOMPARE(bench.js("AccuracyTest.wizard.steps.slice(0, 5).map(function (s) { return s.title; })").toStringList(),
+             (QStringList{"Adapter. Port 1", "Adapter. Port 2", "Calibration. Port 1", "Thru cable",
+                          "Receiver port match"}));
+    QVERIFY(runButton(bench, 0));
+    QCOMPARE(bench.errors(), QStringList());
+
+    const QStringList sent = bench.commands();
+    const QStringList write = commandsFrom(sent, "TRIGger:SEQuence:SOURce INT");
+    const QStringList before = sent.mid(0, sent.size() - write.size());
+    QVERIFY(before.contains("SYSTem:CORRection:STATe 0"));
+    QCOMPARE(before.filter("PARameter:COUNt"), QStringList{"CALCulate1:PARameter:COUNt 1"});
+    QCOMPARE(before.filter("DEFine"), QStringList{"CALCulate1:PARameter1:DEFine S11"});
+    QCOMPARE(write.mid(0, 5), (QStringList{"TRIGger:SEQuence:SOURce INT", "SENSe1:CORRection:CLEar",
+                                           "SENSe1:CORRection:COLLect:CLEar",
+                                           "SENSe1:CORRection:COLLect:METHod:TYPE SOLT1",
+                                           "SENSe1:CORRection:COEFficient:METHod:SOLT1 1"}));
+    // The written terms are the kept calibration's, number for number.
+    const QJsonObject kept = QJsonDocument::fromJson(
+        bench.js("REPORT.GetData('initialization/result/calibration_1_1')").toString().toUtf8()).object();
+    const QStringList terms{"ES", "ED", "ER"};
+    for (int t = 0; t < terms.size(); ++t) {
+        const QString line = write.value(5 + t);
+        QCOMPARE(line.section(',', 0, 2), "SENSe1:CORRection:COEFficient:DATA " + terms.at(t) + ",1,1");
+        QCOMPARE(writtenValues(line), kept.value(terms.at(t)).toArray().toVariantList());
+    }
+    QCOMPARE(write.mid(8, 2), (QStringList{"SENSe1:CORRection:COEFficient:SAVE", "SENSe1:CORRection:STATe?"}));
+    const QStringList measure = write.mid(10);
+    QVERIFY(measure.contains("CALCulate1:SELected:FORMat SCOMplex"));
+    QVERIFY(measure.contains("SENSe1:CORRection:STATe 1"));
+    QCOMPARE(measure.filter("FDATa?").size(), 1);
+
+    // Corrected by the written calibration, port 2 behind the flush thru reads its own match.
+    QCOMPARE(model.names(), (QStringList{"setS11_ELF_for_KX75", "update"}));
+    const QVariantList match = model.callsOf("setS11_ELF_for_KX75").value(0).args.value(0).toList();
+    const QVariantList truth = trueTerms(bench).value("ELF").toList();
+    QCOMPARE(match.size(), 2 * kPoints);
+    for (int k = 0; k < kPoints; ++k) {
+        const std::complex<double> a(match.value(2 * k).toDouble(), match.value(2 * k + 1).toDouble());
+        const std::complex<double> b(truth.value(2 * k).toDouble(), truth.value(2 * k + 1).toDouble());
+        QVERIFY2(std::abs(a - b) < 0.01, qPrintable(QStringLiteral("%1: %2").arg(k).arg(std::abs(a - b))));
+    }
+
+    // The attenuator replaces it with the computation's one-path calibration.
+    model.onePath = trueTerms(bench);
+    model.calls.clear();
+    bench.clearCommands();
+    files.answer = writeDefinition(dir.path() + "/att20.s2p", 20, true);
+    bench.control("SIM:DUT:PAIR 1,2,ATT,20,0");
+    QVERIFY(runButton(bench, 0));
+    QCOMPARE(bench.errors(), QStringList());
+    const QStringList onePath = commandsFrom(bench.commands(), "SENSe1:CORRection:COLLect:METHod:TYPE ERESponse");
+    QCOMPARE(onePath.value(1), QStringLiteral("SENSe1:CORRection:COEFficient:METHod:ERESponse 2,1"));
+    QStringList heads;
+    for (const QString& line : onePath.mid(2, 4))
+        heads << line.section(',', 0, 2);
+    const QString data = "SENSe1:CORRection:COEFficient:DATA ";
+    QCOMPARE(heads, (QStringList{data + "ET,2,1", data + "ES,1,1", data + "ED,1,1", data + "ER,1,1"}));
+    QCOMPARE(onePath.mid(6, 2), (QStringList{"SENSe1:CORRection:COEFficient:SAVE", "SENSe1:CORRection:STATe?"}));
+    const auto attenuator = model.callsOf("setAttenuator");
+    QCOMPARE(attenuator.size(), 1);
+    for (const QVariant& db : attenuator.value(0).args.value(4).toList())
+        QVERIFY2(std::abs(db.toDouble() + 20) < 0.05, qPrintable(db.toString()));
+
+    // Reopened with the analyzer gone: the complex match again, nothing sent.
+    reopenWithoutAnalyzer(bench, model);
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.engine.commandsSent, 0);
+    QCOMPARE(model.firstArguments("setLoadAdapter"), (QStringList{"0", "1"}));
+    QCOMPARE(model.callsOf("setS11_ELF_for_KX75").size(), 1);
+    QCOMPARE(model.callsOf("setS11_ELF_for_KX75").value(0).args.value(0).toList(), match);
+    QCOMPARE(model.callsOf("setS11_ELF_for_KX").size(), 0);
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 6);
+}
+
+// An analyzer that refuses the one-port calibration stops the load match with the message:
+// nothing is measured or pushed, and the match measured before stays.
+void tst_AccuracyTestDevices::refusedOnePortCalibrationKeepsEarlierMatch()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    ScriptedFiles files;
+    QTemporaryDir dir;
+    runToLoadMatchKX(bench, model, files, writeDefinition(dir.path() + "/adapter.s2p", 0.2, true));
+    QVERIFY(runButton(bench, 0));
+    const QString kept = bench.js("REPORT.GetData('initialization/result/load_match_kx75')").toString();
+    QVERIFY(!kept.isEmpty());
+
+    bench.js("AccuracyTest.wizard.selector.choose(4)");
+    model.calls.clear();
+    bench.clearCommands();
+    bench.control("SIM:FAULt:CSAVe 1");
+    QVERIFY(!runButton(bench, 0));
+    QCOMPARE(bench.errors(), QStringList());
+    QVERIFY2(bench.engine.messages.last().startsWith("ATTENTION!|The analyzer did not accept the one-port calibration "
+                                                     "of port 1. Check the analyzer and repeat the step."),
+             qPrintable(bench.engine.messages.last()));
+    QVERIFY(bench.commands().contains("SENSe1:CORRection:COEFficient:SAVE"));
+    QCOMPARE(bench.commands().filter("FDATa?"), QStringList());
+    QCOMPARE(model.names(), QStringList());
+    QCOMPARE(bench.js("REPORT.GetData('initialization/result/load_match_kx75')").toString(), kept);
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 4);
 }
 
 void tst_AccuracyTestDevices::resultTableAndVerdict_data()

@@ -190,6 +190,10 @@ void tst_AccuracyTestPage::flagsAndKinds_data()
         << Changes{{"dev_type", "1"}, {"count_ports", "2"}} << QVariantList{1, 1, false, 2, 1, true, true, 1, 0}
         << uncorrected + kxStabilities + compression << 4 << uncorrectedLimits + kxLimits + compressionLimits + devices
         << QStringList{"1:0", "1:1"};
+    QTest::newRow("one path (KX) through adapters")
+        << Changes{{"dev_type", "1"}, {"count_ports", "2"}, {"adapter", "true"}}
+        << QVariantList{1, 1, true, 2, 1, true, true, 1, 0} << uncorrected + kxStabilities + compression << 4
+        << uncorrectedLimits + kxLimits + compressionLimits + devices << QStringList{"1:0", "1:1"};
     QTest::newRow("Marlow 210 measures two ports")
         << Changes{{"dev_type", "5"}, {"adapter", "true"}} << QVariantList{5, 2, true, 2, 1, true, true, 1, 0}
         << uncorrected + stabilities + compression << 8 << uncorrectedLimits + stabilityLimits + compressionLimits + devices
@@ -257,7 +261,7 @@ void tst_AccuracyTestPage::flagsAndKinds()
     const bool onePath = init.value(0).toInt() == 1;
     // then per attenuator and per short and port (a one-path analyzer: its cable and its
     // receiver port's match, and the short on its one port). Through an adapter each port's
-    // adapter file comes first.
+    // adapter file comes first (a one-path analyzer's receiver port has one too).
     const int adapters = changes.value("adapter") == "true" ? 2 : 0;
     QCOMPARE(bench.js("AccuracyTest.wizard.steps.length").toInt(),
              adapters + steps.size() + (onePath ? 2 + 2 + 1 : 2 + 2 + 2));
@@ -433,10 +437,7 @@ void tst_AccuracyTestPage::adapterCalibrationsFromRawStandards()
     }
 
     // Reopened: adapters, then the calibration, with nothing sent.
-    model.calls.clear();
-    bench.sim.reset();
-    bench.engine.commandsSent = 0;
-    bench.load(EDIT);
+    reopenWithoutAnalyzer(bench, model);
     QCOMPARE(bench.errors(), QStringList());
     QCOMPARE(bench.engine.commandsSent, 0);
     QCOMPARE(model.firstArguments("setLoadAdapter"), (QStringList{"0", "1"}));

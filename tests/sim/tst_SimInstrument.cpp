@@ -36,6 +36,7 @@ private slots:
     void referenceReceiverLevels();
     void switchTermOfTheOtherPort();
     void receiverCompression();
+    void writtenCalibration_data();
     void writtenCalibration();
     void writtenCalibrationRefused_data();
     void writtenCalibrationRefused();
@@ -812,28 +813,57 @@ void tst_SimInstrument::receiverCompression()
     QCOMPARE(drainErrors(sim), QList<QByteArray>());
 }
 
+void tst_SimInstrument::writtenCalibration_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QList<QByteArray>>("terms");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("device");
+    QTest::addColumn<QList<QByteArray>>("parameters");
+    QTest::addColumn<double>("expected");   // what each parameter reads, corrected
+    QTest::newRow("two-port: a 20 dB attenuator both ways")
+        << QByteArray("SOLT2 2,1") << twoPortTerms << QByteArray("SOLT2,2,1") << QByteArray("SIM:DUT:PAIR 1,2,ATT,20,0")
+        << QList<QByteArray>{"S21", "S12"} << 0.1;
+    QTest::newRow("one-path from port 1: a 20 dB attenuator")
+        << QByteArray("ERESponse 2,1") << QList<QByteArray>{"ET,2,1", "ES,1,1", "ED,1,1", "ER,1,1"}
+        << QByteArray("1PATH,2,1") << QByteArray("SIM:DUT:PAIR 1,2,ATT,20,0") << QList<QByteArray>{"S21"} << 0.1;
+    QTest::newRow("one-port of port 2: a flush short")
+        << QByteArray("SOLT1 2") << QList<QByteArray>{"ES,2,2", "ED,2,2", "ER,2,2"} << QByteArray("SOLT1,2")
+        << QByteArray("SIM:DUT:PORT 2,OSHort,0") << QList<QByteArray>{"S22"} << -1.0;
+}
+
 // Terms written one by one become the calibration when saved: the hardware's own terms
-// written back make a 20 dB attenuator read 20 dB both ways.
+// written back make a device read as it is.
 void tst_SimInstrument::writtenCalibration()
 {
+    QFETCH(QByteArray, method);
+    QFETCH(QList<QByteArray>, terms);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, device);
+    QFETCH(QList<QByteArray>, parameters);
+    QFETCH(double, expected);
     SimInstrument sim(options(2, 5));
     run(sim, {"SYST:CORR:STAT 0", "SENS:SWE:TYPE SEGM", elevenPoints, "SENS:CORR:COLL:CLE",
-              "SENS:CORR:COLL:METH:TYPE SOLT2", "SENS:CORR:COEF:METH:SOLT2 2,1"});
-    writeTrueTerms(sim, twoPortTerms);
+              "SENS:CORR:COLL:METH:TYPE " + method.split(' ').first(), "SENS:CORR:COEF:METH:" + method});
+    writeTrueTerms(sim, terms);
     QCOMPARE(query(sim, "SENS:CORR:STAT?"), QByteArray("0"));
     run(sim, {"SENS:CORR:COEF:SAVE"});
     QCOMPARE(query(sim, "SENS:CORR:STAT?"), QByteArray("1"));
-    QCOMPARE(query(sim, "SENS1:CORR:TYPE1?"), QByteArray("SOLT2,2,1"));
-    QCOMPARE(query(sim, "SENS:CORR:COEF? ET,1,2"), query(sim, "SIM:TERM? ET,1,2"));
+    QCOMPARE(query(sim, "SENS1:CORR:TYPE1?"), type);
+    for (const QByteArray &term : terms)
+        QCOMPARE(query(sim, "SENS:CORR:COEF? " + term), query(sim, "SIM:TERM? " + term));
 
-    run(sim, {"SIM:DUT:PAIR 1,2,ATT,20,0", "CALC:PAR:COUN 2", "CALC:PAR1:DEF S21", "CALC:PAR2:DEF S12",
-              "CALC:PAR1:SEL", "CALC:SEL:FORM SCOM", "CALC:PAR2:SEL", "CALC:SEL:FORM SCOM", "TRIG:SOUR BUS",
-              "TRIG:SING"});
-    for (const QByteArray n : {"1", "2"}) {
-        const auto corrected = complexes(query(sim, "CALC1:TRAC" + n + ":DATA:FDAT?"));
+    run(sim, {device, "CALC:PAR:COUN " + QByteArray::number(parameters.size())});
+    for (int i = 0; i < parameters.size(); ++i) {
+        const QByteArray n = QByteArray::number(i + 1);
+        run(sim, {"CALC:PAR" + n + ":DEF " + parameters.at(i), "CALC:PAR" + n + ":SEL", "CALC:SEL:FORM SCOM"});
+    }
+    run(sim, {"SENS:BAND:RES 10", "TRIG:SOUR BUS", "TRIG:SING"});
+    for (int i = 0; i < parameters.size(); ++i) {
+        const auto corrected = complexes(query(sim, "CALC1:TRAC" + QByteArray::number(i + 1) + ":DATA:FDAT?"));
         QCOMPARE(corrected.size(), 11);
         for (const auto z : corrected)
-            QVERIFY2(std::abs(z - 0.1) < 1e-3, qPrintable(QStringLiteral("%1 %2").arg(z.real()).arg(z.imag())));
+            QVERIFY2(std::abs(z - expected) < 1e-3, qPrintable(QStringLiteral("%1 %2").arg(z.real()).arg(z.imag())));
     }
     QCOMPARE(drainErrors(sim), QList<QByteArray>());
 }
@@ -848,6 +878,14 @@ void tst_SimInstrument::writtenCalibrationRefused_data()
     QTest::newRow("term the method has not")
         << QList<QByteArray>{method, "SENS:CORR:COEF:DATA EL,1,1," + QByteArray("0,").repeated(21) + "0"}
         << QList<QByteArray>{"-221"};
+    QTest::newRow("a path's term for a one-port method")
+        << QList<QByteArray>{"SENS:CORR:COEF:METH:SOLT1 1", QByteArray(oneTerm).replace("ED,1,1", "ET,2,1")}
+        << QList<QByteArray>{"-221"};
+    QTest::newRow("the other port's term for a one-port method")
+        << QList<QByteArray>{"SENS:CORR:COEF:METH:SOLT1 1", QByteArray(oneTerm).replace("ED,1,1", "ED,2,2")}
+        << QList<QByteArray>{"-221"};
+    QTest::newRow("one-port method without a port")
+        << QList<QByteArray>{"SENS:CORR:COEF:METH:SOLT1", oneTerm} << QList<QByteArray>{"-109", "-221"};
     QTest::newRow("too few values") << QList<QByteArray>{method, "SENS:CORR:COEF:DATA ED,1,1,0,0"}
                                     << QList<QByteArray>{"-109"};
     QTest::newRow("not a number") << QList<QByteArray>{method, QByteArray(oneTerm).replace(",0,0,0,0", ",0,x,0,0")}

@@ -35,16 +35,17 @@ function at_Receiver(p1, p2) {
 // The computation's two-port calibration (terms by name, see AccuracyTest.writtenTerms)
 // written into the analyzer; {refused} when the analyzer did not take it.
 function at_SetCalibrationSOLT2(p1, p2, terms) {
-    return AccuracyTest.analyzer.writeCalibration(p1, p2, terms, false);
+    return AccuracyTest.analyzer.writeCalibration('SOLT2', p1, p2, terms);
 }
 
 // The one-path calibration driven from p1 towards p2.
 function at_SetCalibration1PATH(p1, p2, terms) {
-    return AccuracyTest.analyzer.writeCalibration(p1, p2, terms, true);
+    return AccuracyTest.analyzer.writeCalibration('ERESponse', p1, p2, terms);
 }
 
-function at_SetCalibrationSOLT1() {
-    return { cancel: true };
+// A one-port calibration of `port` (ED, ES, ER) written into the analyzer.
+function at_SetCalibrationSOLT1(port, terms) {
+    return AccuracyTest.analyzer.writeCalibration('SOLT1', port, port, terms);
 }
 
 // A reference device's definition file ("attenuator", "short" or "adapter", the adapter of

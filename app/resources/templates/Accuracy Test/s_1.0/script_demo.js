@@ -38,8 +38,8 @@ function at_SetCalibration1PATH(p1, p2, terms) {
     return {};
 }
 
-function at_SetCalibrationSOLT1() {
-    return { cancel: true };
+function at_SetCalibrationSOLT1(port, terms) {
+    return {};
 }
 
 function at_Definition(kind, index) {
