@@ -346,15 +346,16 @@ var AccuracyTest = {
         return cells;
     },
 
-    // The computation published its table: the page table takes the rows, shows the verdict
-    // (empty while a row is not judged) and, in the editing view, keeps both in the report.
-    showResults: function (name) {
-        var A = AccuracyTest;
-        A.results.fill(A.tableCells(MODEL.GetNewData(name)));
-        var verdict = A.results.verdict();
+    // The computation published its table: the page table (`table`, else this page's) takes
+    // the rows, shows the verdict (empty while a row is not judged) and, in the editing view,
+    // keeps both in the report.
+    showResults: function (name, table) {
+        var results = table || AccuracyTest.results;
+        results.fill(AccuracyTest.tableCells(MODEL.GetNewData(name)));
+        var verdict = results.verdict();
         ['verdict_result', 'header_verdict'].forEach(function (id) { setVerdict(document.getElementById(id), verdict); });
         if (qt_ModeAppSRP === qt_VNATemplateMode.EDIT) {
-            REPORT.SetData('initialization/resultTable', A.results.toJSON());
+            REPORT.SetData('initialization/resultTable', results.toJSON());
             REPORT.SetData('initialization/verdict', verdict);
         }
     },
@@ -423,15 +424,7 @@ var AccuracyTest = {
 
     // The number list `values` when it is one of `count` finite numbers (any count when not
     // given); null otherwise.
-    numbers: function (values, count) {
-        if (!(values instanceof Array) || values.length === 0 || (count !== undefined && values.length !== count))
-            return null;
-        for (var i = 0; i < values.length; ++i) {
-            if (typeof values[i] !== 'number' || !isFinite(values[i]))
-                return null;
-        }
-        return values;
-    },
+    numbers: finiteNumbers,
 
     // The saved terms {ED, ES, ER} of a calibration, checked against the frequency list; null
     // when not saved or not usable.

@@ -218,27 +218,6 @@ var ReducedAccuracy = {
         return list;
     },
 
-    // The computation's table (key -> {loLim, res, hiLim, ver} cells of {value, key}) as the
-    // page table's cells: numbers where a cell holds a value, the verdict true or false where
-    // it is "pass" or "fail", null otherwise.
-    tableCells: function (published) {
-        var rows = published && published.data && typeof published.data === 'object' ? published.data : {};
-        var number = function (cell) {
-            return cell && cell.key === RESPARAM.VALUE && typeof cell.value === 'number' && isFinite(cell.value)
-                ? cell.value : null;
-        };
-        var cells = {};
-        Object.keys(rows).forEach(function (key) {
-            var row = rows[key];
-            if (!row || typeof row !== 'object')
-                return;
-            var ver = row.ver && row.ver.key === RESPARAM.VALUE ? row.ver.value : null;
-            cells[key] = { low: number(row.loLim), res: number(row.res), hi: number(row.hiLim),
-                           ver: ver === 'pass' ? true : ver === 'fail' ? false : null };
-        });
-        return cells;
-    },
-
     // The page objects "table_result" and "verdict": the result table in #table_result, the
     // verdict (empty while a row is not judged) beside it and in the header; the editing view
     // keeps both in the report.
@@ -247,15 +226,7 @@ var ReducedAccuracy = {
         results.content.appendChild(document.createElement('div')).id = 'table_result';
         addVerdictLine(results.content);
         var table = new ResultTable('table_result', rows, {});
-        var show = function (name) {
-            table.fill(ReducedAccuracy.tableCells(MODEL.GetNewData(name)));
-            var verdict = table.verdict();
-            ['verdict_result', 'header_verdict'].forEach(function (id) { setVerdict(document.getElementById(id), verdict); });
-            if (qt_ModeAppSRP === qt_VNATemplateMode.EDIT) {
-                REPORT.SetData('initialization/resultTable', table.toJSON());
-                REPORT.SetData('initialization/verdict', verdict);
-            }
-        };
+        var show = function (name) { AccuracyTest.showResults(name, table); };
         window.table_result = { table: table, Update: show };
         window.verdict = { Update: show };
         return table;
