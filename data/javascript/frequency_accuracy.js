@@ -3,6 +3,9 @@
 // error in ppm against the specification. One table row per source port and frequency.
 //
 // The step functions (fa_...) come from script.js, or script_demo.js in demo mode.
+//
+// The page methods reach the page through `this`, so that a page built on this one
+// (FrequencyAccuracy.variant) runs them on its own state.
 
 var FrequencyAccuracy = {
     BAD_FREQUENCY: -7,
@@ -10,18 +13,16 @@ var FrequencyAccuracy = {
     config: null,   // {spec, rows: [{port, mhz}]}
     readings: null, // per row: Hz or null
     table: null,
+    edit: false,
 
     // {code, config} from config/specification (ppm), config/frequency (MHz list),
     // config/countPorts and config/source_ports below `base`; ports are checked against the
     // configured count and `portCount` when given.
     loadConfig: function (base, portCount) {
-        var loaded = TemplateConfig.load(['specification', 'frequency', 'source_ports'], ['countPorts'], base);
-        if (loaded.code !== 0)
-            return { code: loaded.code };
-        var v = loaded.values;
-        var checked = FrequencyAccuracy.checkValues(v);
+        var checked = FrequencyAccuracy.loadValues(['specification', 'frequency', 'source_ports'], ['countPorts'], base);
         if (checked.code !== 0)
             return checked;
+        var v = checked.values;
         var spec = checked.spec;
         var frequencies = checked.frequencies;
         var count = v.countPorts === undefined ? undefined : configInteger(v.countPorts);
@@ -36,6 +37,18 @@ var FrequencyAccuracy = {
             frequencies.forEach(function (mhz) { rows.push({ port: port, mhz: mhz }); });
         });
         return { code: 0, config: { spec: spec, rows: rows } };
+    },
+
+    // {code, values, spec, frequencies}: the configuration values below `base` (the keys
+    // `required` and `optional`) with specification and frequency checked by checkValues.
+    loadValues: function (required, optional, base) {
+        var loaded = TemplateConfig.load(required, optional, base);
+        if (loaded.code !== 0)
+            return { code: loaded.code };
+        var checked = FrequencyAccuracy.checkValues(loaded.values);
+        if (checked.code === 0)
+            checked.values = loaded.values;
+        return checked;
     },
 
     // {code, spec, frequencies} from the configuration values specification (ppm) and
@@ -62,68 +75,99 @@ var FrequencyAccuracy = {
     // ---- the page
 
     build: function () {
-        var edit = qt_ModeAppSRP === qt_VNATemplateMode.EDIT;
+        var P = this;
+        P.edit = qt_ModeAppSRP === qt_VNATemplateMode.EDIT;
         JudgedPage.layout(false);
-
-        var loaded = FrequencyAccuracy.loadConfig('', edit ? ENGINE.getPortCount() : undefined);
+        var loaded = P.loadConfig('', P.edit ? ENGINE.getPortCount() : undefined);
         if (loaded.code !== 0) {
             TemplateConfig.showError(loaded.code);
             return false;
         }
-        var config = FrequencyAccuracy.config = loaded.config;
-        FrequencyAccuracy.readings = config.rows.map(function () { return null; });
-        var specText = '\u00b1' + Math.abs(config.spec).toFixed(1);
-        FrequencyAccuracy.table = new EntryTable('table_result', config.rows.map(function (row) {
-            return [String(row.port), String(row.mhz), specText];
-        }), {
-            headers: [L('Port'), L('FrequencyMHz'), L('SpecificationPpm'), L('ReadingHz'), L('ErrorPpm'), L('Result')],
+        var config = P.config = loaded.config;
+        P.readings = config.rows.map(function () { return null; });
+        var columns = P.columns();
+        P.table = new EntryTable('table_result', config.rows.map(columns.cells), {
+            headers: columns.headers,
             inputs: 1,
-            computed: 1,
-            editable: edit,
-            onSelect: function (row) { FrequencyAccuracy.select(row); },
-            onEnter: function (row, column, value) { FrequencyAccuracy.enter(row, value); }
+            computed: columns.computed,
+            editable: P.edit,
+            onSelect: function (row) { P.select(row); },
+            onEnter: function (row, column, value) { P.enter(row, value); }
         });
-        FrequencyAccuracy.restore();
-        FrequencyAccuracy.check(false);
+        P.restore();
+        P.check(false);
         return true;
     },
 
+    // The table's columns: headers, the fixed cells of a row (cells(row)) and how many
+    // computed columns follow the reading.
+    columns: function () {
+        var specText = '\u00b1' + Math.abs(this.config.spec).toFixed(1);
+        return {
+            headers: [L('Port'), L('FrequencyMHz'), L('SpecificationPpm'), L('ReadingHz'), L('ErrorPpm'), L('Result')],
+            cells: function (row) { return [String(row.port), String(row.mhz), specText]; },
+            computed: 1
+        };
+    },
+
     restore: function () {
-        FrequencyAccuracy.table.restoreReadings('initialization/result', FrequencyAccuracy.readings,
-                                                function (hz) { return hz > 0; });
+        this.table.restoreReadings('initialization/result', this.readings, function (hz) { return hz > 0; });
     },
 
     initialization: function () {
-        if (!FrequencyAccuracy.config)
+        if (!this.config)
             return;
+        this.presetSteps();
+        this.select(0);
+    },
+
+    // The analyzer's preset; its automatic ripple correction would move the source frequency.
+    presetSteps: function () {
         fa_Default();
         fa_DisableRipple();
-        FrequencyAccuracy.select(0);
     },
 
     // The row's port outputs the row's frequency as a continuous signal.
     select: function (index) {
-        var row = FrequencyAccuracy.config.rows[index];
-        FrequencyAccuracy.table.select(index, 0);
+        this.table.select(index, 0);
+        this.selectStep(this.config.rows[index]);
+    },
+
+    selectStep: function (row) {
         fa_Select(row.port, hzText(row.mhz));
     },
 
     enter: function (index, value) {
-        FrequencyAccuracy.readings[index] = value;
-        FrequencyAccuracy.check(true);
+        this.readings[index] = value;
+        this.check(true);
+    },
+
+    // Judges every row with judgeRow(row, reading, index) (a verdict, EMPTY without a reading),
+    // shows the results and the page verdict: {verdict, verdicts}.
+    judge: function (judgeRow) {
+        var P = this;
+        var verdicts = [];
+        var rows = [];
+        P.config.rows.forEach(function (row, r) {
+            var verdict = judgeRow(row, P.readings[r], r);
+            verdicts.push(verdict);
+            rows.push({ filled: verdict !== VERDICT_TYPE.EMPTY, pass: verdict === VERDICT_TYPE.PASS });
+            P.table.setResult(r, verdict);
+        });
+        var verdict = pageVerdict(rows);
+        JudgedPage.showVerdict(verdict);
+        return { verdict: verdict, verdicts: verdicts };
     },
 
     // Judges every row from all readings, shows errors, results and verdict, and (store)
     // keeps readings, errors, the error of largest magnitude and the verdicts in the report.
     check: function (store) {
-        var config = FrequencyAccuracy.config;
-        var limit = Math.abs(config.spec);
+        var P = this;
+        var limit = Math.abs(P.config.spec);
         var errors = [];
-        var verdicts = [];
-        var rows = [];
         var largest = null;
-        config.rows.forEach(function (row, r) {
-            var error = FrequencyAccuracy.error(FrequencyAccuracy.readings[r], row.mhz);
+        var judged = P.judge(function (row, reading, r) {
+            var error = FrequencyAccuracy.error(reading, row.mhz);
             var verdict = VERDICT_TYPE.EMPTY;
             if (error !== null) {
                 verdict = Math.abs(error) <= limit ? VERDICT_TYPE.PASS : VERDICT_TYPE.FAIL;
@@ -131,37 +175,39 @@ var FrequencyAccuracy = {
                     largest = error;
             }
             errors.push(error);
-            verdicts.push(verdict);
-            rows.push({ filled: error !== null, pass: verdict === VERDICT_TYPE.PASS });
-            FrequencyAccuracy.table.setComputed(r, 0, error === null ? '' : error.toFixed(1));
-            FrequencyAccuracy.table.setResult(r, verdict);
-        });
-        var verdict = pageVerdict(rows);
-        JudgedPage.showVerdict(verdict);
-        if (!store)
+            P.table.setComputed(r, 0, error === null ? '' : error.toFixed(1));
             return verdict;
-        REPORT.SetData('initialization/result', JSON.stringify(FrequencyAccuracy.readings));
+        });
+        if (!store)
+            return judged.verdict;
+        REPORT.SetData('initialization/result', JSON.stringify(P.readings));
         REPORT.SetData('initialization/measured_value', JSON.stringify(errors));
         if (largest === null)
             REPORT.Clear('initialization/max_measured_value');
         else
             REPORT.SetData('initialization/max_measured_value', String(largest));
-        REPORT.SetData('initialization/allVerdict', JSON.stringify(verdicts));
-        REPORT.SetData('initialization/verdict', verdict);
+        REPORT.SetData('initialization/allVerdict', JSON.stringify(judged.verdicts));
+        REPORT.SetData('initialization/verdict', judged.verdict);
         var unit = ' ' + L('ppm');
+        P.storeResultTable('fa', (-limit).toFixed(1) + unit, largest === null ? '' : largest.toFixed(1) + unit,
+                           limit.toFixed(1) + unit, judged.verdict);
+        return judged.verdict;
+    },
+
+    // The page's one-row result table in the report: the texts of the limits and the result,
+    // and the page verdict.
+    storeResultTable: function (key, low, res, hi, verdict) {
         var ver = verdict === VERDICT_TYPE.PASS ? true : (verdict === VERDICT_TYPE.FAIL ? false : null);
-        REPORT.SetData('initialization/resultTable', new ResultTable(null, [{ key: 'fa', description: L('FullName'), cells: {
-            low: (-limit).toFixed(1) + unit, res: largest === null ? '' : largest.toFixed(1) + unit,
-            hi: limit.toFixed(1) + unit, ver: ver } }]).toJSON());
-        return verdict;
+        REPORT.SetData('initialization/resultTable', new ResultTable(null, [{ key: key, description: L('FullName'),
+            cells: { low: low, res: res, hi: hi, ver: ver } }]).toJSON());
     },
 
     clearTable: function () {
-        if (!FrequencyAccuracy.config)
+        if (!this.config)
             return;
         REPORT.Clear('initialization');
-        FrequencyAccuracy.table.clearReadings(FrequencyAccuracy.readings);
-        FrequencyAccuracy.check(false);
+        this.table.clearReadings(this.readings);
+        this.check(false);
     },
 
     // ---- analyzer steps (script.js)
@@ -188,10 +234,22 @@ var FrequencyAccuracy = {
     // ---- instruction view
 
     instruction: function () {
+        var P = this;
         JudgedPage.instruction(function () {
-            var loaded = FrequencyAccuracy.loadConfig('');
+            var loaded = P.loadConfig('');
             if (loaded.code !== 0)
                 TemplateConfig.showError(loaded.code);
         });
     }
+};
+
+// A page built on this one: what `fields` brings, and every other member from
+// FrequencyAccuracy.
+FrequencyAccuracy.variant = function (fields) {
+    var page = Object.create(FrequencyAccuracy);
+    for (var key in fields) {
+        if (Object.prototype.hasOwnProperty.call(fields, key))
+            page[key] = fields[key];
+    }
+    return page;
 };

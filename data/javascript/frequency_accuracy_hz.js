@@ -3,9 +3,11 @@
 // f·(1 ± s·1e-6), f the frequency in Hz and s the specification in ppm. One table row per
 // source port and frequency.
 //
-// The step functions (fahz_...) come from script.js, or script_demo.js in demo mode.
+// The step functions (fahz_...) come from script.js, or script_demo.js in demo mode. The page
+// is built on the Frequency Accuracy page (frequency_accuracy.js, loaded first): what it does
+// not bring here, it takes from there.
 
-var FrequencyAccuracyHz = {
+var FrequencyAccuracyHz = FrequencyAccuracy.variant({
     config: null,   // {spec, rows: [{port, mhz, low, high}]}
     readings: null, // per row: Hz or null
     table: null,
@@ -19,13 +21,10 @@ var FrequencyAccuracyHz = {
     // config/source_ports, or without them config/countPorts; ports are checked against
     // `portCount` when given.
     loadConfig: function (base, portCount) {
-        var loaded = TemplateConfig.load(['specification', 'frequency'], ['source_ports', 'countPorts'], base);
-        if (loaded.code !== 0)
-            return { code: loaded.code };
-        var v = loaded.values;
-        var checked = FrequencyAccuracy.checkValues(v);
+        var checked = FrequencyAccuracy.loadValues(['specification', 'frequency'], ['source_ports', 'countPorts'], base);
         if (checked.code !== 0)
             return checked;
+        var v = checked.values;
         var list = v.source_ports;
         if (list === undefined) {
             var count = configInteger(v.countPorts);
@@ -66,36 +65,28 @@ var FrequencyAccuracyHz = {
 
     build: function () {
         var F = FrequencyAccuracyHz;
-        F.edit = qt_ModeAppSRP === qt_VNATemplateMode.EDIT;
-        F.uncertaintyColumn = typeof qt_Column_MU_Enabled !== 'undefined' && qt_Column_MU_Enabled === true;
-        JudgedPage.layout(false);
-        var loaded = F.loadConfig('', F.edit ? ENGINE.getPortCount() : undefined);
-        if (loaded.code !== 0) {
-            TemplateConfig.showError(loaded.code);
+        if (!FrequencyAccuracy.build.call(F))
             return false;
-        }
-        var config = F.config = loaded.config;
-        F.readings = config.rows.map(function () { return null; });
+        if (F.edit)
+            F.frequencyButtons();
+        F.slotUpdate();
+        return true;
+    },
+
+    // The limits in Hz beside the port and the frequency; the uncertainty column when
+    // uncertainties are shown.
+    columns: function () {
+        var F = FrequencyAccuracyHz;
+        F.uncertaintyColumn = typeof qt_Column_MU_Enabled !== 'undefined' && qt_Column_MU_Enabled === true;
         var headers = [L('Port'), L('FrequencyMHz'), L('LowerLimitHz'), L('UpperLimitHz'), L('ReadingHz')];
         if (F.uncertaintyColumn)
             headers.push(L('Uncertainty'));
         headers.push(L('Result'));
-        F.table = new EntryTable('table_result', config.rows.map(function (row) {
-            return [String(row.port), String(row.mhz), F.text(row.low), F.text(row.high)];
-        }), {
+        return {
             headers: headers,
-            inputs: 1,
-            computed: F.uncertaintyColumn ? 1 : 0,
-            editable: F.edit,
-            onSelect: function (row) { F.select(row); },
-            onEnter: function (row, column, value) { F.enter(row, value); }
-        });
-        if (F.edit)
-            F.frequencyButtons();
-        F.restore();
-        F.check(false);
-        F.slotUpdate();
-        return true;
+            cells: function (row) { return [String(row.port), String(row.mhz), F.text(row.low), F.text(row.high)]; },
+            computed: F.uncertaintyColumn ? 1 : 0
+        };
     },
 
     // The frequency cell of every row becomes the button that selects the row.
@@ -110,23 +101,12 @@ var FrequencyAccuracyHz = {
         });
     },
 
-    restore: function () {
-        FrequencyAccuracyHz.table.restoreReadings('initialization/result', FrequencyAccuracyHz.readings,
-                                                  function (hz) { return hz > 0; });
-    },
-
-    initialization: function () {
-        if (!FrequencyAccuracyHz.config)
-            return;
+    presetSteps: function () {
         fahz_Default();
         fahz_DisableRipple();
-        FrequencyAccuracyHz.select(0);
     },
 
-    // The row's port outputs the row's frequency as a continuous signal.
-    select: function (index) {
-        var row = FrequencyAccuracyHz.config.rows[index];
-        FrequencyAccuracyHz.table.select(index, 0);
+    selectStep: function (row) {
         fahz_Select(constructSParameter(row.port, row.port), row.mhz);
     },
 
@@ -139,37 +119,27 @@ var FrequencyAccuracyHz = {
     // limits, the verdict and the result table in the report.
     check: function (store) {
         var F = FrequencyAccuracyHz;
-        var verdicts = [];
-        var rows = [];
         var worst = null; // the reading furthest beyond or nearest to a limit, as a result row
-        F.config.rows.forEach(function (row, r) {
-            var reading = F.readings[r];
-            var verdict = VERDICT_TYPE.EMPTY;
-            if (reading !== null) {
-                verdict = reading >= row.low && reading <= row.high ? VERDICT_TYPE.PASS : VERDICT_TYPE.FAIL;
-                var margin = Math.max(row.low - reading, reading - row.high);
-                if (worst === null || margin > worst.margin)
-                    worst = { margin: margin, row: row, reading: reading, pass: verdict === VERDICT_TYPE.PASS };
-            }
-            verdicts.push(verdict);
-            rows.push({ filled: reading !== null, pass: verdict === VERDICT_TYPE.PASS });
-            F.table.setResult(r, verdict);
-        });
-        var verdict = pageVerdict(rows);
-        JudgedPage.showVerdict(verdict);
-        if (!store || !F.edit)
+        var judged = F.judge(function (row, reading) {
+            if (reading === null)
+                return VERDICT_TYPE.EMPTY;
+            var verdict = reading >= row.low && reading <= row.high ? VERDICT_TYPE.PASS : VERDICT_TYPE.FAIL;
+            var margin = Math.max(row.low - reading, reading - row.high);
+            if (worst === null || margin > worst.margin)
+                worst = { margin: margin, row: row, reading: reading, pass: verdict === VERDICT_TYPE.PASS };
             return verdict;
+        });
+        if (!store || !F.edit)
+            return judged.verdict;
         REPORT.SetData('initialization/result', JSON.stringify(F.readings));
-        REPORT.SetData('initialization/allVerdict', JSON.stringify(verdicts));
+        REPORT.SetData('initialization/allVerdict', JSON.stringify(judged.verdicts));
         REPORT.SetData('initialization/allLoLim', JSON.stringify(F.config.rows.map(function (row) { return row.low; })));
         REPORT.SetData('initialization/allUpLim', JSON.stringify(F.config.rows.map(function (row) { return row.high; })));
-        REPORT.SetData('initialization/verdict', verdict);
+        REPORT.SetData('initialization/verdict', judged.verdict);
         var unit = ' ' + L('Hz');
-        REPORT.SetData('initialization/resultTable', new ResultTable(null, [{ key: 'fahz', description: L('FullName'), cells: {
-            low: worst ? F.text(worst.row.low) + unit : '', res: worst ? F.text(worst.reading) + unit : '',
-            hi: worst ? F.text(worst.row.high) + unit : '',
-            ver: verdict === VERDICT_TYPE.PASS ? true : (verdict === VERDICT_TYPE.FAIL ? false : null) } }]).toJSON());
-        return verdict;
+        F.storeResultTable('fahz', worst ? F.text(worst.row.low) + unit : '', worst ? F.text(worst.reading) + unit : '',
+                           worst ? F.text(worst.row.high) + unit : '', judged.verdict);
+        return judged.verdict;
     },
 
     // The uncertainty column: "±" and the frequency uncertainty of the page library at the
@@ -185,15 +155,6 @@ var FrequencyAccuracyHz = {
         });
     },
 
-    clearTable: function () {
-        var F = FrequencyAccuracyHz;
-        if (!F.config)
-            return;
-        REPORT.Clear('initialization');
-        F.table.clearReadings(F.readings);
-        F.check(false);
-    },
-
     // ---- analyzer steps (script.js): those of the Frequency Accuracy test
 
     analyzer: {
@@ -203,13 +164,5 @@ var FrequencyAccuracyHz = {
                 return;
             FrequencyAccuracy.analyzer.select(String(parameter), hzText(mhz));
         }
-    },
-
-    instruction: function () {
-        JudgedPage.instruction(function () {
-            var loaded = FrequencyAccuracyHz.loadConfig('');
-            if (loaded.code !== 0)
-                TemplateConfig.showError(loaded.code);
-        });
     }
-};
+});
