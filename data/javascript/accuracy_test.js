@@ -249,13 +249,6 @@ var AccuracyTest = {
 
     // ---- the computation
 
-    // Flat [start, stop, value...] rows.
-    flat: function (rows) {
-        var list = [];
-        rows.forEach(function (row) { list.push.apply(list, row); });
-        return list;
-    },
-
     // The measured settings of a device per band: [start, stop, points, power, ifbw, ...].
     deviceSettings: function (name) {
         var list = [];
@@ -360,17 +353,6 @@ var AccuracyTest = {
         }
     },
 
-    // The reference kit's tables (from the page library's kit data) as the computation
-    // reads them: five flat [start, stop, value] lists.
-    kitTables: function (rows) {
-        var tables = [[], [], [], [], []];
-        rows.forEach(function (row) {
-            for (var k = 0; k < 5; ++k)
-                tables[k].push(row[0], row[1], row[2 + k]);
-        });
-        return tables;
-    },
-
     // Sets up the computation over `frequency` (MHz): grid, tables, blocks, observers and
     // limits, then clears it. Runs once per page life.
     initModel: function (frequency) {
@@ -379,7 +361,7 @@ var AccuracyTest = {
         MODEL.setFrequency(frequency);
         MODEL.setReflectionLowLimit(config.reflectionLowLimit);
         MODEL.setResidualParameters(loadResidualParameters());
-        var kit = A.kitTables(GetBaseCalibrationKitData());
+        var kit = CalibrationKit.lists(GetBaseCalibrationKitData());
         MODEL.setBaseCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
         UNC.ACCURACY_TEST_KEYS.forEach(function (key) {
             MODEL.setUncertaintiesData(key, UNC.accuracyTestTable(key, ''));
@@ -391,19 +373,19 @@ var AccuracyTest = {
         MODEL.regObserver('verdict', 'table_result');
 
         var limits = config.limits;
-        limits.uncorrected.forEach(function (l) { MODEL.setLimit('uncorrected', l[0], A.flat(l[1])); });
-        limits.stabilities.forEach(function (l) { MODEL.setLimit('stabilities', l[0], A.flat(l[1])); });
-        limits.compression.forEach(function (l) { MODEL.setLimit('compression', l[0], A.flat(l[1])); });
+        limits.uncorrected.forEach(function (l) { MODEL.setLimit('uncorrected', l[0], flatRows(l[1])); });
+        limits.stabilities.forEach(function (l) { MODEL.setLimit('stabilities', l[0], flatRows(l[1])); });
+        limits.compression.forEach(function (l) { MODEL.setLimit('compression', l[0], flatRows(l[1])); });
         config.attenuators.forEach(function (attenuator, i) {
-            MODEL.setLimit('transmission', i, A.flat(attenuator.transmission), A.deviceSettings('attenuator' + i));
+            MODEL.setLimit('transmission', i, flatRows(attenuator.transmission), A.deviceSettings('attenuator' + i));
         });
         if (config.attenuators.length > 0) {
             var low = config.attenuators[config.lowReflection];
-            MODEL.setLimit('low_reflection', config.lowReflection, A.flat(low.reflection),
+            MODEL.setLimit('low_reflection', config.lowReflection, flatRows(low.reflection),
                            A.deviceSettings('attenuator' + config.lowReflection));
         }
         config.shorts.forEach(function (s, i) {
-            MODEL.setLimit('high_reflection', i, A.flat(s.bands), A.deviceSettings('base'));
+            MODEL.setLimit('high_reflection', i, flatRows(s.bands), A.deviceSettings('base'));
         });
         MODEL.clear();
         A.frequency = frequency;
@@ -545,18 +527,8 @@ var AccuracyTest = {
     // ED, ES and ER to the computation and the report. The first gives the frequency list.
     calibrate: function (port, number) {
         var A = AccuracyTest;
-        qt_JSCanceled = false;
-        ENGINE.ShowMessage(L('Information'), LS('CalibrationMessage', port));
-        var result = at_Calibration(port) || {};
-        ENGINE.signalCloseMessage();
-        qt_JSCanceled = false;
-        if (result.cancel)
-            return false;
-        if (result.error) {
-            ENGINE.ShowMessage(L('Attention'), L('MeasurementZeros'), qt_Buttons.OK);
-            return false;
-        }
-        if (!A.takeFrequency(result.frequency))
+        var result = stepUnderMessage(LS('CalibrationMessage', port), function () { return at_Calibration(port); });
+        if (stepRefused(result) || !A.takeFrequency(result.frequency))
             return false;
         return A.keepCalibration(port, number, { ED: result.ED, ES: result.ES, ER: result.ER });
     },
@@ -624,11 +596,8 @@ var AccuracyTest = {
             A.STANDARDS.forEach(function (s) { REPORT.Clear(A.SAVED + A.referenceName(port, number, s)); });
             REPORT.Clear(A.SAVED + 'calibration_' + port + '_' + number);
         }
-        qt_JSCanceled = false;
-        ENGINE.ShowMessage(L('Information'), LS('ReferenceMessage', L(standard), port));
-        var result = at_MeasRef(port, standard) || {};
-        ENGINE.signalCloseMessage();
-        qt_JSCanceled = false;
+        var result = stepUnderMessage(LS('ReferenceMessage', L(standard), port),
+                                      function () { return at_MeasRef(port, standard); });
         if (result.cancel || !A.takeFrequency(result.frequency))
             return false;
         if (!A.numbers(result.S, 2 * A.frequency.length)) {
@@ -791,11 +760,7 @@ var AccuracyTest = {
     measureTraces: function (message, step, name, names, push, pair) {
         var A = AccuracyTest;
         var ports = pair || A.config.ports;
-        qt_JSCanceled = false;
-        ENGINE.ShowMessage(L('Information'), LS(message, ports[0], ports[1]));
-        var result = step(ports[0], ports[1]) || {};
-        ENGINE.signalCloseMessage();
-        qt_JSCanceled = false;
+        var result = stepUnderMessage(LS(message, ports[0], ports[1]), function () { return step(ports[0], ports[1]); });
         if (result.cancel)
             return false;
         var traces = {};
@@ -1182,15 +1147,8 @@ var AccuracyTest = {
     build: function () {
         var A = AccuracyTest;
         var edit = qt_ModeAppSRP === qt_VNATemplateMode.EDIT;
-        PageHeader.create(document.body);
-        var controls = null;
-        if (edit) {
-            controls = document.body.appendChild(document.createElement('div'));
-            controls.id = 'controls';
-        }
-        var plots = document.body.appendChild(document.createElement('div'));
-        plots.id = 'plots';
-        PageHeader.fill();
+        var plots = null;
+        buildPageLayout({ controls: edit }, function (add) { plots = add('div', 'plots'); });
         var loaded = A.loadConfig();
         if (loaded.code !== 0) {
             TemplateConfig.showError(loaded.code);
@@ -1649,8 +1607,7 @@ var AccuracyTest = {
 
 // The user's calibration kit to the computation: the kit's configured defaults (the page
 // library's kit data) until the report holds the operator's own rows.
-// The user's kit (the report's calibration-kit page) to the computation.
 function updateUserCalibrationKit() {
-    var kit = AccuracyTest.kitTables(GetUserCalibrationKitData());
+    var kit = CalibrationKit.lists(GetUserCalibrationKitData());
     MODEL.setCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
 }

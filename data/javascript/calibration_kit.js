@@ -47,6 +47,17 @@ function GetBaseCalibrationKitData() {
     return CalibrationKit.check(base) || [];
 }
 
+// The kit rows as the accuracy computations read them: five flat [start, stop, value] lists
+// (directivity, source match, load match, reflection and transmission tracking).
+CalibrationKit.lists = function (rows) {
+    var lists = [[], [], [], [], []];
+    rows.forEach(function (row) {
+        for (var k = 0; k < 5; ++k)
+            lists[k].push(row[0], row[1], row[2 + k]);
+    });
+    return lists;
+};
+
 // The five correction-band lists of `rows` to the model, stored without recalculation.
 function LoadBaseCalibrationKitData(rows) {
     CalibrationKit.COLUMNS.forEach(function (column, k) {

@@ -214,7 +214,7 @@ var HighLowReflection = {
     },
 
     pushUncertainties: function (index, rows) {
-        MODEL.setUncertaintiesData('short', AccuracyTest.flat(rows), index);
+        MODEL.setUncertaintiesData('short', flatRows(rows), index);
         MODEL.updateBaseInfo();
     },
 
@@ -235,7 +235,7 @@ var HighLowReflection = {
         MODEL.setFrequency(frequency);
         MODEL.setReflectionLowLimit(config.reflectionLowLimit);
         MODEL.setResidualParameters(loadResidualParameters());
-        var kit = AccuracyTest.kitTables(GetBaseCalibrationKitData());
+        var kit = CalibrationKit.lists(GetBaseCalibrationKitData());
         MODEL.setBaseCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
         if (H.version === 1) {
             H.pushLibraryUncertainties();
@@ -571,12 +571,7 @@ var HighLowReflection = {
         var H = HighLowReflection;
         if (!H.ensureFrequency())
             return false;
-        qt_JSCanceled = false;
-        ENGINE.ShowMessage(L('Information'), L('CalibrationRequest'));
-        var result = hlr_Calibration(1) || {};
-        ENGINE.signalCloseMessage();
-        qt_JSCanceled = false;
-        return !result.cancel;
+        return !stepUnderMessage(L('CalibrationRequest'), function () { return hlr_Calibration(1); }).cancel;
     },
 
     // ---- ports (version 3)
@@ -762,15 +757,8 @@ var HighLowReflection = {
         var H = HighLowReflection;
         H.version = version;
         var edit = qt_ModeAppSRP === qt_VNATemplateMode.EDIT;
-        PageHeader.create(document.body);
-        var controls = null;
-        if (edit) {
-            controls = document.body.appendChild(document.createElement('div'));
-            controls.id = 'controls';
-        }
-        var views = document.body.appendChild(document.createElement('div'));
-        views.id = 'plots';
-        PageHeader.fill();
+        var views = null;
+        buildPageLayout({ controls: edit }, function (add) { views = add('div', 'plots'); });
         var loaded = version === 1 ? H.loadKeyConfig() : H.loadMaskedConfig();
         if (!loaded.config) {
             var error = document.getElementById('config_error');
@@ -804,8 +792,8 @@ var HighLowReflection = {
             ReducedAccuracy.save('freq_list', frequency);
         if (H.initialised && H.version !== 1) {
             var zero = [[H.frequency[0], H.frequency[H.frequency.length - 1], 0, 0]];
-            MODEL.setUncertaintiesData('short', AccuracyTest.flat(zero), 0);
-            MODEL.setUncertaintiesData('short', AccuracyTest.flat(zero), 1);
+            MODEL.setUncertaintiesData('short', flatRows(zero), 0);
+            MODEL.setUncertaintiesData('short', flatRows(zero), 1);
             MODEL.updateBaseInfo();
             H.uncertaintyTables.forEach(function (table) { table.setRows(zero, false); });
         }

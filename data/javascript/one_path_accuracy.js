@@ -217,29 +217,13 @@ var OnePathAccuracy = {
 
     // ---- the computation
 
-    // The kit rows as the computation reads them: five flat [start, stop, value] lists.
-    kitLists: function (rows) {
-        var lists = [[], [], [], [], []];
-        rows.forEach(function (row) {
-            for (var k = 0; k < 5; ++k)
-                lists[k].push(row[0], row[1], row[2 + k]);
-        });
-        return lists;
-    },
-
-    flat: function (rows) {
-        var list = [];
-        rows.forEach(function (row) { list.push.apply(list, row); });
-        return list;
-    },
-
     // Sets the computation up over `frequency` (MHz). False when the residual parameters
     // cannot be loaded (the set-up stops).
     initModel: function (frequency) {
         var P = OnePathAccuracy;
         var config = P.config;
         MODEL.setFrequency(frequency);
-        var kit = P.kitLists(GetUserCalibrationKitData());
+        var kit = CalibrationKit.lists(GetUserCalibrationKitData());
         MODEL.setUserCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
         var residual = loadResidualParameters();
         if (residual.length === 0) {
@@ -257,28 +241,28 @@ var OnePathAccuracy = {
         MODEL.regObserver('table_result', 'table_result', { string_res: table_result.rowKeys() });
         MODEL.regObserver('verdict', 'table_result');
         if (config.uncorrected) {
-            ['ED', 'ES', 'EL'].forEach(function (t) { MODEL.setUncorrectedLimit(t, P.flat(config.uncorrectedLimits[t])); });
+            ['ED', 'ES', 'EL'].forEach(function (t) { MODEL.setUncorrectedLimit(t, flatRows(config.uncorrectedLimits[t])); });
         }
         // The computation takes the bands of each residual term; their limits follow from the
         // device's residual parameters and the kits.
-        var ranges = function (rows) { return P.flat(rows.map(function (row) { return [row[0], row[1]]; })); };
+        var ranges = function (rows) { return flatRows(rows.map(function (row) { return [row[0], row[1]]; })); };
         ['ED', 'ES', 'EL'].forEach(function (t) {
             if (config.residualLimits[t])
                 MODEL.setResidualBands(t, ranges(config.residualLimits[t]));
         });
         MODEL.setResidualBands('ER', ranges(config.reflection.map(function (b) { return [b.start, b.stop]; })));
         MODEL.setResidualBands('ET', ranges(config.transmission.map(function (b) { return [b.start, b.stop]; })));
-        MODEL.setCalibrationPower(P.flat(config.bands.map(function (b) { return [b.start, b.stop, b.power]; })));
+        MODEL.setCalibrationPower(flatRows(config.bands.map(function (b) { return [b.start, b.stop, b.power]; })));
         config.reflection.forEach(function (b, i) {
             MODEL.setReflectionLinScale(i, b.lin);
             MODEL.setReflectionLogScale(i, b.log);
         });
         config.transmission.forEach(function (b, i) { MODEL.setTransmissionLogScale(i, b.log); });
-        MODEL.setTransmissionIfbw(P.flat(config.transmission.map(function (b) { return [b.start, b.stop, b.ifbw]; })));
+        MODEL.setTransmissionIfbw(flatRows(config.transmission.map(function (b) { return [b.start, b.stop, b.ifbw]; })));
         MODEL.clear();
         // The reference kit is the kit table's, from the set-up on: a run and its reopened
         // report judge with the same kit.
-        kit = P.kitLists(P.kitTable ? P.kitTable.rows : GetBaseCalibrationKitData());
+        kit = CalibrationKit.lists(P.kitTable ? P.kitTable.rows : GetBaseCalibrationKitData());
         MODEL.updateRefCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
         P.initialised = true;
         return true;
@@ -504,17 +488,10 @@ var OnePathAccuracy = {
     // the KX's cable calibration) and the first gives the frequency list.
     calibrate: function (port, number, pushed) {
         var P = OnePathAccuracy;
-        qt_JSCanceled = false;
-        ENGINE.ShowMessage(L('Information'), LS('CalibrationMessage', port + 1));
-        var result = atKX_Calibration(port, P.config.segments.list, number) || {};
-        ENGINE.signalCloseMessage();
-        qt_JSCanceled = false;
-        if (result.cancel)
+        var result = stepUnderMessage(LS('CalibrationMessage', port + 1),
+                                      function () { return atKX_Calibration(port, P.config.segments.list, number); });
+        if (stepRefused(result))
             return false;
-        if (result.error) {
-            ENGINE.ShowMessage(L('Attention'), L('MeasurementZeros'), qt_Buttons.OK);
-            return false;
-        }
         var frequency = P.numbers(result.frequency);
         var points = P.config.segments.points;
         var terms = { ed: P.numbers(result.ed, 2 * points), es: P.numbers(result.es, 2 * points),
@@ -588,7 +565,7 @@ var OnePathAccuracy = {
         REPORT.SetData(CalibrationKit.SAVED, JSON.stringify(rows));
         if (!OnePathAccuracy.initialised)
             return;
-        var kit = OnePathAccuracy.kitLists(rows);
+        var kit = CalibrationKit.lists(rows);
         MODEL.updateRefCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
         MODEL.update();
     },
@@ -813,7 +790,7 @@ var OnePathAccuracy = {
             P.kitTable.setRows(kitRows);
         if (P.initialised) {
             // The computation judges with the kit the table shows again.
-            var kit = P.kitLists(kitRows);
+            var kit = CalibrationKit.lists(kitRows);
             MODEL.updateRefCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
         }
         if (P.noise) {
@@ -829,7 +806,7 @@ var OnePathAccuracy = {
     slotUpdate: function () {
         if (!OnePathAccuracy.initialised)
             return;
-        var kit = OnePathAccuracy.kitLists(GetUserCalibrationKitData());
+        var kit = CalibrationKit.lists(GetUserCalibrationKitData());
         MODEL.updateUserCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
         MODEL.update();
     },

@@ -278,6 +278,13 @@ function limitPoints(bands) {
     return points;
 }
 
+// Band rows [start, stop, value...] as the computation takes them: one flat list, row after row.
+function flatRows(rows) {
+    var list = [];
+    rows.forEach(function (row) { list.push.apply(list, row); });
+    return list;
+}
+
 // The raw data of a test kept in the report: every array pushed to MODEL is also stored as
 // JSON under "initialization/data/<name>", and its name in the list
 // "initialization/data/keys", so that a reopened report feeds the model again.
@@ -546,6 +553,29 @@ function runMeasurement(text, step, points, push) {
     MODEL.SetReCalcForced(true);
     close();
     return true;
+}
+
+// Runs the step function `step` under the message `text`, closed once the step returns, and
+// gives the step's result (arrays by name, `cancel`, `error`), an empty object for none.
+function stepUnderMessage(text, step) {
+    qt_JSCanceled = false;
+    ENGINE.ShowMessage(L('Information'), text);
+    var result = step() || {};
+    ENGINE.signalCloseMessage();
+    qt_JSCanceled = false;
+    return result;
+}
+
+// Whether a step's result is of no use: the operator cancelled, or the analyzer measured
+// zeros (the operator is told).
+function stepRefused(result) {
+    if (result.cancel)
+        return true;
+    if (result.error) {
+        ENGINE.ShowMessage(L('Attention'), L('MeasurementZeros'), qt_Buttons.OK);
+        return true;
+    }
+    return false;
 }
 
 

@@ -82,7 +82,7 @@ var UncorrectedStabilities = {
         MODEL.disableWizard();
         MODEL.setFrequency(frequency);
         MODEL.setResidualParameters(loadResidualParameters());
-        var kit = AccuracyTest.kitTables(GetBaseCalibrationKitData());
+        var kit = CalibrationKit.lists(GetBaseCalibrationKitData());
         MODEL.setBaseCalibrationKit(kit[0], kit[1], kit[2], kit[3], kit[4]);
         U.pushUncertainties();
         // One port of the one-path kind; no adapter, attenuator, short or compression.
@@ -90,14 +90,14 @@ var UncorrectedStabilities = {
         U.plots().forEach(function (p) { MODEL.regObserver('plots.' + p[0] + '.' + p[1], p[2]); });
         MODEL.regObserver('table_result', 'table_result', { string_res: U.results.rowKeys() });
         MODEL.regObserver('verdict', 'table_result');
-        ['ED', 'ES'].forEach(function (t) { MODEL.setLimit('uncorrected', t, AccuracyTest.flat(config.limits[t])); });
+        ['ED', 'ES'].forEach(function (t) { MODEL.setLimit('uncorrected', t, flatRows(config.limits[t])); });
         if (config.stabilities) {
             ['eED', 'eES'].forEach(function (t) {
-                MODEL.setLimit('stabilities', t, AccuracyTest.flat(config.limits[t]));
+                MODEL.setLimit('stabilities', t, flatRows(config.limits[t]));
             });
             // The reflection tracking's stability lies within ± its specification, or between
             // the row's own two limits.
-            MODEL.setLimit('stabilities', 'eER', AccuracyTest.flat(config.limits.eER.map(function (row) {
+            MODEL.setLimit('stabilities', 'eER', flatRows(config.limits.eER.map(function (row) {
                 return row.length > 3 ? row.slice(0, 4) : [row[0], row[1], -Math.abs(row[2]), Math.abs(row[2])];
             })));
         }
@@ -152,17 +152,10 @@ var UncorrectedStabilities = {
     // Calibration `number` of port 1 by the operator. True when kept.
     calibrate: function (number) {
         var U = UncorrectedStabilities;
-        qt_JSCanceled = false;
-        ENGINE.ShowMessage(L('Information'), L('CalibrationRequest'));
-        var result = uas_Calibration(U.PORT, U.config.calibrationSegments, number) || {};
-        ENGINE.signalCloseMessage();
-        qt_JSCanceled = false;
-        if (result.cancel)
+        var result = stepUnderMessage(L('CalibrationRequest'),
+                                      function () { return uas_Calibration(U.PORT, U.config.calibrationSegments, number); });
+        if (stepRefused(result))
             return false;
-        if (result.error) {
-            ENGINE.ShowMessage(L('Attention'), L('MeasurementZeros'), qt_Buttons.OK);
-            return false;
-        }
         var frequency = AccuracyTest.numbers(result.frequency);
         var points = frequency ? frequency.length : 0;
         var terms = { ed: AccuracyTest.numbers(result.ed, 2 * points), es: AccuracyTest.numbers(result.es, 2 * points),
@@ -210,12 +203,8 @@ var UncorrectedStabilities = {
     build: function () {
         var U = UncorrectedStabilities;
         var edit = qt_ModeAppSRP === qt_VNATemplateMode.EDIT;
-        PageHeader.create(document.body);
-        if (edit)
-            document.body.appendChild(document.createElement('div')).id = 'controls';
-        var views = document.body.appendChild(document.createElement('div'));
-        views.id = 'plots';
-        PageHeader.fill();
+        var views = null;
+        buildPageLayout({ controls: edit }, function (add) { views = add('div', 'plots'); });
         var loaded = U.loadConfig();
         if (!loaded.config) {
             document.getElementById('config_error').textContent = loaded.error;
