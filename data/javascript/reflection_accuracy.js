@@ -446,23 +446,31 @@ var ReflectionAccuracy = {
         return typeof value === 'number' && isFinite(value) ? value.toFixed(decimals) : '';
     },
 
-    // The records of a pair as a table below its buttons.
-    showRecords: function (index, records) {
-        var R = ReflectionAccuracy;
-        var element = document.getElementById('records_' + index);
+    // A data table of the heads `heads` (texts) in place of the content of element `id`, as
+    // printed; its body, or null when the page has no such element.
+    newDataTable: function (id, className, heads) {
+        var element = document.getElementById(id);
         if (!element)
-            return;
+            return null;
         while (element.firstChild)
             element.removeChild(element.firstChild);
         var table = element.appendChild(document.createElement('table'));
-        table.className = 'records_table';
+        table.className = className;
         table.setAttribute('print', 'table');
         table.setAttribute('type', 'data_table');
         var head = table.appendChild(document.createElement('thead')).appendChild(document.createElement('tr'));
-        ['Parameter', 'FrequencyMHz', 'Measured', 'Conventional', 'Error', 'Specification'].forEach(function (key) {
-            head.appendChild(createTextElement('td', L(key)));
-        });
-        var body = table.appendChild(document.createElement('tbody'));
+        heads.forEach(function (text) { head.appendChild(createTextElement('td', text)); });
+        return table.appendChild(document.createElement('tbody'));
+    },
+
+    // The records of a pair as a table below its buttons.
+    showRecords: function (index, records) {
+        var R = ReflectionAccuracy;
+        var body = R.newDataTable('records_' + index, 'records_table',
+                                  ['Parameter', 'FrequencyMHz', 'Measured', 'Conventional', 'Error', 'Specification']
+                                      .map(function (key) { return L(key); }));
+        if (!body)
+            return;
         [['mg', 4, ''], ['ph', 2, ' ' + L('deg')]].forEach(function (kind) {
             records[kind[0]].forEach(function (record) {
                 var tr = body.appendChild(document.createElement('tr'));
@@ -490,20 +498,9 @@ var ReflectionAccuracy = {
             return list;
         };
         var render = function (id, rows, magnitude) {
-            var element = document.getElementById(id);
-            if (!element)
+            var body = R.newDataTable(id, 'line_table', heads(magnitude ? 'Linear' : 'Degrees'));
+            if (!body)
                 return;
-            while (element.firstChild)
-                element.removeChild(element.firstChild);
-            var table = element.appendChild(document.createElement('table'));
-            table.className = 'line_table';
-            table.setAttribute('print', 'table');
-            table.setAttribute('type', 'data_table');
-            var head = table.appendChild(document.createElement('thead')).appendChild(document.createElement('tr'));
-            heads(magnitude ? 'Linear' : 'Degrees').forEach(function (text) {
-                head.appendChild(createTextElement('td', text));
-            });
-            var body = table.appendChild(document.createElement('tbody'));
             rows.forEach(function (row, r) {
                 var tr = body.appendChild(document.createElement('tr'));
                 row.forEach(function (value, c) {
@@ -755,13 +752,11 @@ var ReflectionAccuracy = {
             ENGINE.ShowMessage(L('Information'), L('FillLineData'), qt_Buttons.OK);
             return false;
         }
-        qt_JSCanceled = false;
-        ENGINE.ShowMessage(L('Information'), L(R.config.kx ? 'OnePathMessage' : 'SOLT2Message'));
-        R.configure(index);
-        var result = rcmapat_Calibration(pair.ports[0], pair.ports[1], R.config.kx ? '1PATH' : 'SOLT2');
-        ENGINE.signalCloseMessage();
-        qt_JSCanceled = false;
-        return !!result && !result.cancel;
+        var result = stepUnderMessage(L(R.config.kx ? 'OnePathMessage' : 'SOLT2Message'), function () {
+            R.configure(index);
+            return rcmapat_Calibration(pair.ports[0], pair.ports[1], R.config.kx ? '1PATH' : 'SOLT2') || { cancel: true };
+        });
+        return !result.cancel;
     },
 
     // Measures pair `index` at the line-data frequencies; true when the reply was stored.
@@ -772,14 +767,13 @@ var ReflectionAccuracy = {
             ENGINE.ShowMessage(L('Information'), L('FillLineData'), qt_Buttons.OK);
             return false;
         }
-        qt_JSCanceled = false;
-        ENGINE.ShowMessage(L('Information'), L('MeasurementMessage'));
-        var frequencies = R.configure(index);
-        var reply = pair.params.length === 1 ? rcmapat_Measure_KX(pair.params, frequencies)
-                                             : rcmapat_Measure(pair.params, frequencies);
-        ENGINE.signalCloseMessage();
-        qt_JSCanceled = false;
-        if (!reply || reply.cancel)
+        var frequencies = null;
+        var reply = stepUnderMessage(L('MeasurementMessage'), function () {
+            frequencies = R.configure(index);
+            return (pair.params.length === 1 ? rcmapat_Measure_KX(pair.params, frequencies)
+                                             : rcmapat_Measure(pair.params, frequencies)) || { cancel: true };
+        });
+        if (reply.cancel)
             return false;
         var checked = R.checkReply(pair, reply, frequencies.length);
         if (!checked)
@@ -942,6 +936,20 @@ var ReflectionAccuracy = {
             return values === null ? null : values[0];
         },
 
+        // The values at markers 1, 2, ... each moved to its frequency of `frequencies` on the
+        // selected trace; null when one is no value or the operator cancelled.
+        markerValues: function (frequencies) {
+            var values = [];
+            for (var i = 0; i < frequencies.length; ++i) {
+                ENGINE.send('CALCulate1:SELected:MARKer' + (i + 1) + ':X ' + String(frequencies[i]) + '\n');
+                var v = ReflectionAccuracy.analyzer.markerValue(i + 1);
+                if (v === null || isCanceled())
+                    return null;
+                values.push(v);
+            }
+            return values;
+        },
+
         // Per parameter j the values at the markers on trace 2j-1 (magnitude) and 2j (phase).
         measure: function (params, frequencies) {
             if (!Analyzer.singleSweep())
@@ -951,16 +959,29 @@ var ReflectionAccuracy = {
                 var kinds = [['mg', 2 * j + 1], ['ph', 2 * j + 2]];
                 for (var k = 0; k < kinds.length; ++k) {
                     ENGINE.send('CALCulate1:PARameter' + kinds[k][1] + ':SELect\n');
-                    var values = [];
-                    for (var i = 0; i < frequencies.length; ++i) {
-                        ENGINE.send('CALCulate1:SELected:MARKer' + (i + 1) + ':X ' + String(frequencies[i]) + '\n');
-                        var v = ReflectionAccuracy.analyzer.markerValue(i + 1);
-                        if (v === null || isCanceled())
-                            return { cancel: true };
-                        values.push(v);
-                    }
+                    var values = ReflectionAccuracy.analyzer.markerValues(frequencies);
+                    if (values === null)
+                        return { cancel: true };
                     reply[params[j] + kinds[k][0]] = values;
                 }
+            }
+            return reply;
+        },
+
+        // One parameter swept once on trace 1 and read by read(frequencies) (the values of the
+        // rows, null when there are none) first in MLIN and then in PHase.
+        readFormats: function (params, frequencies, read) {
+            Analyzer.defineTraces([[params[0], 'MLIN']]);
+            if (!Analyzer.singleSweep())
+                return { cancel: true };
+            var reply = {};
+            var kinds = [['mg', 'MLIN'], ['ph', 'PHase']];
+            for (var k = 0; k < kinds.length; ++k) {
+                ENGINE.send('CALCulate1:SELected:FORMat ' + kinds[k][1] + '\n');
+                var values = read(frequencies);
+                if (values === null)
+                    return { cancel: true };
+                reply[params[0] + kinds[k][0]] = values;
             }
             return reply;
         },
@@ -970,43 +991,19 @@ var ReflectionAccuracy = {
         measureTrace: function (params, frequencies) {
             var order = frequencies.map(function (f, i) { return i; });
             order.sort(function (a, b) { return frequencies[a] - frequencies[b] || a - b; });
-            Analyzer.defineTraces([[params[0], 'MLIN']]);
-            if (!Analyzer.singleSweep())
-                return { cancel: true };
-            var reply = {};
-            var kinds = [['mg', 'MLIN'], ['ph', 'PHase']];
-            for (var k = 0; k < kinds.length; ++k) {
-                ENGINE.send('CALCulate1:SELected:FORMat ' + kinds[k][1] + '\n');
+            return ReflectionAccuracy.analyzer.readFormats(params, frequencies, function () {
                 var data = Analyzer.numbers('CALCulate1:SELected:DATA:FDATa?\n', 2 * frequencies.length);
                 if (data === null || isCanceled())
-                    return { cancel: true };
+                    return null;
                 var values = new Array(frequencies.length);
                 order.forEach(function (row, place) { values[row] = data[2 * place]; });
-                reply[params[0] + kinds[k][0]] = values;
-            }
-            return reply;
+                return values;
+            });
         },
 
         // One parameter read at the markers of trace 1, first in MLIN and then in PHase.
         measureMarkers: function (params, frequencies) {
-            Analyzer.defineTraces([[params[0], 'MLIN']]);
-            if (!Analyzer.singleSweep())
-                return { cancel: true };
-            var reply = {};
-            var kinds = [['mg', 'MLIN'], ['ph', 'PHase']];
-            for (var k = 0; k < kinds.length; ++k) {
-                ENGINE.send('CALCulate1:SELected:FORMat ' + kinds[k][1] + '\n');
-                var values = [];
-                for (var i = 0; i < frequencies.length; ++i) {
-                    ENGINE.send('CALCulate1:SELected:MARKer' + (i + 1) + ':X ' + String(frequencies[i]) + '\n');
-                    var v = ReflectionAccuracy.analyzer.markerValue(i + 1);
-                    if (v === null || isCanceled())
-                        return { cancel: true };
-                    values.push(v);
-                }
-                reply[params[0] + kinds[k][0]] = values;
-            }
-            return reply;
+            return ReflectionAccuracy.analyzer.readFormats(params, frequencies, ReflectionAccuracy.analyzer.markerValues);
         },
 
         // The operator calibrates ports p1, p2 ("SOLT2") or the one path from p1 to p2
