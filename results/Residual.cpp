@@ -1,6 +1,7 @@
 #include "Residual.h"
 
 #include "BandValue.h"
+#include "ErrorTermDifferences.h"
 #include "PlotDataTwoLimit.h"
 #include "UncorrectedPlotData.h"
 #include "VNAMath.h"
@@ -14,23 +15,10 @@
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Added to the real part of a difference (and of the transmission-tracking ratio) before
-// its magnitude, so that identical terms give -200 dB instead of minus infinity.
-constexpr double kOffset = 1e-10;
 
 double at(const QVector<double>& values, int i)
 {
     return i >= 0 && i < values.size() ? values.at(i) : kNaN;
-}
-
-double db(std::complex<double> z)
-{
-    return 20.0 * std::log10(std::hypot(z.real(), z.imag()));
-}
-
-int shortest(std::initializer_list<int> sizes)
-{
-    return std::min(sizes);
 }
 
 // The index of band k with the greatest score among grid points 0 .. n - 1, the first of
@@ -109,52 +97,32 @@ Residual::Residual(const BaseInfo& info, QObject* parent)
     , BaseInfo(info)
 {
     registerPointSOLT1MetaTypes();
-    const QVector<int> traces{0, 1, 2, 3};
-    const auto single = [&](const char* key, const char* name) {
-        auto data = std::make_unique<UncorrectedPlotData>(traces, QLatin1String(name), info);
-        data->type = RESIDUAL;
-        plotData[QLatin1String(key)] = std::move(data);
-    };
-    single("eED", "residual_directivity");
-    single("eES", "residual_source_match");
-    if (info.device_type != 1)
-        single("eEL", "residual_load_match");
-    const auto twoLimits = [&](const char* key, const char* name) {
-        auto data = std::make_unique<PlotDataTwoLimit>(traces, QString(), info, RESIDUAL);
-        data->setName(QLatin1String(name));
-        twoLimitPlotData[QLatin1String(key)] = std::move(data);
-    };
-    twoLimits("eER", "residual_reflection");
-    twoLimits("eET", "residual_transmission");
+    ErrorTermDifferences::makePlotData(plotData, twoLimitPlotData, info, RESIDUAL,
+                                       {"residual_directivity", "residual_source_match", "residual_load_match",
+                                        "residual_reflection", "residual_transmission"});
 }
 
 Residual::~Residual() = default;
 
 UncorrectedPlotData* Residual::uncorrected(const QString& key) const
 {
-    const auto it = plotData.find(key);
-    return it == plotData.end() ? nullptr : it->second.get();
+    return plotDataAt(plotData, key);
 }
 
 PlotDataTwoLimit* Residual::twoLimit(const QString& key) const
 {
-    const auto it = twoLimitPlotData.find(key);
-    return it == twoLimitPlotData.end() ? nullptr : it->second.get();
+    return plotDataAt(twoLimitPlotData, key);
 }
 
 void Residual::setPlots(QSharedPointer<VNAPlot> ed, QSharedPointer<VNAPlot> es, QSharedPointer<VNAPlot> er,
                         QSharedPointer<VNAPlot> et)
 {
-    uncorrected(QStringLiteral("eED"))->setPlot(ed);
-    uncorrected(QStringLiteral("eES"))->setPlot(es);
-    twoLimit(QStringLiteral("eER"))->setPlot(er);
-    twoLimit(QStringLiteral("eET"))->setPlot(et);
+    ErrorTermDifferences::setPlots(plotData, twoLimitPlotData, ed, es, er, et);
 }
 
 void Residual::setLoadMatchPlot(QSharedPointer<VNAPlot> el)
 {
-    if (UncorrectedPlotData* data = uncorrected(QStringLiteral("eEL")))
-        data->setPlot(el);
+    ErrorTermDifferences::setLoadMatchPlot(plotData, el);
 }
 
 void Residual::setBands(const QString& key, const Bands& bands)
@@ -219,21 +187,9 @@ void Residual::updateLimits()
 
 void Residual::setCalibration(int PORT, const OnePortCalibration& user, const OnePortCalibration& reference)
 {
-    const int nEd = shortest({user.ed.size(), reference.ed.size(), user.er.size()});
-    QVector<double> ed(nEd);
-    for (int i = 0; i < nEd; ++i)
-        ed[i] = db((user.ed[i] - reference.ed[i]) / user.er[i] + kOffset);
-
-    const int nEs = shortest({user.es.size(), reference.es.size()});
-    QVector<double> es(nEs);
-    for (int i = 0; i < nEs; ++i)
-        es[i] = db(user.es[i] - reference.es[i] + kOffset);
-
-    const int nEr = shortest({reference.er.size(), user.er.size()});
-    QVector<double> er(nEr);
-    for (int i = 0; i < nEr; ++i)
-        er[i] = db(reference.er[i] / user.er[i]);
-
+    const QVector<double> ed = ErrorTermDifferences::directivity(user, reference);
+    const QVector<double> es = ErrorTermDifferences::sourceMatch(user, reference);
+    const QVector<double> er = ErrorTermDifferences::reflectionTracking(user, reference);
     calcMaxSumm(PORT, ed, es);
 
     uncorrected(QStringLiteral("eED"))->setData(PORT, ed, 1);
@@ -287,19 +243,12 @@ void Residual::setLoadMatch(int PORT, const ComplexVector& user, const ComplexVe
     UncorrectedPlotData* data = uncorrected(QStringLiteral("eEL"));
     if (!data)
         return;
-    const int n = shortest({user.size(), reference.size()});
-    QVector<double> el(n);
-    for (int i = 0; i < n; ++i)
-        el[i] = db(user[i] - reference[i] + kOffset);
-    data->setData(PORT, el, 1);
+    data->setData(PORT, ErrorTermDifferences::loadMatch(user, reference), 1);
 }
 
 void Residual::setET(int PORT, const ComplexVector& user, const ComplexVector& reference)
 {
-    const int n = shortest({reference.size(), user.size()});
-    QVector<double> et(n);
-    for (int i = 0; i < n; ++i)
-        et[i] = db(reference[i] / user[i] + kOffset);
+    const QVector<double> et = ErrorTermDifferences::transmissionTracking(user, reference);
     calcMaxEt(PORT, et);
     twoLimit(QStringLiteral("eET"))->setData(PORT, et);
 }
@@ -337,12 +286,7 @@ void Residual::calcMaxEt(int PORT, const QVector<double>& et)
 
 void Residual::clear()
 {
-    uncorrected(QStringLiteral("eED"))->clear();
-    uncorrected(QStringLiteral("eES"))->clear();
-    if (UncorrectedPlotData* data = uncorrected(QStringLiteral("eEL")))
-        data->clear();
-    twoLimit(QStringLiteral("eER"))->clear();
-    twoLimit(QStringLiteral("eET"))->clear();
+    ErrorTermDifferences::clear(plotData, twoLimitPlotData);
     for (int port = 0; port < count_ports; ++port) {
         emit updateMaxSumm(false, port, {}, {});
         emit updateMaxEt(false, port, {}, {}, {});

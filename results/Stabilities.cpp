@@ -1,50 +1,15 @@
 #include "Stabilities.h"
 
+#include "ErrorTermDifferences.h"
 #include "PlotDataTwoLimit.h"
 #include "UncorrectedPlotData.h"
-#include "VNAMath.h"
-
-#include <algorithm>
-
-namespace {
-
-// Added to the real part of a difference or of the transmission ratio before its magnitude:
-// identical terms give -200 dB instead of minus infinity.
-constexpr double kOffset = 1e-10;
-
-using ComplexVector = Stabilities::ComplexVector;
-
-// f(x[i], y[i]) over the points both vectors hold.
-template <typename F>
-ComplexVector pointwise(const ComplexVector& x, const ComplexVector& y, F f)
-{
-    const int n = std::min(x.size(), y.size());
-    ComplexVector out(n);
-    for (int i = 0; i < n; ++i)
-        out[i] = f(x[i], y[i]);
-    return out;
-}
-
-} // namespace
 
 Stabilities::Stabilities(const BaseInfo& info)
 {
-    const QVector<int> traces{0, 1, 2, 3};
-    const auto single = [&](const char* key, const char* name) {
-        auto data = std::make_unique<UncorrectedPlotData>(traces, QLatin1String(name), info);
-        data->type = STABILITY;
-        uncorrectedTerms[QLatin1String(key)] = std::move(data);
-    };
-    const auto twoLimits = [&](const char* key, const char* name) {
-        twoLimitTerms[QLatin1String(key)] =
-            std::make_unique<PlotDataTwoLimit>(traces, QLatin1String(name), info, STABILITY);
-    };
-    single("eED", "stabilities_directivity");
-    single("eES", "stabilities_source_match");
-    if (info.device_type != 1)
-        single("eEL", "stabilities_load_match");
-    twoLimits("eER", "stabilities_reflection");
-    twoLimits("eET", "stabilities_transmission");
+    ErrorTermDifferences::makePlotData(uncorrectedTerms, twoLimitTerms, info, STABILITY,
+                                       {"stabilities_directivity", "stabilities_source_match",
+                                        "stabilities_load_match", "stabilities_reflection",
+                                        "stabilities_transmission"});
 }
 
 Stabilities::~Stabilities() = default;
@@ -62,16 +27,12 @@ PlotDataTwoLimit* Stabilities::twoLimit(const QString& key) const
 void Stabilities::setPlots(QSharedPointer<VNAViewer> ed, QSharedPointer<VNAViewer> es, QSharedPointer<VNAViewer> er,
                            QSharedPointer<VNAViewer> et)
 {
-    uncorrected(QStringLiteral("eED"))->setPlot(ed);
-    uncorrected(QStringLiteral("eES"))->setPlot(es);
-    twoLimit(QStringLiteral("eER"))->setPlot(er);
-    twoLimit(QStringLiteral("eET"))->setPlot(et);
+    ErrorTermDifferences::setPlots(uncorrectedTerms, twoLimitTerms, ed, es, er, et);
 }
 
 void Stabilities::setLoadMatchPlot(QSharedPointer<VNAViewer> plot)
 {
-    if (UncorrectedPlotData* data = uncorrected(QStringLiteral("eEL")))
-        data->setPlot(plot);
+    ErrorTermDifferences::setLoadMatchPlot(uncorrectedTerms, plot);
 }
 
 void Stabilities::setLimit(const QString& key, const LimitTable& limit)
@@ -88,18 +49,9 @@ void Stabilities::setTwoLimit(const QString& key, const TwoLimitTable& table)
 
 void Stabilities::setCalibrations(int port, const OnePortCalibration& a, const OnePortCalibration& b)
 {
-    const int nEd = std::min({a.ed.size(), b.ed.size(), a.er.size()});
-    ComplexVector ed(nEd);
-    for (int i = 0; i < nEd; ++i)
-        ed[i] = (a.ed[i] - b.ed[i]) / a.er[i] + kOffset;
-    const ComplexVector es =
-        pointwise(a.es, b.es, [](std::complex<double> x, std::complex<double> y) { return x - y + kOffset; });
-    const ComplexVector er =
-        pointwise(a.er, b.er, [](std::complex<double> x, std::complex<double> y) { return y / x; });
-
-    uncorrected(QStringLiteral("eED"))->setData(port, VNAMath::ComplexVectorToDb(ed), 1);
-    uncorrected(QStringLiteral("eES"))->setData(port, VNAMath::ComplexVectorToDb(es), 1);
-    twoLimit(QStringLiteral("eER"))->setData(port, VNAMath::ComplexVectorToDb(er));
+    uncorrected(QStringLiteral("eED"))->setData(port, ErrorTermDifferences::directivity(a, b), 1);
+    uncorrected(QStringLiteral("eES"))->setData(port, ErrorTermDifferences::sourceMatch(a, b), 1);
+    twoLimit(QStringLiteral("eER"))->setData(port, ErrorTermDifferences::reflectionTracking(a, b));
 }
 
 void Stabilities::setLoadMatch(int port, const ComplexVector& a, const ComplexVector& b)
@@ -107,16 +59,12 @@ void Stabilities::setLoadMatch(int port, const ComplexVector& a, const ComplexVe
     UncorrectedPlotData* data = uncorrected(QStringLiteral("eEL"));
     if (!data)
         return;
-    const ComplexVector el =
-        pointwise(a, b, [](std::complex<double> x, std::complex<double> y) { return x - y + kOffset; });
-    data->setData(port, VNAMath::ComplexVectorToDb(el), 1);
+    data->setData(port, ErrorTermDifferences::loadMatch(a, b), 1);
 }
 
 void Stabilities::setTransmissionTracking(int port, const ComplexVector& a, const ComplexVector& b)
 {
-    const ComplexVector et =
-        pointwise(a, b, [](std::complex<double> x, std::complex<double> y) { return y / x + kOffset; });
-    twoLimit(QStringLiteral("eET"))->setData(port, VNAMath::ComplexVectorToDb(et));
+    twoLimit(QStringLiteral("eET"))->setData(port, ErrorTermDifferences::transmissionTracking(a, b));
 }
 
 void Stabilities::removePortPair(int port)
@@ -135,10 +83,5 @@ void Stabilities::clearReflectionTerms()
 
 void Stabilities::clear()
 {
-    uncorrected(QStringLiteral("eED"))->clear();
-    uncorrected(QStringLiteral("eES"))->clear();
-    if (UncorrectedPlotData* data = uncorrected(QStringLiteral("eEL")))
-        data->clear();
-    twoLimit(QStringLiteral("eER"))->clear();
-    twoLimit(QStringLiteral("eET"))->clear();
+    ErrorTermDifferences::clear(uncorrectedTerms, twoLimitTerms);
 }
