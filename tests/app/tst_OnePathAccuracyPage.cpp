@@ -4,6 +4,7 @@
 // reopened report comes back without traffic.
 #include "OutsideTool.h"
 #include "PageBench.h"
+#include "RecordingComputation.h"
 #include "ResourceLanguage.h"
 #include "TemporaryHome.h"
 
@@ -19,41 +20,9 @@
 namespace {
 
 // Stands in for the one-path computation and keeps every call the page makes, in order.
-class RecordingOnePathTest : public QObject
+class RecordingOnePathTest : public RecordingComputation
 {
     Q_OBJECT
-
-public:
-    struct Call
-    {
-        QString name;
-        QVariantList args;
-    };
-    QList<Call> calls;
-
-    QStringList names() const
-    {
-        QStringList list;
-        for (const Call& call : calls)
-            list << call.name;
-        return list;
-    }
-    QList<Call> callsOf(const QString& name) const
-    {
-        QList<Call> list;
-        for (const Call& call : calls) {
-            if (call.name == name)
-                list << call;
-        }
-        return list;
-    }
-    QStringList firstArguments(const QString& name) const
-    {
-        QStringList list;
-        for (const Call& call : callsOf(name))
-            list << call.args.value(0).toString();
-        return list;
-    }
 
 public slots:
     void setFrequency(QVariantList f) { calls.append({"setFrequency", {f}}); }
