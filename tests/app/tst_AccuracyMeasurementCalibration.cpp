@@ -31,9 +31,14 @@ void tst_AccuracyMeasurementCalibration::calibrationOfAPair()
              (QStringList{"SOLR Calibration<br>User's Kit", "SOLR Calibration<br>Reference Kit"}));
 
     // The user's kit; a one-port calibration finished first is switched off and the wait goes on.
+    // The one-port calibration finishes once the page polls, the two-port one only after the
+    // page has switched the one-port one off.
     bench.clearCommands();
-    bench.controlLater(250, "SIM:CAL:COMP SOLT1,1");
-    bench.controlLater(1000, "SIM:CAL:COMP SOLT2,2,1");
+    bench.engine.sleeps.clear();
+    bench.whenSent(QStringLiteral("SENSe1:CORRection:STATe?"), [&bench] {
+        bench.control("SIM:CAL:COMP SOLT1,1");
+        bench.controlWhenSent(QStringLiteral("SENSe1:CORRection:STATe 0"), "SIM:CAL:COMP SOLT2,2,1");
+    });
     QVERIFY(!calibrate(bench, "AccuracyMeasurement.wizard.runStep(0)", QByteArray()));
     QCOMPARE(bench.errors(), QStringList());
     QCOMPARE(bench.engine.messages.value(0),
@@ -53,16 +58,20 @@ void tst_AccuracyMeasurementCalibration::calibrationOfAPair()
     // The finished one-port calibration was switched off.
     QCOMPARE(commandsFrom(sent, "SENSe1:CORRection:TYPE1?").value(1), QStringLiteral("SENSe1:CORRection:STATe 0"));
     QVERIFY(sent.contains("SENSe1:CORRection:TYPE1?"));
-    // 100 ms between polls.
+    // 100 ms between polls: the page pauses 100 ms after every poll but the last, and no two
+    // polls come closer (a loaded machine only draws them further apart).
     QList<qint64> polls;
     for (const auto& entry : bench.sim->transcript().entries()) {
         if (entry.text == "SENSe1:CORRection:STATe?")
             polls << entry.ms;
     }
     QVERIFY2(polls.size() >= 3, qPrintable(QString::number(polls.size())));
-    for (int i = 1; i < polls.size(); ++i)
-        QVERIFY2(polls.at(i) - polls.at(i - 1) >= 90 && polls.at(i) - polls.at(i - 1) < 380,
-                 qPrintable(QString::number(polls.at(i) - polls.at(i - 1))));
+    QList<int> pauses;
+    for (int i = 1; i < polls.size(); ++i) {
+        pauses << 100;
+        QVERIFY2(polls.at(i) - polls.at(i - 1) >= 90, qPrintable(QString::number(polls.at(i) - polls.at(i - 1))));
+    }
+    QCOMPARE(bench.engine.sleeps, pauses);
     QCOMPARE(commandsFrom(sent, "SENSe1:FREQuency:DATA?"),
              (QStringList{"SENSe1:FREQuency:DATA?", "SENSe1:CORRection:COEFficient? ED,1,1",
                           "SENSe1:CORRection:COEFficient? ED,2,2", "SENSe1:CORRection:COEFficient? ES,1,1",
@@ -130,7 +139,8 @@ void tst_AccuracyMeasurementCalibration::calibrationFailuresPushNothing()
     if (!fault.isEmpty())
         bench.control(fault);
     if (!complete) {
-        QTimer::singleShot(600, &bench.engine, [&bench] {
+        // The operator closes the message once the page waits for the calibration.
+        bench.whenSent(QStringLiteral("SENSe1:CORRection:STATe?"), [&bench] {
             if (bench.engine.shown)
                 bench.engine.reject();
         });

@@ -514,7 +514,8 @@ void tst_HighLowReflectionPages::stabilityCalibrations()
              buttons.join('|'));
     bench.clearCommands();
     const int first = stabilities ? 0 : 1;
-    bench.controlLater(350, "SIM:CAL:COMP");
+    // The operator finishes the calibration once the page polls for it.
+    bench.controlWhenSent(QStringLiteral("SENS1:CORR:TYPE1?"), "SIM:CAL:COMP");
     QVERIFY(bench.runGuarded(QStringLiteral("UncorrectedStabilities.calibrate(%1)").arg(first)).toBool());
     bench.settle();
     QCOMPARE(bench.errors().join(QLatin1Char('\n')), QString());
@@ -546,7 +547,7 @@ void tst_HighLowReflectionPages::stabilityCalibrations()
     // A cancelled wait keeps nothing.
     if (stabilities) {
         model.calls.clear();
-        QTimer::singleShot(300, &bench.engine, &PageEngine::reject);
+        bench.whenSent(QStringLiteral("SENS1:CORR:TYPE1?"), [&bench] { bench.engine.reject(); });
         QVERIFY(!bench.runGuarded("UncorrectedStabilities.calibrate(1)").toBool());
         QCOMPARE(model.callsOf("setCalibration").size(), 0);
         QCOMPARE(bench.js("REPORT.GetData('initialization/result/calibration_port0_num_1') || ''").toString(),

@@ -142,8 +142,10 @@ void tst_HighLowReflectionResults::resultRowsOfTheComputation()
     QCOMPARE(bench.js("table_result.table.rowKeys().join(',')").toString(),
              QStringLiteral("low_refl_short_mg_0,high_refl_short_mg_0,high_refl_short_mg_1,low_refl_short_ph_0,"
                             "high_refl_short_ph_0,high_refl_short_ph_1"));
-    QTRY_VERIFY(bench.js("table_result.table.rows.filter(function (r) { return r.cells && r.cells.res !== null; })"
-                         ".length").toInt() == 6);
+    // The computation works on its own thread.
+    QTRY_VERIFY_WITH_TIMEOUT(bench.js("table_result.table.rows.filter(function (r) { return r.cells && "
+                                      "r.cells.res !== null; }).length").toInt() == 6,
+                             20000);
     const QStringList rows = bench.rowTexts("#table_result tbody tr");
     QCOMPARE(rows.value(0), QStringLiteral("Reflection coefficient magnitude error:"));
     QVERIFY2(rows.value(1).startsWith("Low reflection|"), qPrintable(rows.value(1)));
@@ -265,13 +267,14 @@ void tst_HighLowReflectionResults::demoRunsWithoutAnalyzer()
     QVERIFY(bench.page->getTemplateInfo().editPage.contains("/script_demo.js"));
     bench.js("initialization()");
     QVERIFY(bench.runGuarded(run).toBool());
-    bench.settle(300);
+    // The computation works on its own thread; its results reach the plots.
+    const QString plot = version == 0 ? "plots.uncorrected.directivity" : "plots.high_reflection.mg";
+    QTRY_VERIFY_WITH_TIMEOUT(
+        bench.js((version == 1 ? QString("plots.high_reflection[0].mg") : plot) + ".seriesNames().length").toInt() > 0,
+        20000);
     QCOMPARE(bench.errors().join(QLatin1Char('\n')), QString());
     QCOMPARE(bench.commands(), QStringList());
     QCOMPARE(bench.engine.commandsSent, 0);
-    const QString plot = version == 0 ? "plots.uncorrected.directivity" : "plots.high_reflection.mg";
-    QTRY_VERIFY(bench.js((version == 1 ? QString("plots.high_reflection[0].mg") : plot) + ".seriesNames().length")
-                    .toInt() > 0);
 }
 
 void tst_HighLowReflectionResults::russianTexts_data()

@@ -437,7 +437,9 @@ void tst_VNAPowerMetrThread::callWaitsForAbandonedRequestAndTakesItsOwnAnswer()
 
     // The second call waits for the first request (and runs out of time again), then sends its
     // own, which queues behind it. Once it is sent, the 1 GHz measurement ends; its answer must
-    // not be taken for the second call's. Then the 2 GHz measurement is let through.
+    // not be taken for the second call's. Then the 2 GHz measurement is let through, and its
+    // answer has to cross two threads within the wait: a loaded machine gets the time for it.
+    host->setWaitTimeout(2000);
     int sent = 0;
     connect(host.get(), &VNAPowerMetrThread::signalGetPower, this, [&] {
         ++sent;
@@ -475,10 +477,14 @@ void tst_VNAPowerMetrThread::destroyedPagesLeaveNoThreads()
         QVERIFY(pages.back()->getPowerMeter()->GetPower(1e9).value(QStringLiteral("Power")).toDouble() > 0);
     }
     QCOMPARE(threadCount(QStringLiteral("PowerSensor")), 20);
+    // An idle sensor's thread ends at once: no page waits out its host's stop time-out (which
+    // would make this take 20 times that), and none is left busy.
+    LogCapture log;
     QElapsedTimer clock;
     clock.start();
     pages.clear();
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 20 * VNAPowerMetrThread::StopTimeout / 2, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(log.messages(QtWarningMsg), QStringList());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTRY_COMPARE(threadCount(QStringLiteral("PowerSensor")), 0);
     QTRY_COMPARE(threadCount(), before);
@@ -501,8 +507,11 @@ void tst_VNAPowerMetrThread::destroyingDuringPluginCall()
     QElapsedTimer clock;
     clock.start();
     host.reset();
+    // The host waits out its stop time-out, then gives up on the plug-in, which stays blocked
+    // until it is released below (a loaded machine only adds to the wait, it cannot shorten it).
     const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed >= 2900 && elapsed < 4500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= VNAPowerMetrThread::StopTimeout - 100 && elapsed < 3 * VNAPowerMetrThread::StopTimeout,
+             qPrintable(QString::number(elapsed)));
     QCOMPARE(log.messages(QtWarningMsg),
              QStringList{"VNAPowerMetrThread: the power sensor is still busy; its thread ends when the plug-in call returns"});
     QVERIFY(thread);

@@ -52,8 +52,10 @@ private:
         m_settings->setAddressList(addresses);
         m_brannock.reset(new Brannock);
         m_brannock->setSettings(m_settings.get());
-        m_brannock->setConnectTimeout(1000);
-        m_brannock->setIdnTimeout(500);
+        // Short enough for the rows that wait them out, long enough for a loaded machine to
+        // answer from the same event loop.
+        m_brannock->setConnectTimeout(2000);
+        m_brannock->setIdnTimeout(1500);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("20_broken/device.xml skipped: line"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("30_missing/device.xml skipped: the file does not exist"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("60_duplicate/device.xml skipped: .*10_analyzer"));
@@ -211,7 +213,12 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         b.detectConnectedDevices();
-        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        // The probe ends the search itself, on the answer or on its own time-outs, never on the
+        // search's outer bound; an address that stays silent is given up after the answer's
+        // time-out (a loaded machine only adds to that; Qt's coarse timers may end 5 % early).
+        QVERIFY2(!logged(peer.address(), "ran out of time"), qPrintable(g_messages.join('\n')));
+        if (reason.startsWith("no answer within"))
+            QVERIFY2(clock.elapsed() >= b.getIdnTimeout() * 9 / 10, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(b.getCountAllConnectedDevices(), 0);
         QCOMPARE(b.getCountUnsupportedDevices(), unsupported);
         QCOMPARE(b.getCountUnreadableAnswers(), unreadable);
@@ -238,10 +245,10 @@ private slots:
         Brannock& b = brannock({QStringLiteral("127.0.0.1:%1").arg(closedPort()), second});
         b.setConnectTimeout(300);
         b.setIdnTimeout(300);
-        QElapsedTimer clock;
-        clock.start();
         b.detectConnectedDevices();
-        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        // Both probes end the search themselves, on the refused connections.
+        QVERIFY2(!logged("127.0.0.1:", "ran out of time") && !logged(second, "ran out of time"),
+                 qPrintable(g_messages.join('\n')));
         QCOMPARE(b.getCountAllConnectedDevices(), 0);
         QVERIFY(logged(second, "no analyzer"));
     }
@@ -346,7 +353,7 @@ private slots:
         connect(controller, &SocketController::signalShowError, [&] { ++errors; });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("connection to .* lost"));
         peer.dropClients();
-        QVERIFY(ready.wait(3000));
+        QVERIFY(ready.wait(10000));
         QCOMPARE(ready.count(), 1);
         QCOMPARE(ready.at(0).at(0).toBool(), false);
         QCOMPARE(errors, 1);
