@@ -312,9 +312,19 @@ void tst_MainTablePage::summaryOfTheTemplates()
                "<frequency>[1000]</frequency><source_ports>[1]</source_ports></config><initialization><resultTable>"
                "{\"rows\": [{\"key\": \"fa\", \"description\": \"Frequency Accuracy\", \"cells\": {\"low\": \"-2.0 ppm\","
                " \"res\": \"1.5 ppm\", \"hi\": \"2.0 ppm\", \"ver\": true}}], \"verdict\": \"pass\"}</resultTable>"
-               "</initialization></item>");
+               "</initialization></item>"
+               // The tests judged per range keep their values, not a table; their blocks work on
+               // the main table's own scripts.
+               "<item name_template='Trace Noise Magnitude' version_template='1.0'><config><under_range>"
+               "[[1, 100, 21, 1000, 0.05]]</under_range><source_ports>[1]</source_ports><power>-10</power>"
+               "</config><initialization><measured_value>[0.012345]</measured_value><allVerdict>[true]</allVerdict>"
+               "<verdict>pass</verdict></initialization></item>"
+               "<item name_template='Non-Harmonic Spurious' version_template='1.0'><config><under_range>"
+               "[[1, 100, 21, 1000, -40]]</under_range><source_ports>[1]</source_ports><power>5</power></config>"
+               "<initialization><measured_value>[-20]</measured_value><result>[\"fail\"]</result>"
+               "<verdict>fail</verdict></initialization></item>");
     bench.takeMainScripts();
-    QCOMPARE(bench.engine.mainScripts.size(), 3);
+    QCOMPARE(bench.engine.mainScripts.size(), 5);
     // Every page's texts by page number, as the engine hands them to the main table: each
     // block reads its own page's table.
     bench.load(EDIT);
@@ -322,7 +332,9 @@ void tst_MainTablePage::summaryOfTheTemplates()
     bench.js("initialization()");
     QCOMPARE(bench.errors(), QStringList());
     QCOMPARE(shownRows(bench),
-             (QStringList{"Harmonic Distortion||||", "Frequency Accuracy|-2.0 ppm|1.5 ppm|2.0 ppm|pass"}));
+             (QStringList{"Harmonic Distortion||||", "Frequency Accuracy|-2.0 ppm|1.5 ppm|2.0 ppm|pass",
+                          "Trace Noise Magnitude", "1 - 100 MHz|not regulated|0.01235 dB|0.05000 dB|pass",
+                          "Non-Harmonic Spurious", "1 - 100 MHz|not regulated|-20.0 dBc|-40.0 dBc|fail"}));
 }
 
 void tst_MainTablePage::russianTexts()
