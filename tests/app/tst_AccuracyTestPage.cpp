@@ -25,6 +25,7 @@ private slots:
     void reopenedReportPushesWithoutCommands();
     void clearTableRestartsTheWizard();
     void slotUpdatePushesTheUserKit();
+    void demoRunsWithoutAnalyzer_data();
     void demoRunsWithoutAnalyzer();
     void russianTexts();
     void readAndPrintViews_data();
@@ -536,15 +537,28 @@ void tst_AccuracyTestPage::slotUpdatePushesTheUserKit()
 }
 
 // The demo steps run the wizard on canned data: nothing is sent, the computation's plots fill.
+void tst_AccuracyTestPage::demoRunsWithoutAnalyzer_data()
+{
+    QTest::addColumn<Changes>("changes");
+    QTest::addColumn<QList<int>>("buttons");   // pressed in turn
+    // Calibrations, thru, receivers, both attenuators and the short on both ports.
+    QTest::newRow("two ports") << Changes{{"stabilities_enabled", "false"}} << QList<int>{0, 0, 0, 0, 0, 0, 0, 0};
+    // Both adapters, the open, short and load of port 1, the cable, the load match, both
+    // attenuators and the short.
+    QTest::newRow("one path through adapters") << kOnePathAdapters << QList<int>{0, 0, 0, 1, 2, 0, 0, 0, 0, 0};
+}
+
 void tst_AccuracyTestPage::demoRunsWithoutAnalyzer()
 {
+    QFETCH(Changes, changes);
+    QFETCH(QList<int>, buttons);
     PageBench bench;
     bench.settings->setDemo(true);
-    bench.open(item({{"stabilities_enabled", "false"}}));
+    bench.open(item(changes));
     QVERIFY(bench.page->getTemplateInfo().editPage.contains("s_1.0/script_demo.js"));
-    // Calibrations, thru, receivers, both attenuators and the short on both ports.
-    for (int step = 0; step < 8; ++step)
-        QVERIFY2(bench.js("AccuracyTest.wizard.runStep(0)").toBool(), qPrintable(QString::number(step)));
+    for (int button : buttons)
+        bench.js(QStringLiteral("AccuracyTest.wizard.runStep(%1)").arg(button));
+    QCOMPARE(bench.js("AccuracyTest.wizard.reached").toInt(), bench.js("AccuracyTest.wizard.steps.length").toInt());
     bench.settle(300);
     QCOMPARE(bench.commands(), QStringList());
     QCOMPARE(bench.engine.commandsSent, 0);
