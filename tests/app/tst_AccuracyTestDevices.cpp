@@ -18,6 +18,7 @@ private slots:
     void refusedCalibrationKeepsEarlierData_data();
     void refusedCalibrationKeepsEarlierData();
     void shortsAtBaseAndMaximumPower();
+    void onePathLoadMatchInDecibels();
     void onePathLoadMatchThroughAdapters();
     void refusedOnePortCalibrationKeepsEarlierMatch();
     void resultTableAndVerdict_data();
@@ -283,6 +284,37 @@ static QVariantList writtenValues(const QString& line)
     for (const QString& text : line.section(',', 3).split(','))
         values << text.toDouble();
     return values;
+}
+
+// Without adapters the load match is read in dB with the analyzer's own calibration of port 1:
+// nothing is written into the analyzer.
+void tst_AccuracyTestDevices::onePathLoadMatchInDecibels()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    Changes changes = kOnePathAdapters;
+    changes.remove("adapter");
+    bench.open(item(changes));
+    QVERIFY(runStep(bench));
+    bench.control("SIM:DUT:PAIR 1,2,THRU,0,0");
+    QVERIFY(runStep(bench, QByteArray()));
+    model.calls.clear();
+    bench.clearCommands();
+    QVERIFY(runStep(bench, QByteArray()));
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.commands().filter("COEFficient"), QStringList());
+    QCOMPARE(bench.commands().filter("FORMat").join(','), QStringLiteral("CALCulate1:SELected:FORMat MLOG"));
+    QCOMPARE(model.names(), (QStringList{"setS11_ELF_for_KX", "update"}));
+    const QVariantList match = model.callsOf("setS11_ELF_for_KX").value(0).args.value(0).toList();
+    const QVariantList truth = trueTerms(bench).value("ELF").toList();
+    QCOMPARE(match.size(), kPoints);
+    // Port 2's own match within what the calibration's residual leaves (tenths of a dB).
+    for (int k = 0; k < kPoints; ++k) {
+        const double db = 20 * std::log10(std::hypot(truth.value(2 * k).toDouble(), truth.value(2 * k + 1).toDouble()));
+        QVERIFY2(std::abs(match.value(k).toDouble() - db) < 1, qPrintable(QStringLiteral("%1: %2 dB, %3 dB")
+                                                                         .arg(k).arg(match.value(k).toDouble()).arg(db)));
+    }
 }
 
 // A one-path analyzer through adapters holds no calibration of its own: before the load match
