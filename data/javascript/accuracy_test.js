@@ -725,11 +725,7 @@ var AccuracyTest = {
         var port = A.config.ports[0];
         if (A.config.adapter && !A.writeOnePortCalibration(port))
             return false;
-        qt_JSCanceled = false;
-        ENGINE.ShowMessage(L('Information'), LS('ThruMessage', port, A.secondPort()));
-        var result = at_CableKX_S11(port) || {};
-        ENGINE.signalCloseMessage();
-        qt_JSCanceled = false;
+        var result = stepUnderMessage(LS('ThruMessage', port, A.secondPort()), function () { return at_CableKX_S11(port); });
         if (result.cancel)
             return false;
         var form = A.loadMatchForm();
@@ -918,11 +914,7 @@ var AccuracyTest = {
             if (!A.writeCalibration())
                 return null;
         }
-        qt_JSCanceled = false;
-        ENGINE.ShowMessage(L('Information'), message);
-        var result = step() || {};
-        ENGINE.signalCloseMessage();
-        qt_JSCanceled = false;
+        var result = stepUnderMessage(message, step);
         return result.cancel ? null : result;
     },
 
