@@ -50,23 +50,7 @@ var AccuracyTest = {
     // A JSON table of the configuration, rows of `width` numbers (start <= stop); null when
     // missing or anything else.
     table: function (path, width) {
-        var rows = Convert.JSON_parse(AccuracyTest.text(path));
-        if (!(rows instanceof Array) || rows.length === 0)
-            return null;
-        var checked = [];
-        for (var i = 0; i < rows.length; ++i) {
-            if (!(rows[i] instanceof Array) || rows[i].length !== width)
-                return null;
-            var row = rows[i].map(configNumber);
-            for (var k = 0; k < width; ++k) {
-                if (isNaN(row[k]))
-                    return null;
-            }
-            if (row[0] > row[1])
-                return null;
-            checked.push(row);
-        }
-        return checked;
+        return UNC.check(Convert.JSON_parse(AccuracyTest.text(path)), width);
     },
 
     // A whole number of the configuration within [low, high]; `fallback` when missing, NaN
@@ -1181,7 +1165,7 @@ var AccuracyTest = {
         MODEL.update();
     },
 
-    // Print views: the page reports itself ready once built.
+    // Print views: the plots and the verdict line take their print roles; the page is ready.
     finishPrint: function () {
         var roles = { header_title: 'main_header', config_error: 'main_header', verdict_line: 'main_header' };
         Array.prototype.forEach.call(document.querySelectorAll('#plots .plot'), function (plot) {

@@ -818,8 +818,9 @@ var HighLowReflection = {
         MODEL.update();
     },
 
+    // Print views: those of the Accuracy Test.
     finishPrint: function () {
-        ReducedAccuracy.finishPrint();
+        AccuracyTest.finishPrint();
     },
 
     // ---- analyzer sequences (script.js wraps them)

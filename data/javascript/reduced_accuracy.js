@@ -232,16 +232,6 @@ var ReducedAccuracy = {
         return table;
     },
 
-    // Print views: the plots and the verdict line take their print roles; the page is ready.
-    finishPrint: function () {
-        var roles = { header_title: 'main_header', config_error: 'main_header', verdict_line: 'main_header' };
-        Array.prototype.forEach.call(document.querySelectorAll('#plots .plot'), function (plot) {
-            roles[plot.id] = 'plot';
-        });
-        PrintLayout.arrange(roles, 'header');
-        REPORT.setPrintReady();
-    },
-
     // A plot in `spoiler` named `name` (its text `title`).
     plot: function (spoiler, id, title, yName) {
         var element = spoiler.content.appendChild(document.createElement('div'));

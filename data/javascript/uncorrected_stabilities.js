@@ -235,8 +235,9 @@ var UncorrectedStabilities = {
         U.frequency = null;
     },
 
+    // Print views: those of the Accuracy Test.
     finishPrint: function () {
-        ReducedAccuracy.finishPrint();
+        AccuracyTest.finishPrint();
     },
 
     slotUpdate: function () {
