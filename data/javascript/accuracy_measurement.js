@@ -525,29 +525,14 @@ var AccuracyMeasurement = {
     // ---- the page
 
     layout: function (parts) {
-        var body = document.body;
-        var add = function (parent, tag, id, className) {
-            var element = parent.appendChild(document.createElement(tag));
-            if (id)
-                element.id = id;
-            if (className)
-                element.className = className;
-            return element;
-        };
-        PageHeader.create(body);
-        if (parts.controls)
-            add(body, 'div', 'controls');
-        if (parts.instruction)
-            add(body, 'div', 'instruction');
-        if (parts.results) {
-            add(body, 'div', 'calibration_kit');
-            add(body, 'div', 'plots');
-            add(body, 'div', 'table_result');
-            var verdictLine = body.appendChild(createTextElement('p', L('Verdict') + ': '));
-            verdictLine.id = 'verdict_line';
-            verdictLine.appendChild(document.createElement('span')).id = 'verdict_result';
-        }
-        PageHeader.fill();
+        buildPageLayout(parts, function (add) {
+            if (!parts.results)
+                return;
+            add('div', 'calibration_kit');
+            add('div', 'plots');
+            add('div', 'table_result');
+            addVerdictLine(document.body);
+        });
     },
 
     // The result table's rows in order: noise floor, uncorrected parameters, residual
@@ -702,9 +687,7 @@ var AccuracyMeasurement = {
         A.kitTable = new CalibrationKitDataTable('calibration_kit', A.kitRows, edit ? A.changeKit : null);
         if (edit) {
             A.buildControls();
-            var instruction = REPORT.GetInstruction();
-            if (instruction)
-                document.getElementById('instruction').innerHTML = instruction;
+            fillInstruction();
         }
 
         MODEL.Clear();
@@ -888,9 +871,7 @@ var AccuracyMeasurement = {
         var target = content.appendChild(document.createElement('div'));
         target.id = 'instruction';
         target.className = 'tess_text';
-        var text = REPORT.GetInstruction();
-        if (text)
-            target.innerHTML = text;
+        fillInstruction();
         PageHeader.fill();
         PrintLayout.arrange({ header_title: 'main_header', config_error: 'main_header' }, 'header');
         REPORT.setPrintReady();

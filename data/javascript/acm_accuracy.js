@@ -275,31 +275,17 @@ var AcmAccuracy = {
     // ---------------------------------------------------------------------------------------
 
     layout: function (parts) {
-        var body = document.body;
-        PageHeader.create(body);
-        var add = function (tag, id, className) {
-            var element = body.appendChild(document.createElement(tag));
-            element.id = id;
-            if (className)
-                element.className = className;
-            return element;
-        };
-        if (parts.controls)
-            add('div', 'controls');
-        if (parts.instruction)
-            add('div', 'instruction');
-        if (parts.results) {
+        buildPageLayout(parts, function (add) {
+            if (!parts.results)
+                return;
             add('div', 'grade_block').appendChild(createTextElement('h2', L('Grades')));
             document.getElementById('grade_block').style.display = 'none';
             add('div', 'grade_table');
             document.getElementById('grade_block').appendChild(document.getElementById('grade_table'));
             add('div', 'plots');
             add('div', 'table_result');
-            var verdictLine = body.appendChild(createTextElement('p', L('Verdict') + ': '));
-            verdictLine.id = 'verdict_line';
-            verdictLine.appendChild(document.createElement('span')).id = 'verdict_result';
-        }
-        PageHeader.fill();
+            addVerdictLine(document.body);
+        });
     },
 
     // Builds the page of the current mode; false when the configuration is refused.
@@ -315,9 +301,7 @@ var AcmAccuracy = {
         var saved = configInteger(Convert.JSON_parse(String(REPORT.GetData('initialization/result/grade') || '')));
         AcmAccuracy.selectedGrade = saved >= 0 && saved < config.grades.length ? saved : -1;
         if (edit) {
-            var instruction = REPORT.GetInstruction();
-            if (instruction)
-                document.getElementById('instruction').innerHTML = instruction;
+            fillInstruction();
             AcmAccuracy.buildControls(config);
         }
         AcmAccuracy.buildViews(config, edit);
@@ -818,19 +802,11 @@ var AcmAccuracy = {
 
     instruction: function (version) {
         AcmAccuracy.layout({ instruction: true });
-        var text = REPORT.GetInstruction();
-        var target = document.getElementById('instruction');
-        if (text)
-            target.innerHTML = text;
-        var loaded = AcmAccuracy.loadConfig(version);
-        if (loaded.code !== 0)
-            AcmAccuracy.showConfigError(loaded);
-        var content = document.createElement('div');
-        content.id = 'content';
-        target.parentNode.insertBefore(content, target);
-        target.className += ' tess_text';
-        content.appendChild(target);
-        PrintLayout.arrange({ header_title: 'main_header', config_error: 'main_header' }, 'header');
+        showInstructionView(function () {
+            var loaded = AcmAccuracy.loadConfig(version);
+            if (loaded.code !== 0)
+                AcmAccuracy.showConfigError(loaded);
+        });
     }
 };
 

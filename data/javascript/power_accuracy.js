@@ -296,9 +296,7 @@ var PowerAccuracy = {
         PowerAccuracy.state = PowerAccuracy.loadState();
         if (edit) {
             PowerAccuracy.buildControls();
-            var instruction = REPORT.GetInstruction();
-            if (instruction)
-                document.getElementById('instruction').innerHTML = instruction;
+            fillInstruction();
         }
         PowerAccuracy.update(false);
         return true;
@@ -707,19 +705,11 @@ var PowerAccuracy = {
 
     instruction: function (version) {
         PowerAccuracy.layout({ instruction: true });
-        var text = REPORT.GetInstruction();
-        var target = document.getElementById('instruction');
-        if (text)
-            target.innerHTML = text;
-        var loaded = version === 2 ? PowerAccuracy.loadConfig2('') : PowerAccuracy.loadConfig1('');
-        if (loaded.code !== 0)
-            TemplateConfig.showError(loaded.code);
-        var content = document.createElement('div');
-        content.id = 'content';
-        target.parentNode.insertBefore(content, target);
-        target.className += ' tess_text';
-        content.appendChild(target);
-        PrintLayout.arrange({ header_title: 'main_header', config_error: 'main_header' }, 'header');
+        showInstructionView(function () {
+            var loaded = version === 2 ? PowerAccuracy.loadConfig2('') : PowerAccuracy.loadConfig1('');
+            if (loaded.code !== 0)
+                TemplateConfig.showError(loaded.code);
+        });
     },
 
     // ---- analyzer sequences of the steps (each version's script.js wraps them)

@@ -111,9 +111,7 @@ var RangeTest = {
         var loaded = load(edit ? ENGINE.getPortCount() : undefined);
         if (edit) {
             body.appendChild(document.createElement('div')).id = 'instruction';
-            var instruction = REPORT.GetInstruction();
-            if (instruction)
-                document.getElementById('instruction').innerHTML = instruction;
+            fillInstruction();
         }
         PageHeader.fill();
         if (loaded.code !== 0) {
@@ -138,9 +136,7 @@ var RangeTest = {
     },
 
     verdictLine: function () {
-        var line = document.body.appendChild(createTextElement('p', L('Verdict') + ': '));
-        line.id = 'verdict_line';
-        line.appendChild(document.createElement('span')).id = 'verdict_result';
+        addVerdictLine(document.body);
     },
 
     // A saved JSON list of the report; null when it is none.

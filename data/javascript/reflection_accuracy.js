@@ -682,8 +682,7 @@ var ReflectionAccuracy = {
         });
         add(body, 'h2', 'table_heading', L('Results'));
         add(body, 'div', 'table_result');
-        var verdictLine = add(body, 'p', 'verdict_line', L('Verdict') + ': ');
-        verdictLine.appendChild(document.createElement('span')).id = 'verdict_result';
+        addVerdictLine(body);
     },
 
     // Builds the page of the current mode; false when the configuration is refused (the

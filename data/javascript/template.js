@@ -64,6 +64,30 @@ function buildPageLayout(parts, more) {
     PageHeader.fill();
 }
 
+// The operator instruction of the test (the template author's markup) in the page element
+// "instruction", which it returns.
+function fillInstruction() {
+    var text = REPORT.GetInstruction();
+    var target = document.getElementById('instruction');
+    if (text)
+        target.innerHTML = text;
+    return target;
+}
+
+// The instruction view of a page laid out with an "instruction" element: the operator
+// instruction, what showProblems() puts into "config_error" when the configuration is refused,
+// and the instruction moved into the printed block "content".
+function showInstructionView(showProblems) {
+    var target = fillInstruction();
+    showProblems();
+    var content = document.createElement('div');
+    content.id = 'content';
+    target.parentNode.insertBefore(content, target);
+    target.className += ' tess_text';
+    content.appendChild(target);
+    PrintLayout.arrange({ header_title: 'main_header', config_error: 'main_header' }, 'header');
+}
+
 // The line "Verdict: <verdict>" of a page's results; the verdict goes into #verdict_result.
 function addVerdictLine(body) {
     var line = body.appendChild(createTextElement('p', L('Verdict') + ': '));

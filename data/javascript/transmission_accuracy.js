@@ -247,9 +247,7 @@ var TransmissionAccuracy = {
                                        reversed: TransmissionAccuracy.reverseFlags() };
         if (edit) {
             TransmissionAccuracy.startScreen();
-            var instruction = REPORT.GetInstruction();
-            if (instruction)
-                document.getElementById('instruction').innerHTML = instruction;
+            fillInstruction();
         }
         TransmissionAccuracy.buildViews(config, edit);
 
@@ -751,19 +749,11 @@ var TransmissionAccuracy = {
 
     instruction: function () {
         TransmissionAccuracy.layout({ instruction: true });
-        var text = REPORT.GetInstruction();
-        var target = document.getElementById('instruction');
-        if (text)
-            target.innerHTML = text;
-        var loaded = TransmissionAccuracy.loadConfig('');
-        if (loaded.code !== 0)
-            TemplateConfig.showError(loaded.code);
-        var content = document.createElement('div');
-        content.id = 'content';
-        target.parentNode.insertBefore(content, target);
-        target.className += ' tess_text';
-        content.appendChild(target);
-        PrintLayout.arrange({ header_title: 'main_header', config_error: 'main_header' }, 'header');
+        showInstructionView(function () {
+            var loaded = TransmissionAccuracy.loadConfig('');
+            if (loaded.code !== 0)
+                TemplateConfig.showError(loaded.code);
+        });
     },
 
     // The summary of the test for the main table: its saved result table.

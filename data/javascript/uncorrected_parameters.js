@@ -280,9 +280,7 @@ var UncorrectedParameters = {
         var config = UncorrectedParameters.config = loaded.config;
         if (edit) {
             UncorrectedParameters.buildControls(config);
-            var instruction = REPORT.GetInstruction();
-            if (instruction)
-                document.getElementById('instruction').innerHTML = instruction;
+            fillInstruction();
         }
         UncorrectedParameters.buildViews(config, edit);
 
@@ -467,10 +465,7 @@ var UncorrectedParameters = {
     // The instruction page: the operator instruction and the configuration as tables.
     instruction: function (version) {
         UncorrectedParameters.layout({ instruction: true, configuration: true });
-        var text = REPORT.GetInstruction();
-        var target = document.getElementById('instruction');
-        if (text)
-            target.innerHTML = text;
+        var target = fillInstruction();
         var loaded = UncorrectedParameters.loadConfig(version, '');
         if (loaded.code !== 0) {
             TemplateConfig.showError(loaded.code);
