@@ -1,9 +1,12 @@
-// What the end-to-end tests share: scripts on a page of the running program, report files read
-// back, skeletons put together from the shipped device folders, and the report reopened
-// read-only.
+// What the end-to-end tests share: the program started on the shipped device folders with its
+// main window, scripts on a page of the running program, report files read back, skeletons
+// written or put together from the shipped device folders, and the report reopened read-only.
 #pragma once
 
+#include "CoreTestBench.h"
 #include "TessaraCore.h"
+#include "TessaraMarlowChecker.h"
+#include "TestFiles.h"
 #include "VNATemplate.h"
 #include "VNATemplateEngine.h"
 #include "VNAWebView.h"
@@ -15,11 +18,82 @@
 #include <QTest>
 #include <QWebFrame>
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
+
+// Copies the shipped device folder `model` into the program's "devices" folder and the data
+// folder's page scripts into the home: what a report of that analyzer runs on.
+inline bool copyShippedFolders(CoreTestBench& bench, const QString& model)
+{
+    return copyTestTree(TESSARA_SOURCE_DIR "/devices/" + model, bench.devicesFolder() + "/" + model)
+        && copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript");
+}
+
+// The program started on the bench's device folders and analyzers, with its main window, which
+// takes the engine and the VISA controller over from the bench. `beforeWindow` runs on the
+// started core before the window is made (the language, a VISA instrument).
+struct RunningProgram
+{
+    explicit RunningProgram(CoreTestBench& bench, const std::function<void(TessaraCore*)>& beforeWindow = {})
+        : core(started(bench, beforeWindow)), window(core), engine(handedOver(bench))
+    {
+    }
+
+    TessaraCore* core;
+    TessaraMarlowChecker window;
+    VNATemplateEngine* engine;
+
+private:
+    static TessaraCore* started(CoreTestBench& bench, const std::function<void(TessaraCore*)>& beforeWindow)
+    {
+        TessaraCore* core = bench.start();
+        if (beforeWindow)
+            beforeWindow(core);
+        return core;
+    }
+    static VNATemplateEngine* handedOver(CoreTestBench& bench)
+    {
+        bench.handOverToMainWindow();
+        return bench.engine();
+    }
+};
+
+// The head of a report skeleton of the two-port analyzer ZN1103: its general data and the main
+// table. The test items follow it.
+const char* const kSkeletonHead = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report>
+    <main>
+        <info><num_cert/></info>
+        <device_info><device>ZN1103</device><description>Vector Network Analyzer</description></device_info>
+    </main>
+    <item name_template="Main Table" version_template="1.0" idd="MainTable"/>
+)";
+
+// Writes the "periodic" skeleton of the ZN1103 device folder: the head, then `items`.
+inline bool writeSkeleton(CoreTestBench& bench, const char* items)
+{
+    QFile file(bench.devicesFolder() + "/ZN1103/periodic.orf");
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(QByteArray(kSkeletonHead) + items + "</report>\n") > 0;
+}
 
 inline QVariant js(VNATemplate* page, const QString& script)
 {
     return page->getWebView()->page()->mainFrame()->evaluateJavaScript(script);
+}
+
+// The texts of the rows of the page's result table, and the verdict the page shows.
+inline QStringList tableTexts(VNATemplate* page)
+{
+    return js(page, "Array.prototype.map.call(document.querySelectorAll('#table_result tr'),"
+                    " function (tr) { return tr.textContent; })")
+        .toStringList();
+}
+
+inline QString verdictOf(VNATemplate* page)
+{
+    return js(page, "document.getElementById('verdict_result').textContent").toString();
 }
 
 // The report file at `path`; an empty document when it is missing or not well-formed.
@@ -77,6 +151,55 @@ inline bool reopenReadOnly(TessaraCore* core, VNATemplateEngine* engine, const Q
     return QTest::qWaitFor([&] { return engine->getCountTemplate() == pages; }, 10000)
         && engine->getModeEngine() == int(READ);
 }
+
+// A new report of the shipped device folder `model` against its simulated analyzer, with the
+// page of its first test shown and its frequency list read. With `idd`, the skeleton is the main
+// table and the shipped test `idd` of the folder's TEST skeleton.
+struct NewReport
+{
+    NewReport(const QString& model, const QString& serial, double maxFrequency, int ports,
+              const QString& idd = QString())
+    {
+        const QString folder = bench.devicesFolder() + "/" + model;
+        QVERIFY(copyShippedFolders(bench, model));
+        if (!idd.isEmpty())
+            QVERIFY(composeSkeleton(folder, 1, {{TESSARA_SOURCE_DIR "/devices/" + model + "/TEST.orf", idd}}));
+        sim = bench.addAnalyzer(model, serial, maxFrequency, ports);
+        program = std::make_unique<RunningProgram>(bench);
+        core = program->core;
+        engine = program->engine;
+        program->window.openNewReport(model);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
+        page = engine->getTemplates().at(1);
+        engine->ShowTemplate(1);
+        QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("SENSe1:FREQuency:DATA?"), 10000);
+        ready = true;
+    }
+
+    // Closes the report and opens it again read-only: the page shows the same table and
+    // verdict, and the analyzer receives nothing.
+    void reopenReadOnly(const QStringList& table, const QString& verdict)
+    {
+        const QString path = engine->getConfigReport()->getFullPath();
+        closeReport(engine);
+        const int commands = sim->transcript().commands().size();
+        QVERIFY(::reopenReadOnly(core, engine, path, 2));
+        page = engine->getTemplates().at(1);
+        engine->ShowTemplate(1);
+        QTRY_COMPARE_WITH_TIMEOUT(tableTexts(page), table, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(verdictOf(page), verdict, 10000);
+        QTest::qWait(300);
+        QCOMPARE(sim->transcript().commands().size(), commands);
+    }
+
+    CoreTestBench bench;
+    SimServer* sim = nullptr;
+    std::unique_ptr<RunningProgram> program;
+    TessaraCore* core = nullptr;
+    VNATemplateEngine* engine = nullptr;
+    VNATemplate* page = nullptr;
+    bool ready = false;
+};
 
 // What xmllint finds wrong with the file at `path`; empty when it reads it as well-formed XML.
 inline QString xmllintErrors(const QString& path)

@@ -38,13 +38,6 @@ bool run(VNATemplate* page, SimServer* sim, int button)
     return js(page, QStringLiteral("AccuracyMeasurement.wizard.runStep(%1)").arg(button)).toBool();
 }
 
-QStringList tableTexts(VNATemplate* page)
-{
-    return js(page, "Array.prototype.map.call(document.querySelectorAll('#table_result tr'),"
-                    " function (tr) { return tr.textContent; })")
-        .toStringList();
-}
-
 // The residuals of Part-free definition, worked out by numpy from the saved term sets: the
 // base set is the reference kit's (1), the compared one the user's (2).
 const char* const kResiduals = R"(
@@ -66,36 +59,6 @@ print(json.dumps(out))
 
 } // namespace
 
-// A new report of the shipped device folder `model` against its simulated analyzer, with the
-// test page shown and initialised.
-struct NewReport
-{
-    NewReport(const QString& model, const QString& serial, double maxFrequency, int ports)
-    {
-        QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/" + model, bench.devicesFolder() + "/" + model));
-        QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
-        sim = bench.addAnalyzer(model, serial, maxFrequency, ports);
-        core = bench.start();
-        window = std::make_unique<TessaraMarlowChecker>(core);
-        bench.handOverToMainWindow();
-        engine = bench.engine();
-        window->openNewReport(model);
-        QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
-        page = engine->getTemplates().at(1);
-        engine->ShowTemplate(1);
-        QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("SENSe1:FREQuency:DATA?"), 10000);
-        ready = true;
-    }
-
-    CoreTestBench bench;
-    SimServer* sim = nullptr;
-    TessaraCore* core = nullptr;
-    std::unique_ptr<TessaraMarlowChecker> window;
-    VNATemplateEngine* engine = nullptr;
-    VNATemplate* page = nullptr;
-    bool ready = false;
-};
-
 class tst_EndToEndAccuracyMeasurement : public QObject
 {
     Q_OBJECT
@@ -110,7 +73,6 @@ void tst_EndToEndAccuracyMeasurement::fourPortReportRunsAndReopens()
     NewReport report("ZN4108", "41000001", 8e9, 4);
     QVERIFY(report.ready);
     SimServer* sim = report.sim;
-    TessaraCore* core = report.core;
     VNATemplateEngine* engine = report.engine;
     VNATemplate* page = report.page;
     QCOMPARE(page->getName(), QStringLiteral("Accuracy Measurement"));
@@ -181,11 +143,7 @@ void tst_EndToEndAccuracyMeasurement::fourPortReportRunsAndReopens()
     const QString path = engine->getConfigReport()->getFullPath();
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            QFile file(path);
-            QDomDocument onDisk;
-            if (!file.open(QIODevice::ReadOnly) || !onDisk.setContent(&file))
-                return false;
-            const QDomElement init = onDisk.documentElement().elementsByTagName("item").at(1).firstChildElement(
+            const QDomElement init = readXml(path).documentElement().elementsByTagName("item").at(1).firstChildElement(
                 "initialization");
             return init.firstChildElement("verdict").text() == verdict
                 && !init.firstChildElement("noise_floor_measurement").text().isEmpty()
@@ -198,16 +156,9 @@ void tst_EndToEndAccuracyMeasurement::fourPortReportRunsAndReopens()
     const QStringList table = tableTexts(page);
 
     // Reopened read-only once the analyzer is no longer ready: the same results, no command.
-    engine->slotSetDeviceReady(false);
-    engine->Close();
+    report.reopenReadOnly(table, verdict);
+    page = report.page;
     const int commands = sim->transcript().commands().size();
-    core->openReport(path);
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
-    QCOMPARE(engine->getModeEngine(), int(READ));
-    page = engine->getTemplates().at(1);
-    engine->ShowTemplate(1);
-    QTRY_COMPARE_WITH_TIMEOUT(tableTexts(page), table, 10000);
-    QCOMPARE(js(page, "document.getElementById('verdict_result').textContent").toString(), verdict);
     QTRY_COMPARE_WITH_TIMEOUT(js(page, "residual.plots.directivity.seriesNames()").toStringList(),
                               (QStringList{"Port 1", "Port 2", "Port 3", "Port 4", "Upper limit"}), 5000);
     QCOMPARE(sim->transcript().commands().size(), commands);

@@ -26,13 +26,7 @@ namespace {
 // the simulated analyzer's: wide enough for its residuals. The simulated attenuator reflects
 // nothing, so the low reflection (the phase of a reflection well above the residual
 // directivity) is not judged here.
-const char* const kReport = R"(<?xml version="1.0" encoding="UTF-8"?>
-<report>
-    <main>
-        <info><num_cert/></info>
-        <device_info><device>ZN1103</device><description>Vector Network Analyzer</description></device_info>
-    </main>
-    <item name_template="Main Table" version_template="1.0" idd="MainTable"/>
+const char* const kReport = R"(
     <item name_template="Accuracy Test" version_template="1.0" idd="AT">
         <config>
             <dev_type>2</dev_type>
@@ -64,7 +58,6 @@ const char* const kReport = R"(<?xml version="1.0" encoding="UTF-8"?>
             </calculation>
         </config>
     </item>
-</report>
 )";
 
 // The definitions of the simulator's devices, written by scikit-rf: the attenuator (20 dB,
@@ -127,13 +120,8 @@ void tst_EndToEndAccuracyTest::wholeWizardAndReopenReadOnly()
         QSKIP("python3-scikit-rf and python3-numpy are not installed");
 
     CoreTestBench bench;
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
-    {
-        QFile skeleton(bench.devicesFolder() + "/ZN1103/periodic.orf");
-        QVERIFY(skeleton.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        skeleton.write(kReport);
-    }
+    QVERIFY(copyShippedFolders(bench, "ZN1103"));
+    QVERIFY(writeSkeleton(bench, kReport));
     QTemporaryDir files;
     QString error;
     QVERIFY2(writeDefinitions(files.path() + "/att20", files.path() + "/short", &error), qPrintable(error));
@@ -141,13 +129,11 @@ void tst_EndToEndAccuracyTest::wholeWizardAndReopenReadOnly()
     SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
     // The operator finishes each calibration on the analyzer shortly after it is asked for.
     sim->instrument().execute("SIMulator:CALibration:AUTO 200");
-    TessaraCore* core = bench.start();
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
+    RunningProgram program(bench);
+    VNATemplateEngine* engine = program.engine;
     ScriptedFiles dialogs;
 
-    window.openNewReport("ZN1103");
+    program.window.openNewReport("ZN1103");
     QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
     VNATemplate* page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
@@ -256,7 +242,7 @@ void tst_EndToEndAccuracyTest::wholeWizardAndReopenReadOnly()
     QCOMPARE(js(page, "ENGINE.sendAndRead('*OPC?\\n')").toString(), QStringLiteral("1"));
     closeReport(engine);
     const int commands = sim->transcript().commands().size();
-    QVERIFY(reopenReadOnly(core, engine, path, 2));
+    QVERIFY(reopenReadOnly(program.core, engine, path, 2));
     page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
     QTRY_VERIFY_WITH_TIMEOUT(js(page, "document.querySelectorAll('#table_result td.pass, #table_result td.fail').length")

@@ -25,23 +25,20 @@ private slots:
 void tst_EndToEndAcmTraceNoise::newReportRunsAndReopensReadOnly()
 {
     CoreTestBench bench;
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
+    QVERIFY(copyShippedFolders(bench, "ZN1103"));
     // The "periodic" skeleton with the shipped module, trace noise and spurious items after its
     // main table.
     const QString shipped = TESSARA_SOURCE_DIR "/devices/ZN1103/TEST.orf";
     QVERIFY(composeSkeleton(bench.devicesFolder() + "/ZN1103", 1,
                             {{TESSARA_SOURCE_DIR "/devices/CM2506/periodic.orf", "MeasurementAccuracyAcm"},
                              {shipped, "TraceNoiseMagnitude"}, {shipped, "NonHarmonicSpurious"}}));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
     QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/data/instruction_templates",
                          bench.home() + "/Corvex/data/instruction_templates"));
     SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
-    TessaraCore* core = bench.start();
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
+    RunningProgram program(bench);
+    VNATemplateEngine* engine = program.engine;
 
-    window.openNewReport("ZN1103");
+    program.window.openNewReport("ZN1103");
     QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 4, 10000);
 
     // The module: three automatic calibrations, then the manual reference one.
@@ -120,7 +117,7 @@ void tst_EndToEndAcmTraceNoise::newReportRunsAndReopensReadOnly()
     // Reopened read-only: the same results, no command.
     closeReport(engine);
     const int commands = sim->transcript().commands().size();
-    QVERIFY(reopenReadOnly(core, engine, path, 4));
+    QVERIFY(reopenReadOnly(program.core, engine, path, 4));
     engine->ShowTemplate(1);
     module = engine->getTemplates().at(1);
     QTRY_COMPARE_WITH_TIMEOUT(js(module, "document.getElementById('verdict_result').textContent").toString(),

@@ -27,19 +27,12 @@ void type(VNATemplate* page, const QString& id, const QString& text)
                  .arg(VNAWebView::scriptStringLiteral(id), VNAWebView::scriptStringLiteral(text)));
 }
 
-const char* const kReport = R"(<?xml version="1.0" encoding="UTF-8"?>
-<report>
-    <main>
-        <info><num_cert/></info>
-        <device_info><device>ZN1103</device><description>Vector Network Analyzer</description></device_info>
-    </main>
-    <item name_template="Main Table" version_template="1.0" idd="MainTable"/>
+const char* const kReport = R"(
     <item name_template="Calibration Certificate" version_template="1.0" idd="Certificate"><initialization/></item>
     <item name_template="Equipment" version_template="1.0" idd="Equipment">
         <config><key_dev_list>KIT, ATT</key_dev_list></config>
         <initialization/>
     </item>
-</report>
 )";
 
 const char* const kEquipment = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -76,19 +69,16 @@ void tst_EndToEndCertificateEquipment::entriesReachReportAndList()
     if (QStandardPaths::findExecutable("xmllint").isEmpty())
         SKIP_WITHOUT_OUTSIDE_TOOL("xmllint is not installed");
     CoreTestBench bench;
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
-    QVERIFY(CoreTestBench::writeFile(bench.devicesFolder() + "/ZN1103/periodic.orf", kReport));
+    QVERIFY(copyShippedFolders(bench, "ZN1103"));
+    QVERIFY(writeSkeleton(bench, kReport));
     const QString list = bench.home() + "/Corvex/data/resource/equipment_general.dev";
     QVERIFY(QDir().mkpath(bench.home() + "/Corvex/data/resource"));
     QVERIFY(CoreTestBench::writeFile(list, kEquipment));
 
     bench.addAnalyzer("ZN1103", "21000001");
-    TessaraCore* core = bench.start();
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
-    window.openNewReport("ZN1103");
+    RunningProgram program(bench);
+    VNATemplateEngine* engine = program.engine;
+    program.window.openNewReport("ZN1103");
     QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 3, 10000);
 
     // The certificate: number, date and customer as the operator types them.
@@ -129,11 +119,8 @@ void tst_EndToEndCertificateEquipment::entriesReachReportAndList()
                               QStringLiteral("15.09.2027"), 5000);
 
     // Reopened read-only: the same entries, shown as text.
-    engine->slotSetDeviceReady(false);
-    engine->Close();
-    core->openReport(path);
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 3, 10000);
-    QCOMPARE(engine->getModeEngine(), int(READ));
+    closeReport(engine);
+    QVERIFY(reopenReadOnly(program.core, engine, path, 3));
     certificate = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
     QTRY_COMPARE_WITH_TIMEOUT(js(certificate, "CC_CustomerData.textContent").toString(),

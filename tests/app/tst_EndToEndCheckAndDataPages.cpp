@@ -72,20 +72,17 @@ void tst_EndToEndCheckAndDataPages::readingsJudgedTablesRecalculatedAndReopened(
 {
     CoreTestBench bench;
     const QString folder = bench.devicesFolder() + "/ZN1103";
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", folder));
+    QVERIFY(copyShippedFolders(bench, "ZN1103"));
     QVERIFY(composeSkeleton(folder, 1,
                             {{kShipped, "GagingConnectorsV2"}, {kShipped, "VisualIntpector"},
                              {kShipped, "FrequencyAccuracyHz"}, {kShipped, "CalibrationKit"},
                              {kShipped, "Uncertainties"}}));
     QVERIFY(enableUncertaintyColumn(folder + "/periodic.orf"));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
     SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
-    TessaraCore* core = bench.start();
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
+    RunningProgram program(bench);
+    VNATemplateEngine* engine = program.engine;
 
-    window.openNewReport("ZN1103");
+    program.window.openNewReport("ZN1103");
     QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 6, 10000);
     const QStringList names{"Main Table", "Gaging Connectors", "Visual Intpector", "Frequency Accuracy Hz",
                             "Calibration Kit", "Uncertainties"};
@@ -159,7 +156,7 @@ void tst_EndToEndCheckAndDataPages::readingsJudgedTablesRecalculatedAndReopened(
     QCOMPARE(js(mainTable, "ENGINE.sendAndRead('*OPC?\\n')").toString(), QStringLiteral("1"));
     closeReport(engine);
     const int commands = sim->transcript().commands().size();
-    QVERIFY(reopenReadOnly(core, engine, path, 6));
+    QVERIFY(reopenReadOnly(program.core, engine, path, 6));
     for (int page = 0; page < 6; ++page) {
         engine->ShowTemplate(page);
         QTRY_COMPARE_WITH_TIMEOUT(engine->GetNumActiveTemplate(), page, 5000);

@@ -71,18 +71,6 @@ void answerPortDialog(const QList<int>& ports)
     watch->start(50);
 }
 
-QString verdictOf(VNATemplate* page)
-{
-    return js(page, "document.getElementById('verdict_result').textContent").toString();
-}
-
-QStringList tableTexts(VNATemplate* page)
-{
-    return js(page, "Array.prototype.map.call(document.querySelectorAll('#table_result tr'),"
-                    " function (tr) { return tr.textContent; })")
-        .toStringList();
-}
-
 // The item's verdict in the report file at `path`, as the saver wrote it.
 QString savedVerdict(const QString& path)
 {
@@ -102,54 +90,6 @@ QStringList flaggedLines(SimServer* sim)
 }
 
 } // namespace
-
-// A new report of the shipped device folder `model`, its skeleton the main table and the
-// shipped test `idd` of its TEST skeleton, with that test's page shown.
-struct NewReport
-{
-    NewReport(const QString& model, const QString& serial, double maxFrequency, int ports, const QString& idd)
-    {
-        const QString folder = bench.devicesFolder() + "/" + model;
-        QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/" + model, folder));
-        QVERIFY(composeSkeleton(folder, 1, {{TESSARA_SOURCE_DIR "/devices/" + model + "/TEST.orf", idd}}));
-        QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
-        sim = bench.addAnalyzer(model, serial, maxFrequency, ports);
-        core = bench.start();
-        window = std::make_unique<TessaraMarlowChecker>(core);
-        bench.handOverToMainWindow();
-        engine = bench.engine();
-        window->openNewReport(model);
-        QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
-        page = engine->getTemplates().at(1);
-        engine->ShowTemplate(1);
-        QTRY_VERIFY_WITH_TIMEOUT(sim->transcript().commands().contains("SENSe1:FREQuency:DATA?"), 10000);
-        ready = true;
-    }
-
-    // Closes the report and opens it again read-only: the page shows the same table and
-    // verdict, and the analyzer receives nothing.
-    void reopenReadOnly(const QStringList& table, const QString& verdict)
-    {
-        const QString path = engine->getConfigReport()->getFullPath();
-        closeReport(engine);
-        const int commands = sim->transcript().commands().size();
-        QVERIFY(::reopenReadOnly(core, engine, path, 2));
-        page = engine->getTemplates().at(1);
-        engine->ShowTemplate(1);
-        QTRY_COMPARE_WITH_TIMEOUT(verdictOf(page), verdict, 10000);
-        QCOMPARE(tableTexts(page), table);
-        QTest::qWait(300);
-        QCOMPARE(sim->transcript().commands().size(), commands);
-    }
-
-    CoreTestBench bench;
-    SimServer* sim = nullptr;
-    TessaraCore* core = nullptr;
-    std::unique_ptr<TessaraMarlowChecker> window;
-    VNATemplateEngine* engine = nullptr;
-    VNATemplate* page = nullptr;
-    bool ready = false;
-};
 
 class tst_EndToEndHighLowReflection : public QObject
 {

@@ -48,11 +48,10 @@ void tst_EndToEndMainTable::everyTestSummarisedAndReopenedReadOnly()
 {
     CoreTestBench bench;
     const QString folder = bench.devicesFolder() + "/ZN1103";
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", folder));
+    QVERIFY(copyShippedFolders(bench, "ZN1103"));
     QVERIFY(composeSkeleton(folder, 2,
                             {{kShipped, "HarmonicDistortion"}, {kShipped, "ReceiverNoiseFloor"},
                              {kShipped, "FrequencyAccuracy"}}));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
     SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
     TessaraCore* core = bench.start();
     // The spectrum analyzer at GPIB address 18: fundamental -10 dBm, harmonics at -50 and -60.

@@ -17,13 +17,7 @@
 
 namespace {
 
-const char* const kReflectionReport = R"(<?xml version="1.0" encoding="UTF-8"?>
-<report>
-    <main>
-        <info><num_cert/></info>
-        <device_info><device>ZN1103</device><description>Vector Network Analyzer</description></device_info>
-    </main>
-    <item name_template="Main Table" version_template="1.0" idd="MainTable"/>
+const char* const kReflectionReport = R"(
     <item name_template="Reflection Coefficient Magnitude and Phase Accuracy Test" version_template="1.0" idd="RA">
         <config>
             <count_s_params>2</count_s_params>
@@ -43,16 +37,7 @@ const char* const kReflectionReport = R"(<?xml version="1.0" encoding="UTF-8"?>
             <power>-10</power>
         </config>
     </item>
-</report>
 )";
-
-bool writeSkeleton(const QString& path, const char* text)
-{
-    QFile skeleton(path);
-    if (!skeleton.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return skeleton.write(text) > 0;
-}
 
 // The report file on disk, parsed, once it holds `verdict` for item 1.
 bool savedWithVerdict(const QString& path, const QString& verdict)
@@ -75,20 +60,17 @@ private slots:
 void tst_EndToEndReflectionOnePath::reflectionAccuracyOnTheAirLine()
 {
     CoreTestBench bench;
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
-    QVERIFY(writeSkeleton(bench.devicesFolder() + "/ZN1103/periodic.orf", kReflectionReport));
+    QVERIFY(copyShippedFolders(bench, "ZN1103"));
+    QVERIFY(writeSkeleton(bench, kReflectionReport));
 
     SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
     sim->instrument().execute("SIMulator:DUT:PORT 1,MISMatch,25,500");
     sim->instrument().execute("SIMulator:DUT:PORT 2,MISMatch,25,500");
-    TessaraCore* core = bench.start();
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
+    RunningProgram program(bench);
+    VNATemplateEngine* engine = program.engine;
     ScriptedFiles dialogs;
 
-    window.openNewReport("ZN1103");
+    program.window.openNewReport("ZN1103");
     QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
     VNATemplate* page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
@@ -185,7 +167,7 @@ json.dump(out, sys.stdout)
 
     closeReport(engine);
     const int commands = sim->transcript().commands().size();
-    QVERIFY(reopenReadOnly(core, engine, path, 2));
+    QVERIFY(reopenReadOnly(program.core, engine, path, 2));
     page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
     QTRY_COMPARE_WITH_TIMEOUT(js(page, "document.getElementById('table_result').textContent").toString(), rows, 10000);
@@ -196,16 +178,13 @@ json.dump(out, sys.stdout)
 void tst_EndToEndReflectionOnePath::onePathWizardToItsVerdict()
 {
     CoreTestBench bench;
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/KX4040", bench.devicesFolder() + "/KX4040"));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
+    QVERIFY(copyShippedFolders(bench, "KX4040"));
 
     SimServer* sim = bench.addAnalyzer("KX4040", "41000001");
-    TessaraCore* core = bench.start();
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
+    RunningProgram program(bench);
+    VNATemplateEngine* engine = program.engine;
 
-    window.openNewReport("KX4040");
+    program.window.openNewReport("KX4040");
     QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 3, 10000);
     VNATemplate* page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
@@ -239,7 +218,7 @@ void tst_EndToEndReflectionOnePath::onePathWizardToItsVerdict()
 
     closeReport(engine);
     const int commands = sim->transcript().commands().size();
-    QVERIFY(reopenReadOnly(core, engine, path, 3));
+    QVERIFY(reopenReadOnly(program.core, engine, path, 3));
     page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
     QTRY_COMPARE_WITH_TIMEOUT(js(page, "document.getElementById('table_result').textContent").toString(), rows, 20000);

@@ -1,6 +1,7 @@
 // The Excel export as the operator runs it: a report of the Uncorrected Parameters test,
 // measured against a simulated analyzer and reopened read-only, goes through the main
 // window's print button and "Export to Excel" into a workbook, which openpyxl reads back.
+#include "EndToEndReport.h"
 #include "FindPython.h"
 #include "ReportOutputBench.h"
 #include "TestFiles.h"
@@ -24,8 +25,7 @@ private slots:
 void tst_EndToEndReportExcel::reportExportedToExcel()
 {
     CoreTestBench bench;
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
+    QVERIFY(copyShippedFolders(bench, "ZN1103"));
     // The report configuration offers the Excel export.
     {
         QFile skeleton(bench.devicesFolder() + "/ZN1103/periodic.orf");
@@ -38,29 +38,24 @@ void tst_EndToEndReportExcel::reportExportedToExcel()
         skeleton.write(text);
     }
     SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
-    TessaraCore* core = bench.start();
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
+    RunningProgram program(bench);
+    VNATemplateEngine* engine = program.engine;
 
     QString verdict;
-    runUncorrectedParameters(window, engine, sim, &verdict);
+    runUncorrectedParameters(program.window, engine, sim, &verdict);
     if (QTest::currentTestFailed())
         return;
     const QString path = engine->getConfigReport()->getFullPath();
     engine->SaveToFile();
-    engine->slotSetDeviceReady(false);
-    engine->Close();
-    core->openReport(path);
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
-    QCOMPARE(engine->getModeEngine(), int(READ));
+    closeReport(engine);
+    QVERIFY(reopenReadOnly(program.core, engine, path, 2));
     engine->ShowTemplate(1);
 
     const QString output = QCoreApplication::applicationDirPath() + "/output";
     QVERIFY(QDir().mkpath(output));
     const QString workbook = output + "/report.xlsx";
     QFile::remove(workbook);
-    auto* printButton = window.findChild<QToolButton*>("printButton");
+    auto* printButton = program.window.findChild<QToolButton*>("printButton");
     QVERIFY(printButton);
     ReportOutputAnswers answers;
     answers.excel = true;

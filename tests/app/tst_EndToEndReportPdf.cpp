@@ -2,6 +2,7 @@
 // folder runs the Uncorrected Parameters test against a simulated analyzer, then the main
 // window's "save as PDF" button prints it with the base method and with the factory
 // certificate. The PDFs stay in the build tree's tests/output/ for the checks made outside.
+#include "EndToEndReport.h"
 #include "OutsideTool.h"
 #include "ReportOutputBench.h"
 #include "TestFiles.h"
@@ -41,27 +42,24 @@ void tst_EndToEndReportPdf::reportSavedAsPdf()
             SKIP_WITHOUT_OUTSIDE_TOOL("poppler-utils and qpdf are needed to read the PDF files");
     }
     CoreTestBench bench;
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
+    QVERIFY(copyShippedFolders(bench, "ZN1103"));
     // The shipped page sheets, with the print rules.
     for (const char* sheet : {"template_editmode.css", "template_readmode.css", "template_help.css"}) {
         QFile::remove(bench.cssFolder() + "/" + sheet);
         QVERIFY(QFile::copy(QStringLiteral(TESSARA_SOURCE_DIR "/data/css/") + sheet, bench.cssFolder() + "/" + sheet));
     }
     SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
-    TessaraCore* core = bench.start();
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
+    RunningProgram program(bench);
+    VNATemplateEngine* engine = program.engine;
 
     QString verdict;
-    runUncorrectedParameters(window, engine, sim, &verdict);
+    runUncorrectedParameters(program.window, engine, sim, &verdict);
     if (QTest::currentTestFailed())
         return;
 
     const QString output = QCoreApplication::applicationDirPath() + "/output";
     QVERIFY(QDir().mkpath(output));
-    auto* pdfButton = window.findChild<QToolButton*>("savePdfButton");
+    auto* pdfButton = program.window.findChild<QToolButton*>("savePdfButton");
     QVERIFY(pdfButton);
 
     struct Case

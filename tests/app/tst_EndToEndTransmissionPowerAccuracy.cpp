@@ -20,13 +20,7 @@
 
 namespace {
 
-const char* const kReport = R"(<?xml version="1.0" encoding="UTF-8"?>
-<report>
-    <main>
-        <info><num_cert/></info>
-        <device_info><device>ZN1103</device><description>Vector Network Analyzer</description></device_info>
-    </main>
-    <item name_template="Main Table" version_template="1.0" idd="MainTable"/>
+const char* const kReport = R"(
     <item name_template="Transmission coefficient magnitude and phase accuracy test" version_template="1.0" idd="TA">
         <config>
             <under_range>[[100, 1100, 11, 1000, 0]]</under_range>
@@ -46,7 +40,6 @@ const char* const kReport = R"(<?xml version="1.0" encoding="UTF-8"?>
             </power_list>
         </config>
     </item>
-</report>
 )";
 
 // The definition of the simulator's attenuator (20 dB, 100 ps, reflections of -60 dB), written
@@ -84,13 +77,8 @@ void tst_EndToEndTransmissionPowerAccuracy::bothTestsRunAndReopenReadOnly()
         QSKIP("python3-scikit-rf is not installed");
 
     CoreTestBench bench;
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
-    {
-        QFile skeleton(bench.devicesFolder() + "/ZN1103/periodic.orf");
-        QVERIFY(skeleton.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        skeleton.write(kReport);
-    }
+    QVERIFY(copyShippedFolders(bench, "ZN1103"));
+    QVERIFY(writeSkeleton(bench, kReport));
     // The fake sensor reads 1 mW everywhere.
     QVERIFY(QDir().mkpath(bench.programFolder() + "/extdevlib"));
     const QString sensor = bench.programFolder() + "/extdevlib/sensor.so";
@@ -110,13 +98,11 @@ void tst_EndToEndTransmissionPowerAccuracy::bothTestsRunAndReopenReadOnly()
 
     SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
     sim->instrument().execute("SIMulator:DUT:PAIR 1,2,ATTenuator,20");
-    TessaraCore* core = bench.start();
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
+    RunningProgram program(bench);
+    VNATemplateEngine* engine = program.engine;
     ScriptedFiles dialogs;
 
-    window.openNewReport("ZN1103");
+    program.window.openNewReport("ZN1103");
     QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 3, 10000);
 
     // Transmission: frequencies, definition, calibration, measurement.
@@ -151,11 +137,7 @@ void tst_EndToEndTransmissionPowerAccuracy::bothTestsRunAndReopenReadOnly()
     const QString path = engine->getConfigReport()->getFullPath();
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            QFile file(path);
-            QDomDocument onDisk;
-            if (!file.open(QIODevice::ReadOnly) || !onDisk.setContent(&file))
-                return false;
-            const QDomNodeList items = onDisk.documentElement().elementsByTagName("item");
+            const QDomNodeList items = readXml(path).documentElement().elementsByTagName("item");
             return items.size() == 3
                 && items.at(1).firstChildElement("initialization").firstChildElement("verdict").text() == "pass"
                 && items.at(2).firstChildElement("initialization").firstChildElement("verdict").text() == "pass";
@@ -167,12 +149,9 @@ void tst_EndToEndTransmissionPowerAccuracy::bothTestsRunAndReopenReadOnly()
     const QString powerRows = js(power, "document.getElementById('results_table').textContent").toString();
 
     // Reopened read-only: the same results, no command.
-    engine->slotSetDeviceReady(false);
-    engine->Close();
+    closeReport(engine);
     const int commands = sim->transcript().commands().size();
-    core->openReport(path);
-    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 3, 10000);
-    QCOMPARE(engine->getModeEngine(), int(READ));
+    QVERIFY(reopenReadOnly(program.core, engine, path, 3));
     transmission = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
     QTRY_COMPARE_WITH_TIMEOUT(js(transmission, "document.getElementById('table_result').textContent").toString(),

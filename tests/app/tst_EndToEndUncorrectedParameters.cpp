@@ -47,16 +47,13 @@ private slots:
 void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
 {
     CoreTestBench bench;
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
+    QVERIFY(copyShippedFolders(bench, "ZN1103"));
     SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
-    TessaraCore* core = bench.start();
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
+    RunningProgram program(bench);
+    VNATemplateEngine* engine = program.engine;
 
     // A new report: the pages are built, the Uncorrected Parameters page starts its test.
-    window.openNewReport("ZN1103");
+    program.window.openNewReport("ZN1103");
     QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
     VNATemplate* page = engine->getTemplates().at(1);
     QCOMPARE(page->getName(), QStringLiteral("Uncorrected Parameters"));
@@ -93,10 +90,7 @@ void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
     const QString path = engine->getConfigReport()->getFullPath();
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            QFile file(path);
-            QDomDocument onDisk;
-            if (!file.open(QIODevice::ReadOnly) || !onDisk.setContent(&file))
-                return false;
+            const QDomDocument onDisk = readXml(path);
             const QDomElement init = onDisk.documentElement().elementsByTagName("item").at(1).firstChildElement(
                 "initialization");
             return onDisk.documentElement().elementsByTagName("ERr1").size() == 1
@@ -126,7 +120,7 @@ void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
     // Reopened read-only once the analyzer is no longer ready: the same results, no command.
     closeReport(engine);
     const int commands = systemCommands(sim);
-    QVERIFY(reopenReadOnly(core, engine, path, 2));
+    QVERIFY(reopenReadOnly(program.core, engine, path, 2));
     page = engine->getTemplates().at(1);
     engine->ShowTemplate(1);
     QTRY_COMPARE_WITH_TIMEOUT(measuredDirectivity(page), measured, 10000);
@@ -155,17 +149,13 @@ void tst_EndToEndUncorrectedParameters::instructionPageShowsSettingsTable()
     QFETCH(QStringList, texts);
 
     CoreTestBench bench;
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
+    QVERIFY(copyShippedFolders(bench, "ZN1103"));
     QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/localization", bench.programFolder() + "/localization"));
     bench.addAnalyzer("ZN1103", "21000001");
-    TessaraCore* core = bench.start();
-    core->setLocale(Tools::Locale(locale));
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
+    RunningProgram program(bench, [locale](TessaraCore* core) { core->setLocale(Tools::Locale(locale)); });
+    VNATemplateEngine* engine = program.engine;
 
-    window.openNewReport("ZN1103");
+    program.window.openNewReport("ZN1103");
     QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
     Helpers::VNAPrintMode instruction;
     instruction.mode = Helpers::BASE_INSTR;

@@ -3,6 +3,7 @@
 // WR90, and the report of WR90 on it runs the Uncorrected Parameters test in WR90's band only.
 #include "Brannock.h"
 #include "CoreTestBench.h"
+#include "EndToEndReport.h"
 #include "TessaraMarlowChecker.h"
 #include "TestFiles.h"
 #include "VNATemplate.h"
@@ -26,14 +27,12 @@ void tst_EndToEndWaveguide::xBandWaveguideMeasuresInItsBand()
     QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
     QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/data/resource", bench.home() + "/Corvex/data/resource"));
     SimServer* sim = bench.addAnalyzer("ZN1120", "21000002", 20e9);
-    TessaraCore* core = bench.start();
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
+    RunningProgram program(bench);
+    VNATemplateEngine* engine = program.engine;
 
-    window.openNewReport("ZN1120");
+    program.window.openNewReport("ZN1120");
     QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 2, 10000);
-    VNADeviceInfo* analyzer = core->getCurrentDevicePointer();
+    VNADeviceInfo* analyzer = program.core->getCurrentDevicePointer();
     QCOMPARE(analyzer->model, QStringLiteral("ZN1120"));
 
     // What the start screen offers for this analyzer: the waveguides of the file inside its
@@ -43,7 +42,7 @@ void tst_EndToEndWaveguide::xBandWaveguideMeasuresInItsBand()
                                                            analyzer->maxFrequency);
     VNADeviceInfo waveguide;
     QStringList described;
-    for (const VNADeviceInfo& record : core->getBrannock()->getWGDevicesInfoList()) {
+    for (const VNADeviceInfo& record : program.core->getBrannock()->getWGDevicesInfoList()) {
         if (offered.contains(record.model))
             described << record.model;
         if (record.model == "WR90")
@@ -53,7 +52,7 @@ void tst_EndToEndWaveguide::xBandWaveguideMeasuresInItsBand()
     QCOMPARE(described, (QStringList{"WR62", "WR90"}));
 
     waveguide.connectedDevice = analyzer;
-    core->newReportWithWaveguide(waveguide);
+    program.core->newReportWithWaveguide(waveguide);
     QTRY_VERIFY_WITH_TIMEOUT(engine->isConfigLoaded(), 10000);
     QCOMPARE(engine->getCountTemplate(), 2);
     VNATemplate* page = engine->getTemplates().at(1);
