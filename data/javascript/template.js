@@ -88,6 +88,21 @@ function showInstructionView(showProblems) {
     PrintLayout.arrange({ header_title: 'main_header', config_error: 'main_header' }, 'header');
 }
 
+// The print view of a page with plots above its result table: a "Results" heading over the
+// table, the print roles of the header, the plots (element ids `plotIds`) and the verdict line;
+// the page is then ready.
+function finishResultsPrint(plotIds) {
+    var heading = createTextElement('div', L('Results'));
+    heading.id = 'table_heading';
+    var results = document.getElementById('table_result');
+    results.parentNode.insertBefore(heading, results);
+    var roles = { header_title: 'main_header', config_error: 'main_header', table_heading: 'header',
+                  verdict_line: 'main_header' };
+    plotIds.forEach(function (id) { roles[id] = 'plot'; });
+    PrintLayout.arrange(roles, 'header');
+    REPORT.setPrintReady();
+}
+
 // The line "Verdict: <verdict>" of a page's results; the verdict goes into #verdict_result.
 function addVerdictLine(body) {
     var line = body.appendChild(createTextElement('p', L('Verdict') + ': '));

@@ -735,16 +735,7 @@ var TransmissionAccuracy = {
             Plots.forEach(function (plot) { plot.Update(plot.dataName); });
             verdict.Update('main_result');
         }
-        var heading = createTextElement('div', L('Results'));
-        heading.id = 'table_heading';
-        var results = document.getElementById('table_result');
-        results.parentNode.insertBefore(heading, results);
-        var roles = { header_title: 'main_header', config_error: 'main_header', table_heading: 'header',
-                      verdict_line: 'main_header' };
-        if (TransmissionAccuracy.config)
-            Plots.forEach(function (plot) { roles[plot.element.id] = 'plot'; });
-        PrintLayout.arrange(roles, 'header');
-        REPORT.setPrintReady();
+        finishResultsPrint(TransmissionAccuracy.config ? Plots.map(function (plot) { return plot.element.id; }) : []);
     },
 
     instruction: function () {

@@ -451,15 +451,7 @@ var UncorrectedParameters = {
             UncorrectedParameters.QUANTITIES.forEach(function (q) { window[q.plot].Update(q.data); });
             verdict.Update('main_result');
         }
-        var heading = createTextElement('div', L('Results'));
-        heading.id = 'table_heading';
-        var results = document.getElementById('table_result');
-        results.parentNode.insertBefore(heading, results);
-        var roles = { header_title: 'main_header', config_error: 'main_header', table_heading: 'header',
-                      verdict_line: 'main_header' };
-        UncorrectedParameters.QUANTITIES.forEach(function (q) { roles[q.plot] = 'plot'; });
-        PrintLayout.arrange(roles, 'header');
-        REPORT.setPrintReady();
+        finishResultsPrint(UncorrectedParameters.QUANTITIES.map(function (q) { return q.plot; }));
     },
 
     // The instruction page: the operator instruction and the configuration as tables.
