@@ -364,7 +364,7 @@ void tst_HighLowReflectionPages::uncalibratedPortOnlyWaits_data()
     QTest::addColumn<QString>("completion");
     QTest::addColumn<QStringList>("prepare");
 
-    QTest::newRow("version 2") << 2 << 0 << "SENSe1:CORRection:TYPE1?" << "SIM:CAL:COMP SOLT1,1" << QStringList();
+    QTest::newRow("version 2") << 2 << 0 << "SYSTem:CORRection:STATe 0" << "SIM:CAL:COMP SOLT1,1" << QStringList();
     QTest::newRow("version 3, port 2") << 3 << 1 << "SENSe1:CORRection:COLLect:METHod:SOLT1 2" << "SIM:CAL:COMP"
                                        << QStringList{"CALCulate1:PARameter1:DEFine S22", "CALCulate1:PARameter1:SELect",
                                                       "SENSe1:CORRection:COEFficient:METHod:SOLT1 2",
