@@ -38,7 +38,7 @@ bool run(VNATemplate* page, SimServer* sim, int button)
     return js(page, QStringLiteral("AccuracyMeasurement.wizard.runStep(%1)").arg(button)).toBool();
 }
 
-// The residuals of Part-free definition, worked out by numpy from the saved term sets: the
+// The residual parameters by their definition, worked out by numpy from the saved term sets: the
 // base set is the reference kit's (1), the compared one the user's (2).
 const char* const kResiduals = R"(
 import json, sys

@@ -48,19 +48,18 @@ void tst_MainWindowPageLayout::plotsFitTheDefaultWindow()
     QFETCH(QString, upperLimit);
 
     CoreTestBench bench;
-    QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench.devicesFolder() + "/ZN1103"));
-    QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
+    QVERIFY(copyShippedFolders(bench, "ZN1103"));
     QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/localization", bench.programFolder() + "/localization"));
     QFile::remove(bench.cssFolder() + "/template_editmode.css");
     QVERIFY(QFile::copy(TESSARA_SOURCE_DIR "/data/css/template_editmode.css",
                         bench.cssFolder() + "/template_editmode.css"));
     SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
-    TessaraCore* core = bench.start();
-    core->setLocale(Tools::Locale(locale));
-    VNAStyleManager::instance()->setCurrentStyleNum(scheme);
-    TessaraMarlowChecker window(core);
-    bench.handOverToMainWindow();
-    VNATemplateEngine* engine = bench.engine();
+    RunningProgram program(bench, [locale, scheme](TessaraCore* core) {
+        core->setLocale(Tools::Locale(locale));
+        VNAStyleManager::instance()->setCurrentStyleNum(scheme);
+    });
+    TessaraMarlowChecker& window = program.window;
+    VNATemplateEngine* engine = program.engine;
     const QSize defaultSize = window.size();
 
     QString verdict;
