@@ -182,8 +182,9 @@ void tst_EndToEndAccuracyMeasurement::onePortReportRunsToItsVerdict()
                              5000);
     const QString verdict = js(page, "document.getElementById('verdict_result').textContent").toString();
     QVERIFY2(verdict == "pass" || verdict == "fail", qPrintable(verdict));
-    QCOMPARE(js(page, "residual.plots.reflection_tracking.seriesNames()").toStringList(),
-             (QStringList{"Port 1", "Upper limit", "Lower limit"}));
+    // The plots follow the computation's published data, which may come after the verdict.
+    QTRY_COMPARE_WITH_TIMEOUT(js(page, "residual.plots.reflection_tracking.seriesNames()").toStringList(),
+                              (QStringList{"Port 1", "Upper limit", "Lower limit"}), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(js(page, "REPORT.GetData('initialization/verdict')").toString() == verdict, 5000);
 }
 
