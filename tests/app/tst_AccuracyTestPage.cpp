@@ -332,8 +332,8 @@ void tst_AccuracyTestPage::calibrationOfAnotherPortIsNotTaken()
     bench.open(item());
     bench.clearCommands();
     bench.controlWhenSent("SENSe1:CORRection:COLLect:METHod:SOLT1 1", "SIM:CAL:COMP SOLT1,2");
-    // The right one follows only after the page has seen the wrong one.
-    bench.controlWhenSent("SENSe1:CORRection:TYPE1?", "SIM:CAL:COMP SOLT1,1");
+    // The right one follows only after the page has switched the wrong one off.
+    bench.controlWhenSent("SENSe1:CORRection:STATe 0", "SIM:CAL:COMP SOLT1,1");
     QVERIFY(runStep(bench, QByteArray()));
     const QStringList sent = bench.commands();
     QVERIFY(sent.count("SENSe1:CORRection:TYPE1?") >= 2);
