@@ -197,12 +197,6 @@ var Spurious = {
         REPORT.setPrintReady();
     },
 
-    summary: function (base) {
-        var results = RangeTest.savedList(base + 'initialization/result');
-        return RangeTest.summary(base, RangeTest.savedList(base + 'initialization/measured_value'), results, 1,
-                                 L('dBc'));
-    },
-
     analyzer: {
         preset: function () {
             ENGINE.send('ABORt\n');

@@ -469,11 +469,5 @@ var TraceNoise = {
         PrintLayout.arrange({ header_title: 'main_header', config_error: 'main_header', verdict_line: 'main_header',
                               plot_reflection: 'plot', plot_transmission: 'plot' }, 'header');
         REPORT.setPrintReady();
-    },
-
-    // The main-table block of the item below `base`.
-    summary: function (base) {
-        return RangeTest.summary(base, RangeTest.savedList(base + 'initialization/measured_value'),
-                                 RangeTest.savedList(base + 'initialization/allVerdict'), 5, L('dB'));
     }
 };
