@@ -204,11 +204,28 @@ void VNAPlot::Set(const QString& key, const QVariantMap& map)
     }
 }
 
+namespace {
+
+// Bit for bit: a NaN gap equals the same gap.
+bool sameNumbers(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+// The line under key, empty when there is none.
+template <typename Key>
+const std::vector<double>& lineAt(const QMap<Key, std::vector<double>>& lines, const Key& key)
+{
+    static const std::vector<double> none;
+    const auto it = lines.constFind(key);
+    return it == lines.cend() ? none : it.value();
+}
+
+} // namespace
+
 void VNAPlot::storeIfDifferent(Line& target, Line values)
 {
-    // Bit for bit: a NaN gap equals the same gap.
-    if (target.size() == values.size()
-        && (target.empty() || std::memcmp(target.data(), values.data(), target.size() * sizeof(double)) == 0))
+    if (sameNumbers(target, values))
         return;
     target = std::move(values);
     updateMarkers();
@@ -248,6 +265,28 @@ void VNAPlot::setDataNumbers(int index, std::vector<double> values)
         storeIfDifferent(data_turn_ph_meas[0], std::move(values));
     else if (index == -2)
         storeIfDifferent(data_turn_ph_load[0], std::move(values));
+}
+
+bool VNAPlot::holdsFrequencyNumbers(const std::vector<double>& values) const
+{
+    return sameNumbers(frequency, values);
+}
+
+bool VNAPlot::holdsLimitNumbers(const QString& name, const std::vector<double>& values) const
+{
+    return sameNumbers(lineAt(limits, name), values);
+}
+
+// The series setDataNumbers writes for index.
+bool VNAPlot::holdsDataNumbers(int index, const std::vector<double>& values) const
+{
+    if (index >= 0)
+        return sameNumbers(lineAt(data, index), values);
+    if (index == -1)
+        return sameNumbers(lineAt(data_turn_ph_meas, 0), values);
+    if (index == -2)
+        return sameNumbers(lineAt(data_turn_ph_load, 0), values);
+    return false;
 }
 
 void VNAPlot::setDataTurnPhLoad(int index, const QVariantList& values)

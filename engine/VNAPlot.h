@@ -37,6 +37,9 @@ public:
     void setFrequencyNumbers(std::vector<double> frequency) override;
     void setLimitNumbers(const QString& name, std::vector<double> values) override;
     void setDataNumbers(int index, std::vector<double> values) override;
+    bool holdsFrequencyNumbers(const std::vector<double>& frequency) const override;
+    bool holdsLimitNumbers(const QString& name, const std::vector<double>& values) const override;
+    bool holdsDataNumbers(int index, const std::vector<double>& values) const override;
     void setDataTurnPhLoad(int index, const QVariantList& values) override;
     void setDataTurnPhMeas(int index, const QVariantList& values) override;
     std::string debugString() override;

@@ -66,6 +66,21 @@ void VNAViewer::setDataNumbers(int index, std::vector<double> values)
     Set(QStringLiteral("plot"), QVariantMap{{QString::number(index), VNAMath::NumbersToVariantList(values)}});
 }
 
+bool VNAViewer::holdsFrequencyNumbers(const std::vector<double>&) const
+{
+    return false;
+}
+
+bool VNAViewer::holdsLimitNumbers(const QString&, const std::vector<double>&) const
+{
+    return false;
+}
+
+bool VNAViewer::holdsDataNumbers(int, const std::vector<double>&) const
+{
+    return false;
+}
+
 void VNAViewer::setDataTurnPhLoad(int, const QVariantList&)
 {
 }

@@ -41,6 +41,11 @@ public:
     virtual void setFrequencyNumbers(std::vector<double> frequency);
     virtual void setLimitNumbers(const QString& name, std::vector<double> values);
     virtual void setDataNumbers(int index, std::vector<double> values);
+    // Whether the viewer already holds exactly these numbers (bit for bit), so that setting
+    // them would change nothing; a viewer that does not keep numbers answers false.
+    virtual bool holdsFrequencyNumbers(const std::vector<double>& frequency) const;
+    virtual bool holdsLimitNumbers(const QString& name, const std::vector<double>& values) const;
+    virtual bool holdsDataNumbers(int index, const std::vector<double>& values) const;
     virtual void setDataTurnPhLoad(int index, const QVariantList& values);
     virtual void setDataTurnPhMeas(int index, const QVariantList& values);
     virtual std::string debugString();

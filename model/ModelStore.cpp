@@ -115,7 +115,6 @@ Numbers ModelStore::spare()
         return Numbers();
     Numbers values = std::move(m_spare.back());
     m_spare.pop_back();
-    values.clear();
     return values;
 }
 

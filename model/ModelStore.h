@@ -59,9 +59,10 @@ public:
     void insert(const QString& name, Numbers values) { insert(name, StoredArray::fromValues(std::move(values))); }
     void clear();
 
-    // An empty vector for a computation to write into, with the storage of an array the
-    // store let go of where there is one: a computation that runs again at the same sweep
-    // size writes into memory already in use instead of fresh pages.
+    // A vector for a computation to write into, with the storage of an array the store let
+    // go of where there is one: a computation that runs again at the same sweep size writes
+    // into memory already in use instead of fresh pages. Its size and numbers are what that
+    // array left: the caller sets both (resizing to the same size fills nothing).
     Numbers spare();
 
     // Every array as the page would have pushed it.

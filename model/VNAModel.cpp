@@ -88,7 +88,7 @@ void VNAModel::UpdateAllVievers()
 {
     Lock lock(mutex, this);
     if (heldBack) {
-        heldBack->push_back([this] { announceChangedViewers(false); });
+        heldBack->changes.push_back([this] { announceChangedViewers(false); });
         return;
     }
     announceChangedViewers(false);
@@ -129,7 +129,7 @@ void VNAModel::notifyViewer(const QString& name)
 {
     Lock lock(mutex, this);
     if (heldBack) {
-        heldBack->push_back([this, name] { notifyViewer(name); });
+        heldBack->changes.push_back([this, name] { notifyViewer(name); });
         return;
     }
     const VNAViewer* viewer = observers.value(name);
@@ -150,15 +150,17 @@ void VNAModel::Update(bool fUpdate)
 
 bool VNAModel::runStep(const std::function<bool()>& computation)
 {
-    std::vector<std::function<void()>> held;
-    std::vector<std::function<void()>>* const outer = heldBack;
+    HeldBack* const outer = heldBack;
+    HeldBack held;
+    if (outer)
+        held.written = outer->written;
     bool result = false;
     try {
         heldBack = &held;
         result = computation();
         heldBack = outer;
         // A viewer may still refuse what it is given (lines that do not fit its axis).
-        for (std::function<void()>& change : held)
+        for (std::function<void()>& change : held.changes)
             change();
     } catch (const VNAMath::Exception& e) {
         heldBack = outer;
@@ -314,7 +316,7 @@ void VNAModel::RegObserver(int type_object, const QString& name_object_js, const
 }
 
 template <typename Change>
-void VNAModel::publish(const QString& name, bool nothingToPublish, bool quiet, Change change)
+void VNAModel::publish(const QString& name, bool nothingToPublish, bool quiet, const QString& written, Change change)
 {
     Lock lock(mutex, this);
     if (nothingToPublish || !observers.contains(name))
@@ -327,58 +329,84 @@ void VNAModel::publish(const QString& name, bool nothingToPublish, bool quiet, C
         if (!quiet && viewer->isUpdated())
             notifyViewer(name);
     };
-    if (heldBack)
-        heldBack->push_back(std::move(apply));
-    else
+    if (heldBack) {
+        if (!written.isEmpty())
+            heldBack->written.insert(written);
+        heldBack->changes.push_back(std::move(apply));
+    } else {
         apply();
+    }
+}
+
+template <typename Holds, typename Store>
+void VNAModel::publishNumbers(const QString& name, const QString& part, const Numbers& values, bool quiet,
+                              Holds holds, Store store)
+{
+    Lock lock(mutex, this);
+    const VNAViewer* viewer = observers.value(name);
+    if (values.empty() || !viewer)
+        return;
+    const QString written = name + QLatin1Char('/') + part;
+    const bool pending = heldBack && (heldBack->written.contains(name) || heldBack->written.contains(written));
+    if (!pending && holds(*viewer)) {
+        // Storing them would change nothing; the announcement of a viewer that is updated
+        // still goes out as it would after a store.
+        publish(name, false, quiet, QString(), [](VNAViewer*) {});
+        return;
+    }
+    // The change owns a copy of the numbers (it may run after the computation's vectors are
+    // gone), made once: a plain capture of the const reference would hold a const vector,
+    // which every later move of the change copies whole.
+    publish(name, false, quiet, written,
+            [values = Numbers(values), store](VNAViewer* target) mutable { store(*target, std::move(values)); });
 }
 
 // Each change owns its values: it may run after the computation's lists are gone.
 void VNAModel::setViewerFrequency(const QString& name, const QVariantList& values, bool quiet)
 {
-    publish(name, values.isEmpty(), quiet, [values](VNAViewer* viewer) { viewer->setFrequency(values); });
+    publish(name, values.isEmpty(), quiet, name, [values](VNAViewer* viewer) { viewer->setFrequency(values); });
 }
 
 void VNAModel::setViewerLimit(const QString& name, const QVariantList& values, const QString& limit, bool quiet)
 {
-    publish(name, values.isEmpty(), quiet,
+    publish(name, values.isEmpty(), quiet, name,
             [values, limit](VNAViewer* viewer) { viewer->setLimit(limit, values); });
 }
 
 void VNAModel::setViewerSeries(const QString& name, const QVariantList& values, int index, bool quiet)
 {
-    publish(name, values.isEmpty(), quiet, [values, index](VNAViewer* viewer) {
+    publish(name, values.isEmpty(), quiet, name, [values, index](VNAViewer* viewer) {
         viewer->Set(QStringLiteral("plot"), QVariantMap{{QString::number(index), values}});
     });
 }
 
 void VNAModel::setViewerFrequencyNumbers(const QString& name, const Numbers& values, bool quiet)
 {
-    if (values.empty())
-        return;
-    publish(name, false, quiet,
-            [values](VNAViewer* viewer) mutable { viewer->setFrequencyNumbers(std::move(values)); });
+    publishNumbers(
+        name, QStringLiteral("frequency"), values, quiet,
+        [&values](const VNAViewer& viewer) { return viewer.holdsFrequencyNumbers(values); },
+        [](VNAViewer& viewer, Numbers numbers) { viewer.setFrequencyNumbers(std::move(numbers)); });
 }
 
 void VNAModel::setViewerLimitNumbers(const QString& name, const Numbers& values, const QString& limit, bool quiet)
 {
-    if (values.empty())
-        return;
-    publish(name, false, quiet,
-            [values, limit](VNAViewer* viewer) mutable { viewer->setLimitNumbers(limit, std::move(values)); });
+    publishNumbers(
+        name, QStringLiteral("limit ") + limit, values, quiet,
+        [&](const VNAViewer& viewer) { return viewer.holdsLimitNumbers(limit, values); },
+        [limit](VNAViewer& viewer, Numbers numbers) { viewer.setLimitNumbers(limit, std::move(numbers)); });
 }
 
 void VNAModel::setViewerSeriesNumbers(const QString& name, const Numbers& values, int index, bool quiet)
 {
-    if (values.empty())
-        return;
-    publish(name, false, quiet,
-            [values, index](VNAViewer* viewer) mutable { viewer->setDataNumbers(index, std::move(values)); });
+    publishNumbers(
+        name, QStringLiteral("series %1").arg(index), values, quiet,
+        [&](const VNAViewer& viewer) { return viewer.holdsDataNumbers(index, values); },
+        [index](VNAViewer& viewer, Numbers numbers) { viewer.setDataNumbers(index, std::move(numbers)); });
 }
 
 void VNAModel::setViewerMap(const QString& name, const QString& key, const QVariantMap& map, bool quiet)
 {
-    publish(name, map.isEmpty(), quiet, [key, map](VNAViewer* viewer) { viewer->Set(key, map); });
+    publish(name, map.isEmpty(), quiet, name, [key, map](VNAViewer* viewer) { viewer->Set(key, map); });
 }
 
 // ---- Computations of the test types ---------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -122,8 +123,15 @@ signals:
 private:
     // One publishing operation: change the viewer under name, then announce it unless quiet.
     // During a computation the change (which owns its values) waits for the computation's end.
+    // `written` names what the change writes ("name", or "name/part" for one series or line).
     template <typename Change>
-    void publish(const QString& name, bool nothingToPublish, bool quiet, Change change);
+    void publish(const QString& name, bool nothingToPublish, bool quiet, const QString& written, Change change);
+    // Publishes numbers through store(viewer, numbers) unless holds(viewer) finds them in the
+    // viewer already and nothing held back writes that part: then the change is only the
+    // announcement, and the numbers are not copied.
+    template <typename Holds, typename Store>
+    void publishNumbers(const QString& name, const QString& part, const Numbers& values, bool quiet, Holds holds,
+                        Store store);
     void runComputations();
     // Runs one computation with its publishing held back; true when it ended without an
     // exception, after which what it published reaches the viewers in its order. A failed
@@ -155,7 +163,12 @@ private:
     bool autoUpdate = true;
     Computation testComputation;
     // The publishing of the running computation, held back until it ends; null outside one.
-    std::vector<std::function<void()>>* heldBack = nullptr;
+    struct HeldBack
+    {
+        std::vector<std::function<void()>> changes;
+        QSet<QString> written;
+    };
+    HeldBack* heldBack = nullptr;
 };
 
 #endif // VNAMODEL_H

@@ -5,6 +5,7 @@
 #include "VNAModel.h"
 
 #include "BandTable.h"
+#include "PointRanges.h"
 #include "PortNames.h"
 #include "VNAMath.h"
 #include "VerdictRow.h"
@@ -230,6 +231,10 @@ void VNAModel::calcReflectionAccuracy()
                       &data.values(QStringLiteral("eER") + d)});
     }
 
+    // The worst-point score of every point of a port (the sum of its residual terms'
+    // linear magnitudes), computed at the port's first band for all bands.
+    std::vector<Numbers> scores(static_cast<size_t>(ports));
+
     for (int i = 0; i < bands.size(); ++i) {
         const Band& band = bands.at(i);
         double cD = band.ed;
@@ -246,9 +251,15 @@ void VNAModel::calcReflectionAccuracy()
                 if (size < frequency.size())
                     throw VNAMath::Exception(QStringLiteral("calcReflectionAccuracy: Error length frequency or data."));
             }
-            const int w = worstPoint(frequency, bandEdges, i, [&](int j) {
-                return fromDb(eD[size_t(j)]) + fromDb(eS[size_t(j)]) + std::abs(fromDb(eR[size_t(j)]));
-            });
+            Numbers& score = scores[size_t(p)];
+            if (score.empty()) {
+                score.resize(frequency.size());
+                PointRanges::forEach(frequency.size(), [&](size_t begin, size_t end) {
+                    for (size_t j = begin; j < end; ++j)
+                        score[j] = fromDb(eD[j]) + fromDb(eS[j]) + std::abs(fromDb(eR[j]));
+                });
+            }
+            const int w = worstPoint(frequency, bandEdges, i, [&score](int j) { return score[size_t(j)]; });
             if (w < 0)
                 continue;
             cD = fromDb(limitD[size_t(w)]);

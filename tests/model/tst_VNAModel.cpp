@@ -221,6 +221,68 @@ private slots:
         QCOMPARE(recorder.take(), QStringList());
     }
 
+    // A computation's publishing waits for its end, and numbers the plot already holds are
+    // not copied again: a later write of the same series or line must still win over an
+    // earlier one of the same computation.
+    void numbersPublishedTwiceInOneComputation_data()
+    {
+        QTest::addColumn<Step>("publish");
+        QTest::addColumn<QVariantList>("series");
+        QTest::addColumn<QVariantList>("limit");
+        const Numbers a{5, 6}, b{7, 8}, limitA{9, 9}, limitB{3, 3};
+        QTest::newRow("series changed, then back")
+            << Step([=](VNAModel& m) {
+                   m.setViewerSeriesNumbers("p", b, 0);
+                   m.setViewerSeriesNumbers("p", a, 0);
+               })
+            << list({5, 6}) << list({9, 9});
+        QTest::newRow("series unchanged, then changed")
+            << Step([=](VNAModel& m) {
+                   m.setViewerSeriesNumbers("p", a, 0);
+                   m.setViewerSeriesNumbers("p", b, 0);
+               })
+            << list({7, 8}) << list({9, 9});
+        QTest::newRow("series changed as a list, then back as numbers")
+            << Step([=](VNAModel& m) {
+                   m.setViewerSeries("p", list({7, 8}), 0);
+                   m.setViewerSeriesNumbers("p", a, 0);
+               })
+            << list({5, 6}) << list({9, 9});
+        QTest::newRow("limit changed, then back")
+            << Step([=](VNAModel& m) {
+                   m.setViewerLimitNumbers("p", limitB, "hi");
+                   m.setViewerLimitNumbers("p", limitA, "hi");
+               })
+            << list({5, 6}) << list({9, 9});
+        QTest::newRow("another series changed, this one unchanged")
+            << Step([=](VNAModel& m) {
+                   m.setViewerSeriesNumbers("p", b, 1);
+                   m.setViewerSeriesNumbers("p", a, 0);
+                   m.setViewerLimitNumbers("p", limitB, "hi");
+               })
+            << list({5, 6}) << list({3, 3});
+    }
+
+    void numbersPublishedTwiceInOneComputation()
+    {
+        QFETCH(Step, publish);
+        QFETCH(QVariantList, series);
+        QFETCH(QVariantList, limit);
+        VNAModel model(QStringLiteral("M5065"));
+        model.RegObserver(VNAModel::PLOT, "plots.a", "p");
+        model.setViewerFrequencyNumbers("p", {1, 2});
+        model.setViewerSeriesNumbers("p", {5, 6}, 0);
+        model.setViewerLimitNumbers("p", {9, 9}, "hi");
+        model.GetNewData("p");
+        model.setTestComputation([publish](VNAModel& m, const QHash<QString, QVariantList>&) { publish(m); });
+        Recorder recorder(model);
+        model.SetData("x", list({1}));
+        QCOMPARE(recorder.take().last(), QStringLiteral("finish"));
+        const QVariantMap plot = model.GetNewData("p");
+        QCOMPARE(plot.value("data").toMap().value("0").toList(), series);
+        QCOMPARE(plot.value("limits").toMap().value("0").toList(), limit);
+    }
+
     void setMarker_data()
     {
         QTest::addColumn<QString>("plot");
