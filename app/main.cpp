@@ -2,6 +2,7 @@
 #include "LaunchOptions.h"
 #include "Launcher.h"
 #include "NumericLocale.h"
+#include "ProcessHeap.h"
 #include "ResourceLanguage.h"
 #include "RussianTranslators.h"
 #include "Settings.h"
@@ -24,6 +25,8 @@ const char* const kFileVersion = "2.2.391.2179";
 
 int main(int argc, char* argv[])
 {
+    // Before anything is allocated: the model's updates reuse the memory they free.
+    Os::keepFreedHeap();
     QApplication app(argc, argv);
     // The environment's locale must not change how numbers are written and read.
     Os::resetNumericLocale();

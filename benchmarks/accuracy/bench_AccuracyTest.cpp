@@ -1,4 +1,5 @@
 #include "AccuracyTest.h"
+#include "BenchMain.h"
 #include "Transmission.h"
 #include "VNAMath.h"
 
@@ -104,5 +105,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(bench_AccuracyTest)
+TESSARA_BENCH_MAIN(QCoreApplication, bench_AccuracyTest)
 #include "bench_AccuracyTest.moc"

@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include "Transmission.h"
 #include "VNAJsObjectList.h"
 #include "VNAThreadAccuracyTest.h"
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(bench_VNAThreadAccuracyTestPage)
+TESSARA_BENCH_MAIN(QApplication, bench_VNAThreadAccuracyTestPage)
 #include "bench_VNAThreadAccuracyTestPage.moc"

@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include "MeasurementAccuracyAcm.h"
 #include "VNAThreadMeasurementAccuracyAcm.h"
 
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(bench_MeasurementAccuracyAcm)
+TESSARA_BENCH_MAIN(QCoreApplication, bench_MeasurementAccuracyAcm)
 #include "bench_MeasurementAccuracyAcm.moc"

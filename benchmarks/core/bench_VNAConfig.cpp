@@ -1,5 +1,6 @@
 // Costs of saving a report and of element lookups, on synthetic reports of
 // many test items with 2,000-point traces.
+#include "BenchMain.h"
 #include "Helpers.h"
 #include "SaveXmlWorker.h"
 #include "VNAConfig.h"
@@ -230,5 +231,5 @@ void bench_VNAConfig::getXmlElement()
     QCOMPARE(found, paths.size());
 }
 
-QTEST_GUILESS_MAIN(bench_VNAConfig)
+TESSARA_BENCH_MAIN(QCoreApplication, bench_VNAConfig)
 #include "bench_VNAConfig.moc"

@@ -1,6 +1,7 @@
 // What a test page pays for the page bridge to its computation: pushing a long measured
 // array into MODEL, and fetching a plot of four series. Goals: SetData of 2·16,001 numbers
 // under 15 ms a call, GetNewData of four series at 1,601 points under 10 ms.
+#include "BenchMain.h"
 #include "VNAThreadModel.h"
 
 #include <QFile>
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(bench_PageBridge)
+TESSARA_BENCH_MAIN(QApplication, bench_PageBridge)
 #include "bench_PageBridge.moc"

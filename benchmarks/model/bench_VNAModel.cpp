@@ -1,4 +1,5 @@
 #include "BenchLists.h"
+#include "BenchMain.h"
 #include "VNAMath.h"
 #include "VNAThreadModel.h"
 
@@ -56,5 +57,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(bench_VNAModel)
+TESSARA_BENCH_MAIN(QCoreApplication, bench_VNAModel)
 #include "bench_VNAModel.moc"

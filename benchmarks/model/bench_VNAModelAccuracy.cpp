@@ -1,5 +1,6 @@
 #include "AccuracyInputs.h"
 #include "BenchLists.h"
+#include "BenchMain.h"
 #include "VNAModel.h"
 
 #include <QtTest>
@@ -81,5 +82,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(bench_VNAModelAccuracy)
+TESSARA_BENCH_MAIN(QCoreApplication, bench_VNAModelAccuracy)
 #include "bench_VNAModelAccuracy.moc"

@@ -1,4 +1,5 @@
 #include "BenchLists.h"
+#include "BenchMain.h"
 #include "VNAModel.h"
 
 #include <QtTest>
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(bench_VNAModelResidual)
+TESSARA_BENCH_MAIN(QCoreApplication, bench_VNAModelResidual)
 #include "bench_VNAModelResidual.moc"

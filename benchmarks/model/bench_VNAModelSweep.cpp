@@ -3,6 +3,7 @@
 // accuracy) and of type 5 (without the uncorrected terms), and the live page's forced wait
 // at 100,001 points. benchmarks/compare.sh runs these beside the numpy peer.
 #include "AccuracyInputs.h"
+#include "BenchMain.h"
 #include "VNAModel.h"
 #include "VNAThreadModel.h"
 
@@ -52,5 +53,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(bench_VNAModelSweep)
+TESSARA_BENCH_MAIN(QApplication, bench_VNAModelSweep)
 #include "bench_VNAModelSweep.moc"

@@ -1,4 +1,5 @@
 #include "BenchLists.h"
+#include "BenchMain.h"
 #include "VNAModel.h"
 
 #include <QtTest>
@@ -70,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(bench_VNAModelUncorrected)
+TESSARA_BENCH_MAIN(QCoreApplication, bench_VNAModelUncorrected)
 #include "bench_VNAModelUncorrected.moc"

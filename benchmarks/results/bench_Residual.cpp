@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include "Residual.h"
 #include "VNAPlot.h"
 #include "VNATableResultV2.h"
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(bench_Residual)
+TESSARA_BENCH_MAIN(QCoreApplication, bench_Residual)
 #include "bench_Residual.moc"

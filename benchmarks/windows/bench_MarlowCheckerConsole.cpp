@@ -3,6 +3,7 @@
 // operator's run) and shown in debug mode with the "ALL" pane in front.
 
 #include "About.h"
+#include "BenchMain.h"
 #include "MarlowChecker.h"
 #include "TessaraCore.h"
 
@@ -75,5 +76,5 @@ void bench_MarlowCheckerConsole::hundredThousandMessages()
     }
 }
 
-QTEST_MAIN(bench_MarlowCheckerConsole)
+TESSARA_BENCH_MAIN(QApplication, bench_MarlowCheckerConsole)
 #include "bench_MarlowCheckerConsole.moc"
