@@ -11,6 +11,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -52,12 +53,14 @@ void runNextRange()
     range.ended->release();
 }
 
-} // namespace
-
-void PointRanges::forEach(std::size_t count, const std::function<void(std::size_t, std::size_t)>& work)
+std::size_t threadCount()
 {
-    const std::size_t threads = std::size_t(std::max(1, QThread::idealThreadCount()));
-    const std::size_t ranges = std::min(threads, count / kMinimumRange);
+    return std::size_t(std::max(1, QThread::idealThreadCount()));
+}
+
+// Splits count into `ranges` ranges run at the same time, the first on the caller's thread.
+void runRanges(std::size_t count, std::size_t ranges, const std::function<void(std::size_t, std::size_t)>& work)
+{
     if (ranges <= 1) {
         work(0, count);
         return;
@@ -88,4 +91,29 @@ void PointRanges::forEach(std::size_t count, const std::function<void(std::size_
     handOverAcquire(&rangesEnded);
     if (error)
         std::rethrow_exception(error);
+}
+
+} // namespace
+
+void PointRanges::forEach(std::size_t count, const std::function<void(std::size_t, std::size_t)>& work)
+{
+    runRanges(count, std::min(threadCount(), count / kMinimumRange), work);
+}
+
+void PointRanges::forEachItem(std::size_t count, const std::function<void(std::size_t)>& work)
+{
+    std::vector<std::exception_ptr> errors(count);
+    runRanges(count, std::min(threadCount(), count), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t item = begin; item < end; ++item) {
+            try {
+                work(item);
+            } catch (...) {
+                errors[item] = std::current_exception();
+            }
+        }
+    });
+    for (const std::exception_ptr& error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
 }

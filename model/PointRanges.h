@@ -15,4 +15,9 @@ public:
     static constexpr std::size_t kMinimumRange = 16384;
 
     static void forEach(std::size_t count, const std::function<void(std::size_t begin, std::size_t end)>& work);
+
+    // Runs work(item) for each of a few items of heavy work (the ports of a verdict), up to
+    // one thread per item. Every item runs to its end; then the exception of the lowest
+    // item that failed reaches the caller, as one loop over the items would give it.
+    static void forEachItem(std::size_t count, const std::function<void(std::size_t item)>& work);
 };

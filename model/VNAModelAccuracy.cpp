@@ -54,21 +54,30 @@ bool inBand(double f, double start, double stop, int b)
     return (f > start || (f == start && b == 0)) && f <= stop;
 }
 
-// The index of the first in-band point with the greatest score; -1 when no point is in
-// the band (or there is no band b).
-template <typename Score>
-int worstPoint(const Numbers& frequency, const NumberRows& bands, int b, Score score)
+// The indices of the points in band b, in frequency order; none when there is no band b.
+// Found once per band and read for every port.
+std::vector<int> bandPoints(const Numbers& frequency, const NumberRows& bands, int b)
 {
+    std::vector<int> points;
     if (b >= int(bands.size()))
-        return -1;
+        return points;
     const Numbers& edges = bands[size_t(b)];
     const double start = edges.size() > 0 ? edges[0] : 0.0;
     const double stop = edges.size() > 1 ? edges[1] : 0.0;
+    for (int j = 0; j < int(frequency.size()); ++j) {
+        if (inBand(frequency[size_t(j)], start, stop, b))
+            points.push_back(j);
+    }
+    return points;
+}
+
+// The index of the first of the points with the greatest score; -1 when there are none.
+template <typename Score>
+int worstPoint(const std::vector<int>& points, Score score)
+{
     int worst = -1;
     double best = 0.0;
-    for (int j = 0; j < int(frequency.size()); ++j) {
-        if (!inBand(frequency[size_t(j)], start, stop, b))
-            continue;
+    for (int j : points) {
         const double s = score(j);
         if (worst < 0 || s > best) {
             worst = j;
@@ -237,6 +246,7 @@ void VNAModel::calcReflectionAccuracy()
 
     for (int i = 0; i < bands.size(); ++i) {
         const Band& band = bands.at(i);
+        const std::vector<int> points = bandPoints(frequency, bandEdges, i);
         double cD = band.ed;
         double cT = band.er;
         double cS = band.es;
@@ -259,7 +269,7 @@ void VNAModel::calcReflectionAccuracy()
                         score[j] = fromDb(eD[j]) + fromDb(eS[j]) + std::abs(fromDb(eR[j]));
                 });
             }
-            const int w = worstPoint(frequency, bandEdges, i, [&score](int j) { return score[size_t(j)]; });
+            const int w = worstPoint(points, [&score](int j) { return score[size_t(j)]; });
             if (w < 0)
                 continue;
             cD = fromDb(limitD[size_t(w)]);
@@ -345,6 +355,7 @@ void VNAModel::calcTransmissionAccuracy()
         };
 
         double t = scalar(*values[0]);
+        const std::vector<int> points = bandPoints(frequency, bandEdges, i);
         for (int p = 0; p < ports; ++p) {
             const Numbers& r = *tracking.at(p);
             double pc = power.firstValue();
@@ -352,7 +363,7 @@ void VNAModel::calcTransmissionAccuracy()
             if (!bandEdges.empty() && !frequency.empty() && !r.empty()) {
                 if (r.size() < frequency.size() || limit.size() < frequency.size())
                     throw VNAMath::Exception(QStringLiteral("calcTransmissionAccuracy: Error length frequency or data."));
-                const int w = worstPoint(frequency, bandEdges, i, [&r](int j) { return std::abs(r[size_t(j)]); });
+                const int w = worstPoint(points, [&r](int j) { return std::abs(r[size_t(j)]); });
                 if (w >= 0) {
                     t = 1.0 - std::pow(10.0, -limit[size_t(w)] / 20.0);
                     pc = power.valueAt(frequency[size_t(w)]);

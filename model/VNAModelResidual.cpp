@@ -4,6 +4,7 @@
 #include "VNAModel.h"
 
 #include "HandOver.h"
+#include "PointRanges.h"
 #include "VNAMath.h"
 #include "VerdictRow.h"
 
@@ -228,18 +229,25 @@ void VNAModel::calcResidualParametersResult()
     // them, and the worst port's row when every port has one. A band without points gives
     // a row with every field null (the verdict of no data).
     const Numbers none;
+    // The ports are judged at the same time; their rows are logged and taken in port order.
     auto judge = [&](int quantity, const QVector<int>& taken, const QVector<const Numbers*>& ports,
                      const Numbers& upper, const Numbers& lower, const QString& key) {
+        std::vector<QVariantMap> judged(size_t(ports.size()));
+        PointRanges::forEachItem(judged.size(), [&](size_t p) {
+            const Numbers& residual = *ports.at(int(p));
+            if (residual.empty())
+                return;
+            judged[p] = quantity >= ReflectionTracking
+                ? VNAMath::ValidHiLowLimit(upper, lower, frequency, residual, taken)
+                : VNAMath::ValidHiLimit(upper, frequency, residual, taken);
+        });
         QList<QVariantMap> maps;
-        for (const Numbers* residual : ports) {
-            if (residual->empty())
+        for (int p = 0; p < ports.size(); ++p) {
+            if (ports.at(p)->empty())
                 continue;
-            const QVariantMap map = quantity >= ReflectionTracking
-                ? VNAMath::ValidHiLowLimit(upper, lower, frequency, *residual, taken)
-                : VNAMath::ValidHiLimit(upper, frequency, *residual, taken);
             if (quantity == Directivity)
-                qDebug().nospace() << "ED_result: " << map;
-            maps.append(map);
+                qDebug().nospace() << "ED_result: " << judged[size_t(p)];
+            maps.append(judged[size_t(p)]);
         }
         if (n < 1 || maps.size() != n)
             return;

@@ -4,6 +4,7 @@
 #include "VNAModel.h"
 
 #include "LoadMatchThroughCable.h"
+#include "PointRanges.h"
 #include "PortNames.h"
 #include "VNAMath.h"
 #include "VerdictRow.h"
@@ -183,7 +184,7 @@ void VNAModel::calcUncorrectedParametersResult()
             if (!points.isEmpty())
                 VNAMath::limitsAtPoints(limits, frequency, points, limitAtPoint);
 
-            QList<QVariantMap> rows;
+            std::vector<const Numbers*> traces;
             bool allPorts = true;
             for (int p = 0; p < ports.size(); ++p) {
                 const Numbers& trace = data.values(ports.at(p).trace(q.term));
@@ -195,17 +196,22 @@ void VNAModel::calcUncorrectedParametersResult()
                 if (trace.size() != frequency.size())
                     throw VNAMath::Exception(
                         QStringLiteral("calcUncorrectedParametersResult: Error length frequency or data."));
-
+                traces.push_back(&trace);
+            }
+            if (!allPorts || traces.empty())
+                continue;
+            // The ports are judged at the same time.
+            std::vector<QVariantMap> judged(traces.size());
+            PointRanges::forEachItem(traces.size(), [&](size_t p) {
                 // No measured point in the band: nothing to judge, so no verdict either.
-                rows.append(points.isEmpty() ? QVariantMap{{VerdictRow::kRes, 0.0},
+                judged[p] = points.isEmpty() ? QVariantMap{{VerdictRow::kRes, 0.0},
                                                            {VerdictRow::kFreq, 0.0},
                                                            {VerdictRow::kLow, invalidRange},
                                                            {VerdictRow::kHi, invalidRange},
                                                            {VerdictRow::kVer, QVariant()}}
-                                             : VNAMath::ValidHiLimit(limitAtPoint, frequency, trace, points));
-            }
-            if (!allPorts || rows.isEmpty())
-                continue;
+                                             : VNAMath::ValidHiLimit(limitAtPoint, frequency, *traces[p], points);
+            });
+            const QList<QVariantMap> rows(judged.cbegin(), judged.cend());
 
             QVariantMap worst = VNAMath::worstVerdict(rows);
             if (worst.contains(VerdictRow::kK)) {

@@ -3,10 +3,12 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <complex>
 #include <stdexcept>
+#include <string>
 
 // Long sweeps are split into ranges worked on at the same time: every point is worked on
 // exactly once, failures reach the caller, and the dB arrays equal those of one plain loop.
@@ -18,6 +20,8 @@ private slots:
     void everyPointOnce();
     void failureReachesTheCaller();
     void sameBitsAsOneLoop();
+    void everyItemOnce_data();
+    void everyItemOnce();
 };
 
 void tst_PointRanges::everyPointOnce_data()
@@ -86,6 +90,39 @@ void tst_PointRanges::sameBitsAsOneLoop()
         if (residual[i] != expected)
             QFAIL(qPrintable(QString("point %1: %2 instead of %3").arg(i).arg(residual[i], 0, 'g', 17).arg(expected, 0, 'g', 17)));
     }
+}
+
+void tst_PointRanges::everyItemOnce_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QVector<int>>("failing");
+    QTest::newRow("no items") << 0 << QVector<int>();
+    QTest::newRow("four ports") << 4 << QVector<int>();
+    QTest::newRow("more items than threads") << 40 << QVector<int>();
+    QTest::newRow("two failures, the higher first in the list") << 8 << QVector<int>{6, 2};
+    QTest::newRow("every item fails") << 3 << QVector<int>{0, 1, 2};
+}
+
+// Items run once each, failing ones included, and the caller gets the failure of the lowest
+// item whichever thread failed first.
+void tst_PointRanges::everyItemOnce()
+{
+    QFETCH(int, count);
+    QFETCH(QVector<int>, failing);
+    std::vector<std::atomic<int>> visits(static_cast<size_t>(count));
+    QString caught;
+    try {
+        PointRanges::forEachItem(size_t(count), [&](size_t item) {
+            ++visits[item];
+            if (failing.contains(int(item)))
+                throw std::runtime_error(std::to_string(item));
+        });
+    } catch (const std::runtime_error& e) {
+        caught = QString::fromStdString(e.what());
+    }
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(visits[size_t(i)].load(), 1);
+    QCOMPARE(caught, failing.isEmpty() ? QString() : QString::number(*std::min_element(failing.cbegin(), failing.cend())));
 }
 
 QTEST_GUILESS_MAIN(tst_PointRanges)
