@@ -100,10 +100,10 @@ void PointRanges::forEach(std::size_t count, const std::function<void(std::size_
     runRanges(count, std::min(threadCount(), count / kMinimumRange), work);
 }
 
-void PointRanges::forEachItem(std::size_t count, const std::function<void(std::size_t)>& work)
+void PointRanges::forEachItem(std::size_t count, std::size_t points, const std::function<void(std::size_t)>& work)
 {
     std::vector<std::exception_ptr> errors(count);
-    runRanges(count, std::min(threadCount(), count), [&](std::size_t begin, std::size_t end) {
+    runRanges(count, std::min({threadCount(), count, count * points / kMinimumRange}), [&](std::size_t begin, std::size_t end) {
         for (std::size_t item = begin; item < end; ++item) {
             try {
                 work(item);

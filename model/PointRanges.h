@@ -17,7 +17,9 @@ public:
     static void forEach(std::size_t count, const std::function<void(std::size_t begin, std::size_t end)>& work);
 
     // Runs work(item) for each of a few items of heavy work (the ports of a verdict), up to
-    // one thread per item. Every item runs to its end; then the exception of the lowest
-    // item that failed reaches the caller, as one loop over the items would give it.
-    static void forEachItem(std::size_t count, const std::function<void(std::size_t item)>& work);
+    // one thread per item; items of `points` points each are split no finer than forEach
+    // splits points, so short sweeps run on the caller's thread. Every item runs to its end;
+    // then the exception of the lowest item that failed reaches the caller, as one loop over
+    // the items would give it.
+    static void forEachItem(std::size_t count, std::size_t points, const std::function<void(std::size_t item)>& work);
 };

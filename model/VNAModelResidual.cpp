@@ -233,7 +233,7 @@ void VNAModel::calcResidualParametersResult()
     auto judge = [&](int quantity, const QVector<int>& taken, const QVector<const Numbers*>& ports,
                      const Numbers& upper, const Numbers& lower, const QString& key) {
         std::vector<QVariantMap> judged(size_t(ports.size()));
-        PointRanges::forEachItem(judged.size(), [&](size_t p) {
+        PointRanges::forEachItem(judged.size(), size_t(taken.size()), [&](size_t p) {
             const Numbers& residual = *ports.at(int(p));
             if (residual.empty())
                 return;

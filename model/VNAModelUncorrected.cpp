@@ -202,7 +202,7 @@ void VNAModel::calcUncorrectedParametersResult()
                 continue;
             // The ports are judged at the same time.
             std::vector<QVariantMap> judged(traces.size());
-            PointRanges::forEachItem(traces.size(), [&](size_t p) {
+            PointRanges::forEachItem(traces.size(), size_t(points.size()), [&](size_t p) {
                 // No measured point in the band: nothing to judge, so no verdict either.
                 judged[p] = points.isEmpty() ? QVariantMap{{VerdictRow::kRes, 0.0},
                                                            {VerdictRow::kFreq, 0.0},

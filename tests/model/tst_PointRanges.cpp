@@ -112,7 +112,7 @@ void tst_PointRanges::everyItemOnce()
     std::vector<std::atomic<int>> visits(static_cast<size_t>(count));
     QString caught;
     try {
-        PointRanges::forEachItem(size_t(count), [&](size_t item) {
+        PointRanges::forEachItem(size_t(count), PointRanges::kMinimumRange, [&](size_t item) {
             ++visits[item];
             if (failing.contains(int(item)))
                 throw std::runtime_error(std::to_string(item));
