@@ -172,13 +172,7 @@ inline QString item(int version, const Changes& changes = {}, const Saved& saved
                                   version == 0 ? QStringLiteral("UAS") : QStringLiteral("HLR"));
     text.replace(QLatin1String("version_template='1.0'"),
                  QStringLiteral("version_template='%1.0'").arg(qMax(1, version)));
-    if (!saved.isEmpty()) {
-        QString result;
-        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
-            result += QStringLiteral("<%1>%2</%1>").arg(it.key(), it.value().toHtmlEscaped());
-        text.replace(QLatin1String("</item>"), "<initialization><result>" + result + "</result></initialization></item>");
-    }
-    return text;
+    return withSavedResults(text, saved);
 }
 
 inline QString json(const QJsonValue& value)

@@ -265,6 +265,17 @@ inline QString configuredItem(const QString& family, const char* config, const Q
         .arg(family.toHtmlEscaped(), idd.toHtmlEscaped(), document.toString(-1));
 }
 
+// `item` with saved step data ("initialization/result/<name>" -> text) added, when there is any.
+inline QString withSavedResults(QString item, const QMap<QString, QString>& saved)
+{
+    if (saved.isEmpty())
+        return item;
+    QString result;
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+        result += QStringLiteral("<%1>%2</%1>").arg(it.key(), it.value().toHtmlEscaped());
+    return item.replace(QLatin1String("</item>"), "<initialization><result>" + result + "</result></initialization></item>");
+}
+
 // The main window as pages see it (CORE): the page numbers pages asked to go to.
 class PageCore : public QObject
 {

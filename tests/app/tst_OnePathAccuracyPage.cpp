@@ -106,13 +106,7 @@ using Changes = QMap<QString, QString>;
 QString item(const Changes& changes = {}, const QMap<QString, QString>& saved = {})
 {
     QString text = configuredItem(QStringLiteral("Accuracy Measurement 210 KX"), kConfig, changes, QStringLiteral("KX"));
-    if (!saved.isEmpty()) {
-        QString result;
-        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
-            result += QStringLiteral("<%1>%2</%1>").arg(it.key(), it.value().toHtmlEscaped());
-        text.replace(QLatin1String("</item>"), "<initialization><result>" + result + "</result></initialization></item>");
-    }
-    return text;
+    return withSavedResults(text, saved);
 }
 
 QString json(const QJsonValue& value)
