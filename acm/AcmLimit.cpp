@@ -261,17 +261,34 @@ QPair<double, bool> AcmLimit::checkLimits(SeriesMap series) const
     return qMakePair(value, pass);
 }
 
-bool AcmLimit::judgesAny(const SeriesMap& series) const
+bool AcmLimit::judgesSeries(const QVector<double>& values) const
 {
     if (limitType != Upper && limitType != UpperLower)
         return false;
-    for (auto s = series.cbegin(); s != series.cend(); ++s) {
-        const QVector<double>& values = s.value();
-        for (int i = 0; i < values.size(); ++i) {
-            const double measure = limitType == UpperLower ? margin(values.at(i), i) : distance(values.at(i), i);
-            if (!std::isnan(measure))
-                return true;
-        }
+    for (int i = 0; i < values.size(); ++i) {
+        const double measure = limitType == UpperLower ? margin(values.at(i), i) : distance(values.at(i), i);
+        if (!std::isnan(measure))
+            return true;
     }
     return false;
+}
+
+bool AcmLimit::judgesAny(const SeriesMap& series) const
+{
+    for (auto s = series.cbegin(); s != series.cend(); ++s) {
+        if (judgesSeries(s.value()))
+            return true;
+    }
+    return false;
+}
+
+bool AcmLimit::judgesEvery(const SeriesMap& series) const
+{
+    if (series.isEmpty())
+        return false;
+    for (auto s = series.cbegin(); s != series.cend(); ++s) {
+        if (!judgesSeries(s.value()))
+            return false;
+    }
+    return true;
 }

@@ -67,6 +67,9 @@ public:
     // True when at least one finite value of the series meets a finite limit: the verdict
     // of checkLimits rests on data.
     bool judgesAny(const SeriesMap& series) const;
+    // True when there is at least one series and each of them holds a finite value that
+    // meets a finite limit: every curve was checked somewhere inside the bands.
+    bool judgesEvery(const SeriesMap& series) const;
 
     int limitType = Upper;
     QVector<double> upperByBand;
@@ -83,6 +86,7 @@ private:
     double margin(double v, int i) const;
     double upperAtPoint(int i) const;
     double lowerAtPoint(int i) const;
+    bool judgesSeries(const QVector<double>& values) const;
 };
 
 #endif // ACMLIMIT_H

@@ -352,7 +352,7 @@ void MeasurementAccuracyAcm::calcGrades(const QVariant& grades)
         judged.append(map.value(QStringLiteral("judged")).toBool());
     }
     gradeTable->setResults(verdicts);
-    // A grade no curve could be judged against shows as not judged, never as passed.
+    // A grade some of whose curves were not judged shows as not judged, never as passed.
     gradeTable->setJudged(judged);
 }
 

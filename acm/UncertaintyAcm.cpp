@@ -84,15 +84,20 @@ QVariantList UncertaintyAcm::checkGrades(const GradeLimits& grades)
         return result;
     }
 
+    // A grade covers every port's curve of all four quantities. It is judged once each of
+    // them holds a value inside the grade's bands; until then a pass would rest on curves
+    // never checked, so the grade stays open. A failure found on the data is a verdict of its
+    // own and is shown, whatever is still missing.
     QVector<QVector<QPair<double, bool>>> checks;
-    QVector<bool> judged(gradeCount, false);
+    QVector<bool> covered(gradeCount, true);
     for (int q = 0; q < 4; ++q) {
         const BaseAcmPlotData* plotData = plot(QLatin1String(kGraded[q]));
         checks.append(plotData->checkLimits(grades.at(q)));
+        const bool everyPort = plotData->allPortsHaveData();
         for (int g = 0; g < gradeCount; ++g) {
             const QSharedPointer<AcmLimit>& limit = grades.at(q).at(g);
-            if (limit && limit->judgesAny(plotData->curves()))
-                judged[g] = true;
+            if (!everyPort || !limit || !limit->judgesEvery(plotData->curves()))
+                covered[g] = false;
         }
     }
 
@@ -103,9 +108,9 @@ QVariantList UncertaintyAcm::checkGrades(const GradeLimits& grades)
             grade.insert(QLatin1String(kGradeKeys[q]), checks.at(q).at(g).first);
             pass = pass && checks.at(q).at(g).second;
         }
-        // A grade no curve could be judged against rests on no data: not passed.
-        grade.insert(QStringLiteral("result"), pass && judged.at(g));
-        grade.insert(QStringLiteral("judged"), judged.at(g));
+        const bool judged = covered.at(g) || !pass;
+        grade.insert(QStringLiteral("result"), pass && judged);
+        grade.insert(QStringLiteral("judged"), judged);
         result.append(grade);
     }
     return result;

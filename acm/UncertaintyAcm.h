@@ -26,8 +26,9 @@ public:
     void calculate(int port, const AcmTermMap& data);
     // One map per grade: the worst value of each of the four dB curves against the grade's
     // limit ("directivity", "source", "reflection", "transmission"), "result" (all four
-    // pass) and "judged" (false while no curve has a value the grade could judge; then
-    // "result" is false too). Malformed limits give a warning and an empty list.
+    // pass) and "judged": true once every port's curve of every quantity holds a value
+    // inside the grade's bands, or once a value fails; while false, "result" is false too.
+    // Malformed limits give a warning and an empty list.
     QVariantList checkGrades(const GradeLimits& grades);
 };
 

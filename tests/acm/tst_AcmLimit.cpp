@@ -274,23 +274,31 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<bool>("pass");
         QTest::addColumn<bool>("judged");
+        QTest::addColumn<bool>("everyCurveJudged");
 
-        QTest::newRow("lower only") << list({1, 3, -40}) << 1 << Series{{0, vec({-30, -30})}} << 0.0 << true << false;
+        QTest::newRow("lower only") << list({1, 3, -40}) << 1 << Series{{0, vec({-30, -30})}} << 0.0 << true << false
+                                    << false;
         QTest::newRow("another type") << list({1, 3, -40}) << 7 << Series{{0, vec({-30, -30})}} << 0.0 << true
-                                      << false;
-        QTest::newRow("no series") << list({1, 3, -40}) << 0 << Series() << 0.0 << true << false;
+                                      << false << false;
+        QTest::newRow("no series") << list({1, 3, -40}) << 0 << Series() << 0.0 << true << false << false;
         QTest::newRow("outside nearer than the seed: value stays")
-            << list({1, 3, -40}) << 0 << Series{{0, vec({-45, -38})}} << -45.0 << false << true;
+            << list({1, 3, -40}) << 0 << Series{{0, vec({-45, -38})}} << -45.0 << false << true << true;
         QTest::newRow("all inside: closest below") << list({1, 3, -40}) << 0
                                                    << Series{{0, vec({-45, -41})}, {1, vec({-43, -44})}} << -41.0
-                                                   << true << true;
+                                                   << true << true << true;
         QTest::newRow("two-sided: largest margin") << list({1, 3, -0.5, 0.5}) << 2
-                                                   << Series{{0, vec({0.2, -0.45, 0.6})}} << 0.6 << false << true;
+                                                   << Series{{0, vec({0.2, -0.45, 0.6})}} << 0.6 << false << true
+                                                   << true;
         QTest::newRow("two-sided: below a positive lower limit fails")
-            << list({1, 3, 0.1, 0.5}) << 2 << Series{{0, vec({0.3, 0.05})}} << 0.05 << false << true;
+            << list({1, 3, 0.1, 0.5}) << 2 << Series{{0, vec({0.3, 0.05})}} << 0.05 << false << true << true;
         QTest::newRow("curve longer than the grid: extra points have no limit")
-            << list({1, 3, -40}) << 0 << Series{{0, vec({-45, -44, -43, 10, 20})}} << -43.0 << true << true;
-        QTest::newRow("NaN curve") << list({1, 3, -40}) << 0 << Series{{0, vec({NaN, NaN})}} << NaN << true << false;
+            << list({1, 3, -40}) << 0 << Series{{0, vec({-45, -44, -43, 10, 20})}} << -43.0 << true << true
+            << true;
+        QTest::newRow("one of two curves without values")
+            << list({1, 3, -40}) << 0 << Series{{0, vec({-45, -41})}, {1, vec({NaN, NaN})}} << -41.0 << true << true
+            << false;
+        QTest::newRow("NaN curve") << list({1, 3, -40}) << 0 << Series{{0, vec({NaN, NaN})}} << NaN << true << false
+                                   << false;
     }
 
     void checkLimitsOverWholeCurves()
@@ -301,12 +309,14 @@ private slots:
         QFETCH(double, value);
         QFETCH(bool, pass);
         QFETCH(bool, judged);
+        QFETCH(bool, everyCurveJudged);
 
         const AcmLimit l(limit, vec({1, 2, 3}), type);
         const QPair<double, bool> result = l.checkLimits(series);
         QVERIFY2(same(result.first, value, 0), qPrintable(QString::number(result.first)));
         QCOMPARE(result.second, pass);
         QCOMPARE(l.judgesAny(series), judged);
+        QCOMPARE(l.judgesEvery(series), everyCurveJudged);
     }
 };
 

@@ -135,6 +135,65 @@ private slots:
         }
     }
 
+    // A grade rests on every curve it covers: each port's curve of each of the four
+    // quantities needs a judged value inside the grade's bands before the grade may pass.
+    void gradesOnPartialCurves_data()
+    {
+        QTest::addColumn<int>("countPorts");
+        QTest::addColumn<QString>("blankTerm");
+        QTest::addColumn<int>("blankDirection"); // -1: both
+        QTest::addColumn<QVector<int>>("blankPoints");
+        QTest::addColumn<QVector<double>>("transmissionBand");
+        QTest::addColumn<bool>("failDirectivity");
+        QTest::addColumn<bool>("judged");
+        QTest::addColumn<bool>("result");
+
+        const QVector<int> all{0, 1, 2};
+        const QVector<double> whole{1, 3};
+        QTest::newRow("every curve judged") << 2 << "" << -1 << QVector<int>() << whole << false << true << true;
+        QTest::newRow("transmission never measured") << 2 << "ET" << -1 << all << whole << false << false << false;
+        QTest::newRow("one port's transmission without values")
+            << 2 << "ET" << 1 << all << whole << false << false << false;
+        QTest::newRow("transmission measured only outside its bands")
+            << 2 << "ET" << -1 << QVector<int>{2} << QVector<double>{2.5, 3.5} << false << false << false;
+        QTest::newRow("second port pair not calibrated yet")
+            << 4 << "" << -1 << QVector<int>() << whole << false << false << false;
+        QTest::newRow("a failure found beside a curve without values")
+            << 2 << "ET" << -1 << all << whole << true << true << false;
+    }
+
+    void gradesOnPartialCurves()
+    {
+        QFETCH(int, countPorts);
+        QFETCH(QString, blankTerm);
+        QFETCH(int, blankDirection);
+        QFETCH(QVector<int>, blankPoints);
+        QFETCH(QVector<double>, transmissionBand);
+        QFETCH(bool, failDirectivity);
+        QFETCH(bool, judged);
+        QFETCH(bool, result);
+
+        Fixture f({1, 2, 3}, countPorts);
+        AcmTermMap data;
+        data["ED"][0] = data["ED"][1] = {-45, failDirectivity ? -30.0 : -45.0, -45};
+        data["ES"][0] = data["ES"][1] = {-38, -38, -38};
+        data["ER"][0] = data["ER"][1] = {0.05, 0.05, 0.05};
+        data["ET"][0] = data["ET"][1] = {0.1, 0.1, 0.1};
+        for (int d : {0, 1}) {
+            if (!blankTerm.isEmpty() && (blankDirection < 0 || blankDirection == d))
+                for (int i : blankPoints)
+                    data[blankTerm][d][i] = NaN;
+        }
+        f.module->calculate(0, data);
+
+        GradeLimits limits = gradeLimits(f.data->frequency, {-40}, {-35}, {0.2}, {0.3});
+        limits[3][0] = QSharedPointer<AcmLimit>::create(
+            list({transmissionBand.at(0), transmissionBand.at(1), -0.3, 0.3}), f.data->frequency, 2);
+        const QVariantMap grade = f.module->checkGrades(limits).value(0).toMap();
+        QCOMPARE(grade.value("judged").toBool(), judged);
+        QCOMPARE(grade.value("result").toBool(), result);
+    }
+
     void malformedGradeLimits_data()
     {
         QTest::addColumn<int>("rows");
