@@ -113,9 +113,18 @@ void AccuracyTest::build(int set_device, int set_device_type, bool set_f_adapter
 
     low_reflection = std::make_unique<LowReflection>(info);
 
+    // On a four-port analyzer the shorts may be measured on either port pair or on both, and
+    // every measured pair is judged. One- and two-port analyzers keep the blocks on traces 0
+    // and 1, as their reports always had.
+    const bool morePairs = info.count_ports > 2;
     high_reflections.clear();
     for (int k = 0; k < count_short; ++k) {
-        high_reflections.push_back(std::make_unique<HighReflection>());
+        if (morePairs) {
+            high_reflections.push_back(std::make_unique<HighReflection>(info, QVector<int>{0, 1, 2, 3}));
+            high_reflections.back()->setJudgedPairsFollowMeasurements(true);
+        } else {
+            high_reflections.push_back(std::make_unique<HighReflection>());
+        }
         high_reflections.back()->setFormat(high_reflection_format);
         high_reflections.back()->setShortIndex(k);
         high_reflections.back()->updateBaseInfo(info);

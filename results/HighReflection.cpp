@@ -83,9 +83,41 @@ void HighReflection::setLoadShort(const ShortReference& r)
     }
 }
 
+void HighReflection::setJudgedPairsFollowMeasurements(bool on)
+{
+    if (on && !followMeasuredPairs)
+        builtTraces = phData->traces;
+    followMeasuredPairs = on;
+    if (!on && !builtTraces.isEmpty()) {
+        mgData->traces = builtTraces;
+        phData->traces = builtTraces;
+    }
+    updateJudgedTraces();
+}
+
+void HighReflection::updateJudgedTraces()
+{
+    if (!followMeasuredPairs)
+        return;
+    auto measured = [this](int port) {
+        const ShortMeasurement m = measurements.value(port);
+        return !m.S11mg.isEmpty() || !m.S11ph.isEmpty();
+    };
+    QVector<int> judged;
+    for (int first : {0, 2}) {
+        if (measured(first) || measured(first + 1))
+            judged << first << first + 1;
+    }
+    if (judged.isEmpty())
+        judged = builtTraces;
+    mgData->traces = judged;
+    phData->traces = judged;
+}
+
 void HighReflection::setShort(int port, const ShortMeasurement& m)
 {
     measurements.insert(port, m);
+    updateJudgedTraces();
     if (format != 0) {
         mgData->setData(port, m.S11mg);
     } else {
@@ -135,14 +167,21 @@ void HighReflection::calcPhase()
         QVector<double> u = VNAMath::unwrapPhaseDeg(measured);
         PhaseTurns::alignByTurns(u, turn.first());
         QVector<double> d;
-        if (PhaseTurns::difference("HighReflection::calcPhase()", trace, u, turn, d))
-            phData->setData(trace, d);
+        if (!PhaseTurns::difference("HighReflection::calcPhase()", trace, u, turn, d))
+            continue;
+        // Aligning at the first point is not enough: where the unwrapped measured and reference
+        // phases part by whole turns further along the band (a step of more than half a turn
+        // between two grid points unwraps either way), the phase error would be off by 360
+        // degrees. A phase error is only defined within half a turn, so every point is folded.
+        PhaseTurns::wrapToHalfTurn(d);
+        phData->setData(trace, d);
     }
 }
 
 void HighReflection::removePort(int port)
 {
     measurements[port].clear();
+    updateJudgedTraces();
     mgData->removeTrace(port);
     phData->removeTrace(port);
 }
@@ -153,6 +192,7 @@ void HighReflection::removePortPair(int port)
     const int b = a + 1;
     measurements[a].clear();
     measurements[b].clear();
+    updateJudgedTraces();
     mgData->removeTrace(a);
     mgData->removeTrace(b);
     phData->removePortPair(a);
@@ -163,6 +203,7 @@ void HighReflection::emptyMeasurements()
 {
     for (int port = 0; port < 4; ++port)
         measurements[port].clear();
+    updateJudgedTraces();
 }
 
 void HighReflection::clearAll()

@@ -17,8 +17,9 @@ class PlotDataTwoLimit;
 
 // The result block of one short used as a high-reflection standard: per port the measured
 // reflection magnitude against the short's reference magnitude plus and minus the expected
-// measurement error, and the measured phase's difference to the reference phase against
-// plus and minus the expected phase error, one row per band of `bands` each.
+// measurement error, and the measured phase's difference to the reference phase (folded
+// into [-180, 180] degrees point by point) against plus and minus the expected phase error,
+// one row per band of `bands` each.
 //
 // The errors come from the residual terms, the calibration kit and the short's own
 // characterisation (the `unc_short` entry of `shortIndex`). Points whose linear reference
@@ -61,6 +62,11 @@ public:
     void removePortPair(int port);
     void clearAll();
     void clearData();
+    // With `on`, the traces judged are the port pairs (0, 1) and (2, 3) that hold a
+    // measurement on either port, both ports of such a pair needed for a verdict; while no
+    // port holds one, the traces given at construction. For analyzers with more ports than
+    // one pair, where the operator may measure the shorts on either pair or on both.
+    void setJudgedPairsFollowMeasurements(bool on);
 
     ShortReference reference;
     QMap<int, ShortMeasurement> measurements;
@@ -77,6 +83,10 @@ private:
     void setIndex(int n);
     void setNames(const QString& mg, const QString& ph);
     void emptyMeasurements();
+    void updateJudgedTraces();
+
+    bool followMeasuredPairs = false;
+    QVector<int> builtTraces;
 };
 
 #endif // HIGHREFLECTION_H

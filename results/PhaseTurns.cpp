@@ -43,6 +43,16 @@ void foldByTurns(QVector<double>& d)
     }
 }
 
+void wrapToHalfTurn(QVector<double>& d)
+{
+    for (double& x : d) {
+        if (!std::isfinite(x) || std::abs(x) <= 180.0)
+            continue;
+        const double turns = std::ceil((std::abs(x) - 180.0) / 360.0);
+        x += (x > 0 ? -360.0 : 360.0) * turns;
+    }
+}
+
 bool difference(const char* owner, int trace, const QVector<double>& measured, const QVector<double>& reference,
                 QVector<double>& difference)
 {

@@ -24,6 +24,10 @@ double shiftOnce(QVector<double>& u, double reference);
 // infinite differences stay.
 void foldByTurns(QVector<double>& d);
 
+// Every finite difference more than 180 degrees from zero moves by whole turns into
+// [-180, 180] (exactly 180 stays, as in alignByTurns); NaN and infinite values stay.
+void wrapToHalfTurn(QVector<double>& d);
+
 // measured - reference point by point into `difference`. False, with a warning naming
 // `owner` and the trace, when either is empty or their lengths differ: such a trace is
 // not drawn.

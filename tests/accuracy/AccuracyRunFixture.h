@@ -36,9 +36,10 @@ inline QVariantList smithOf(const QVector<double>& mgDb, const QVector<double>& 
     return VNAMath::ComplexVectorToVariantList(s);
 }
 
-// Runs `step` of the run `g` on `test` (AccuracyTest or its wrapper).
+// Runs `step` of the run `g` on `test` (AccuracyTest or its wrapper), set up for an analyzer
+// of `ports` ports (2 or 4); the steps after the set-up measure ports 0 and 1.
 template <typename Test>
-void runStep(Test& test, const QJsonObject& g, Step step)
+void runStep(Test& test, const QJsonObject& g, Step step, int ports = 2)
 {
     const int n = g.value("grid").toArray().size();
     const QVariantList zero = VNAMath::ComplexVectorToVariantList(QVector<std::complex<double>>(n, 0.0));
@@ -54,7 +55,7 @@ void runStep(Test& test, const QJsonObject& g, Step step)
                                    BlockFixtures::flatRows(kit.value("ET")));
         test.setUncertaintiesData("attenuator", BlockFixtures::flatRows(g.value("attenuator_unc")));
         test.setUncertaintiesData("short", BlockFixtures::flatRows(g.value("short_unc")), 0);
-        test.init(2, 2, false, 2, 0, true, true, 1, 0);
+        test.init(ports, ports, false, 2, 0, true, true, 1, 0);
         test.regObserver("table_result", "table_result",
                          { { "string_res", QVariant(g.value("rows").toObject().keys()) } });
         const QVariantList bands = BlockFixtures::flatRows(g.value("bands"));

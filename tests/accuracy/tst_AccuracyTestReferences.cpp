@@ -108,6 +108,8 @@ private slots:
     void badInputChangesNothing_data();
     void badInputChangesNothing();
     void pageRunGivesTheGoldenRows();
+    void fourPortShortsOnEveryMeasuredPair_data();
+    void fourPortShortsOnEveryMeasuredPair();
 };
 
 void tst_AccuracyTestReferences::loadAttenuatorReachesEveryBlock()
@@ -473,6 +475,61 @@ void tst_AccuracyTestReferences::pageRunGivesTheGoldenRows()
     const QString differences = goldenRowDifferences(table, expected);
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
     QCOMPARE(expected.size(), 16);
+}
+
+void tst_AccuracyTestReferences::fourPortShortsOnEveryMeasuredPair_data()
+{
+    QTest::addColumn<int>("pair"); // the first port of the pair measured with the run's short data
+    QTest::addColumn<bool>("idealFirstPair");
+
+    QTest::newRow("ports 1-2") << 0 << false;
+    QTest::newRow("ports 3-4") << 2 << false;
+    QTest::newRow("ports 3-4 beside an ideal pair 1-2") << 2 << true;
+}
+
+// A four-port analyzer judges the short on every port pair measured: the run's short data on
+// either pair give the run's rows, with their worst points on that pair, also beside a pair
+// whose short reads exactly as its reference.
+void tst_AccuracyTestReferences::fourPortShortsOnEveryMeasuredPair()
+{
+    QFETCH(int, pair);
+    QFETCH(bool, idealFirstPair);
+
+    const QJsonObject g = AccuracyRun::golden();
+    QVERIFY2(!g.isEmpty(), "accuracy_run_numpy.json not read");
+    QJsonObject expected;
+    const QJsonObject rows = g.value("rows").toObject();
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (!it.key().startsWith("high_reflection_shotr_0_"))
+            continue;
+        QJsonObject row = it.value().toObject();
+        row["port"] = row.value("port").toInt() + pair;
+        expected.insert(it.key(), row);
+    }
+    QCOMPARE(expected.size(), 4);
+
+    AccuracyTest test;
+    AccuracyRun::runStep(test, g, AccuracyRun::SetUp, 4);
+    const QJsonObject shortFile = g.value("short_file").toObject();
+    test.setLoadShort(0, jsonList(shortFile.value("frequency")), jsonList(shortFile.value("mg")),
+                      jsonList(shortFile.value("ph")));
+    if (idealFirstPair) {
+        const ShortReference& r = test.high_reflections[0]->reference;
+        const QVariantList smith = AccuracyRun::smithOf(r.mg, r.ph);
+        for (int port : {0, 1})
+            test.setShort(port, 0, smith, smith, VNAMath::VectorToVariantList(r.mg),
+                          VNAMath::VectorToVariantList(r.ph));
+    }
+    for (int port = 0; port < 2; ++port) {
+        const QJsonObject m = g.value("shorts").toObject().value(QString::number(port)).toObject();
+        const QVariantList smith = AccuracyRun::smithOf(json(m.value("mg")), json(m.value("ph")));
+        test.setShort(pair + port, 0, smith, smith, jsonList(m.value("mg")), jsonList(m.value("ph")));
+    }
+    test.update();
+
+    const QVariantMap table = test.GetNewData("table_result").value("data").toMap();
+    const QString differences = goldenRowDifferences(table, expected);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
 
 QTEST_GUILESS_MAIN(tst_AccuracyTestReferences)

@@ -24,6 +24,31 @@ QVariantMap tableRows(HighLowReflectionTest& test)
     return test.GetNewData("table_result").value("data").toMap();
 }
 
+// The page's own set-up of the two-port run of accuracy_run_numpy.json: linear format, the
+// model over the run's grid, residual terms and kit, viewers, the table rows `rows` and the
+// run's bands for both standards, then cleared.
+void setUpLikeThePage(HighLowReflectionTest& test, const QJsonObject& run, const QStringList& rows)
+{
+    const QVariantList grid = jsonList(run.value("grid"));
+    test.setHighReflectionFormatLinear();
+    test.setFrequency(grid);
+    test.setReflectionLowLimit(run.value("low_limit").toDouble());
+    test.setResidualParameters(BlockFixtures::flatRows(run.value("residual")));
+    const QJsonObject kit = run.value("kit").toObject();
+    test.setBaseCalibrationKit(BlockFixtures::flatRows(kit.value("ED")), BlockFixtures::flatRows(kit.value("ES")),
+                               BlockFixtures::flatRows(kit.value("EL")), BlockFixtures::flatRows(kit.value("ER")),
+                               BlockFixtures::flatRows(kit.value("ET")));
+    test.init(0, 2, false, 0, 2, 0, QStringLiteral("[0,1]"));
+    for (const char* name : {"low_refl_short_mg", "low_refl_short_ph", "high_refl_short_mg", "high_refl_short_ph"})
+        test.regObserver(QStringLiteral("plots.") + QLatin1String(name), QLatin1String(name));
+    test.regObserver("table_result", "table_result", {{"string_res", QVariant(rows)}});
+    test.regObserver("verdict", "table_result");
+    const QVariantList bands = BlockFixtures::flatRows(run.value("bands"));
+    test.setLimit("high_reflection", 0, bands, QVariantList());
+    test.setLimit("high_reflection", 1, bands, QVariantList());
+    test.clear();
+}
+
 } // namespace
 
 class tst_HighLowReflectionTest : public QObject
@@ -38,6 +63,7 @@ private slots:
     void loadShortOnTheGrid();
     void shortWithoutSmithLists();
     void pageRunGivesTheGoldenRowsAndClearsThem();
+    void lowStandardPhaseAcrossHalfATurn();
     void slotsWithoutBlocksChangeNothing_data();
     void slotsWithoutBlocksChangeNothing();
     void oddSmithListIsRefused();
@@ -176,23 +202,7 @@ void tst_HighLowReflectionTest::pageRunGivesTheGoldenRowsAndClearsThem()
     const QJsonObject expected = page.value("rows").toObject();
 
     HighLowReflectionTest test;
-    test.setHighReflectionFormatLinear();
-    test.setFrequency(grid);
-    test.setReflectionLowLimit(run.value("low_limit").toDouble());
-    test.setResidualParameters(BlockFixtures::flatRows(run.value("residual")));
-    const QJsonObject kit = run.value("kit").toObject();
-    test.setBaseCalibrationKit(BlockFixtures::flatRows(kit.value("ED")), BlockFixtures::flatRows(kit.value("ES")),
-                               BlockFixtures::flatRows(kit.value("EL")), BlockFixtures::flatRows(kit.value("ER")),
-                               BlockFixtures::flatRows(kit.value("ET")));
-    test.init(0, 2, false, 0, 2, 0, QStringLiteral("[0,1]"));
-    for (const char* name : {"low_refl_short_mg", "low_refl_short_ph", "high_refl_short_mg", "high_refl_short_ph"})
-        test.regObserver(QStringLiteral("plots.") + QLatin1String(name), QLatin1String(name));
-    test.regObserver("table_result", "table_result", {{"string_res", QVariant(expected.keys())}});
-    test.regObserver("verdict", "table_result");
-    const QVariantList bands = BlockFixtures::flatRows(run.value("bands"));
-    test.setLimit("high_reflection", 0, bands, QVariantList());
-    test.setLimit("high_reflection", 1, bands, QVariantList());
-    test.clear();
+    setUpLikeThePage(test, run, expected.keys());
 
     const QJsonArray files = page.value("files").toArray();
     const QJsonArray unc = page.value("short_unc").toArray();
@@ -226,6 +236,54 @@ void tst_HighLowReflectionTest::pageRunGivesTheGoldenRowsAndClearsThem()
         QCOMPARE(cellState(cleared.value(key).toMap(), "ver"), int(TableResultV2CellState::EMPTY));
     for (int s = 0; s < 2; ++s)
         QVERIFY(test.high_reflections[size_t(s)]->measurements.value(0).S11mg.isEmpty());
+}
+
+// A low-reflection standard whose phase turns by just over half a turn from one grid point to
+// the next crosses +-180 degrees at every point: its file unwraps one way, a measurement a few
+// degrees off it partly the other. The reported phase error is the worst of those few degrees,
+// never whole turns away from it.
+void tst_HighLowReflectionTest::lowStandardPhaseAcrossHalfATurn()
+{
+    const QJsonObject all = golden("accuracy_run_numpy.json");
+    const QJsonObject run = all.value("accuracy_run").toObject();
+    QVERIFY2(!run.isEmpty(), "accuracy_run_numpy.json not read");
+    const QStringList rows{"low_refl_short_ph_0", "low_refl_short_ph_1"};
+
+    HighLowReflectionTest test;
+    setUpLikeThePage(test, run, rows);
+    const QJsonArray unc = all.value("high_low_page").toObject().value("short_unc").toArray();
+    test.setUncertaintiesData("short", BlockFixtures::flatRows(unc.at(0)), 0);
+    test.updateBaseInfo();
+
+    const QVariantList grid = jsonList(run.value("grid"));
+    QVariantList mg;
+    QVariantList reference;
+    QVariantList measured;
+    QVector<double> error;
+    for (int i = 0; i < grid.size(); ++i) {
+        const double phase = 100.0 - 180.5 * i;
+        error << -8.05 * (i % 7) / 6.0;
+        mg << -0.5;
+        reference << std::remainder(phase, 360.0);
+        measured << std::remainder(phase + error.last(), 360.0);
+    }
+    test.setLoadShort(0, grid, mg, reference);
+    for (int port = 0; port < 2; ++port)
+        test.setShort(port, 0, QVariantList(), QVariantList(), mg, measured);
+    test.update();
+
+    const QVariantMap table = tableRows(test);
+    for (const QString& key : rows) {
+        const QVariantMap row = table.value(key).toMap();
+        QCOMPARE(cellState(row, "res"), int(TableResultV2CellState::VALUE));
+        const double res = cell(row, "res").toDouble();
+        const double worst = error.at(row.value("num_point").toInt());
+        QVERIFY2(std::abs(res - worst) < 1e-9,
+                 qPrintable(QStringLiteral("%1: %2 against %3").arg(key).arg(res).arg(worst)));
+        QCOMPARE(verdictOf(row), QStringLiteral("fail"));
+    }
+    const QVariantMap ph = test.GetNewData("low_refl_short_ph").value("data").toMap();
+    COMPARE_VECTORS(VNAMath::VariantListToVector(ph.value("0").toList()), error, 1e-9);
 }
 
 void tst_HighLowReflectionTest::slotsWithoutBlocksChangeNothing_data()

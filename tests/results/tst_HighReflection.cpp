@@ -237,6 +237,39 @@ private slots:
         COMPARE_VECTORS(d, QVector<double>(f.grid.size(), difference), 1e-9);
     }
 
+    // A reference turning by almost half a turn per point unwraps one way, a measurement a few
+    // degrees off it partly the other: the phase error is still those few degrees at every
+    // point, and each row reports the error at its worst point.
+    void phaseErrorStaysWithinHalfATurn()
+    {
+        Fixture f;
+        QVector<double> error;
+        QVector<double> measured;
+        for (int i = 0; i < f.grid.size(); ++i) {
+            f.phase[i] = 10.0 - 178.0 * i;
+            error << -2.0125 * (i % 5);
+            measured << std::remainder(f.phase[i] + error[i], 360.0);
+        }
+        f.load();
+        ShortMeasurement m = f.measurement();
+        m.S11ph = measured;
+        for (int port = 0; port < 4; ++port)
+            f.block->setShort(port, m);
+
+        COMPARE_VECTORS(f.block->phData->data.value(0), error, 1e-9);
+        int judged = 0;
+        for (int b = 0; b < f.bands.count; ++b) {
+            const QVariantMap row = f.row(kPh, b);
+            if (cellState(row, "res") != int(TableResultV2CellState::VALUE))
+                continue;
+            ++judged;
+            const double res = cell(row, "res").toDouble();
+            const double worst = error.at(row.value("num_point").toInt());
+            QVERIFY2(std::abs(res - worst) < 1e-9, qPrintable(QStringLiteral("%1 against %2").arg(res).arg(worst)));
+        }
+        QVERIFY(judged > 0);
+    }
+
     void removal_data()
     {
         QTest::addColumn<bool>("pair");

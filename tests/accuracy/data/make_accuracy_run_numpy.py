@@ -14,7 +14,8 @@ tst_HighLowReflectionTest.
 - Limit lines, phase deviations and rows as in ../../results/data/make_reflection_blocks_numpy.py,
   whose functions are used here: the transmission per direction, the low reflection at
   port 0 (its phase difference folded by whole turns), the shorts (phase aligned by whole
-  turns); the shorts of the high- and low-reflection page in the linear format.
+  turns, then every point's difference brought into [-180, 180]); the shorts of the high-
+  and low-reflection page in the linear format.
 
 Run from this folder: /usr/bin/python3 make_accuracy_run_numpy.py
 """
@@ -123,6 +124,14 @@ def fold_by_turns(d):
     return out
 
 
+def wrap_half_turn(d):
+    out = d.copy()
+    for i, x in enumerate(out):
+        if np.isfinite(x) and abs(x) > 180:
+            out[i] = x + (-360.0 if x > 0 else 360.0) * math.ceil((abs(x) - 180) / 360)
+    return out
+
+
 def short_rows(prefix, ref, measured, traces, unc, in_db):
     threshold = math.pow(10.0, LOW_LIMIT / 20.0)
     lin = linear(ref["mg"])
@@ -130,7 +139,8 @@ def short_rows(prefix, ref, measured, traces, unc, in_db):
     e_ph = reflection_error(GRID, lin, 0, True, BANDS, RESIDUAL, KIT, [[r[0], r[1], r[3]] for r in unc], threshold)
     lines = lines_array(magnitude_lines(lin, ref["mg"], e_mg, in_db))
     shown = {t: (measured[t]["mg"] if in_db else linear(measured[t]["mg"])) for t in traces}
-    dev = {t: align_by_turns(np.unwrap(measured[t]["ph"], period=360), ref["ph_turn"][0]) - ref["ph_turn"]
+    dev = {t: wrap_half_turn(align_by_turns(np.unwrap(measured[t]["ph"], period=360), ref["ph_turn"][0])
+                             - ref["ph_turn"])
            for t in traces}
     return {prefix + "_mg": three_limit_rows(traces, shown, lines),
             prefix + "_ph": two_limit_rows(traces, dev, e_ph, -e_ph)}
