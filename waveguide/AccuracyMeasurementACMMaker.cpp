@@ -12,9 +12,67 @@ namespace {
 
 const BandList::Layout kCalibrationBand{{QStringLiteral("Mhz")}, true, {QStringLiteral("power"), QStringLiteral("ifbw")}};
 
+// The calibration segments as the page and its configuration mask read them: `segment`
+// children of config/calibration, each with Mhz "[start, stop]", count_points, power and ifbw.
+const QString kSegment = QStringLiteral("segment");
+const BandList::Layout kSegmentRead{{QStringLiteral("Mhz")}, false,
+                                    {QStringLiteral("count_points"), QStringLiteral("power"), QStringLiteral("ifbw")}};
+
 QDomElement calibrationChild(const QDomNode& test, const char* name)
 {
     return configElement(test, QStringLiteral("calibration")).firstChildElement(QLatin1String(name));
+}
+
+QVector<QDomElement> segmentsOf(const QDomNode& test)
+{
+    QVector<QDomElement> segments;
+    const QDomElement calibration = configElement(test, QStringLiteral("calibration"));
+    for (QDomElement e = calibration.firstChildElement(kSegment); !e.isNull(); e = e.nextSiblingElement(kSegment))
+        segments.append(e);
+    return segments;
+}
+
+QDomElement createSegment(QDomDocument document, const BandList::Band& band)
+{
+    const auto number = &IWaveguidesMaker::formatNumber;
+    QDomElement segment = document.createElement(kSegment);
+    segment.appendChild(createTextElement(
+        QStringLiteral("Mhz"), QStringLiteral("[%1, %2]").arg(number(band.start), number(band.stop)), document));
+    segment.appendChild(createTextElement(QStringLiteral("count_points"), number(band.points), document));
+    segment.appendChild(createTextElement(QStringLiteral("power"), number(band.values.value(1)), document));
+    segment.appendChild(createTextElement(QStringLiteral("ifbw"), number(band.values.value(2)), document));
+    return segment;
+}
+
+// The segments cut to [min, max] by the rule of the band lists, in the place of the old ones.
+// Each piece keeps the power and IF bandwidth of the segment it comes from, and takes the
+// waveguide's point count when one is configured, else that segment's own.
+void rewriteSegments(const QDomNode& test, double min, double max, double points)
+{
+    const QVector<QDomElement> old = segmentsOf(test);
+    if (old.isEmpty())
+        return;
+    QDomElement calibration = configElement(test, QStringLiteral("calibration"));
+    QDomElement holder = calibration.ownerDocument().createElement(QStringLiteral("segments"));
+    for (const QDomElement& segment : old)
+        holder.appendChild(segment.cloneNode(true));
+    QVector<BandList::Band> pieces = BandList::cut(BandList::read(holder, kSegmentRead), min, max, points);
+    QDomDocument document = calibration.ownerDocument();
+    for (BandList::Band& piece : pieces) {
+        if (!(points > 0))
+            piece.points = piece.values.value(0);
+        calibration.insertBefore(createSegment(document, piece), old.first());
+    }
+    // A comment among the old segments speaks of them: it goes with them.
+    QVector<QDomNode> gone;
+    for (QDomNode node = old.first(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isComment() || node == old.last() || old.contains(node.toElement()))
+            gone.append(node);
+        if (node == old.last())
+            break;
+    }
+    for (const QDomNode& node : qAsConst(gone))
+        calibration.removeChild(node);
 }
 
 void resolveText(const QDomNode& node, double oldMin, double oldMax)
@@ -55,8 +113,11 @@ void AccuracyMeasurementACMMaker::resolveAcmMinMax(const QDomNode& test)
 {
     const double oldMin = readConfigNumber(test, QStringLiteral("min_freq"));
     const double oldMax = readConfigNumber(test, QStringLiteral("max_freq"));
-    const QDomElement bands = calibrationChild(test, "bands");
-    for (QDomElement band = bands.firstChildElement(); !band.isNull(); band = band.nextSiblingElement()) {
+    QVector<QDomElement> bands = segmentsOf(test);
+    const QDomElement bandList = calibrationChild(test, "bands");
+    for (QDomElement band = bandList.firstChildElement(); !band.isNull(); band = band.nextSiblingElement())
+        bands.append(band);
+    for (const QDomElement& band : qAsConst(bands)) {
         for (QDomElement child = band.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
             if (child.tagName().compare(QLatin1String("MHz"), Qt::CaseInsensitive) == 0)
                 resolveText(child, oldMin, oldMax);
@@ -78,6 +139,7 @@ void AccuracyMeasurementACMMaker::rewriteAcmCalibration(const QDomNode& test, do
 {
     rebandEnclosed(calibrationChild(test, "stabilities"), min, max);
     const double points = readWaveguideConfigNumber(test, QStringLiteral("calibration_band_points_unique"));
+    rewriteSegments(test, min, max, points);
     BandList::rewrite(calibrationChild(test, "bands"), kCalibrationBand, min, max, points);
 }
 

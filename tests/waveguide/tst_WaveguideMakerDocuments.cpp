@@ -31,7 +31,7 @@ private slots:
 void tst_WaveguideMakerDocuments::make_data()
 {
     QTest::addColumn<QString>("test");
-    for (const char* test : {"TransCoeffMagPhAcc", "ReflCoeffMagPhAcc", "AccuracyMeasurement",
+    for (const char* test : {"TransCoeffMagPhAcc", "ReflCoeffMagPhAcc", "AccuracyMeasurement", "MeasurementAccuracyAcm",
                              "AccuracyMeasurementNoUncorrected", "AccuracyMeasurementUncorrected",
                              "AccuracyMeasurementPavoNoUncorrected", "AccuracyMeasurementPavoUncorrected"})
         QTest::newRow(test) << test;
