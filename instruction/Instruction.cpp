@@ -12,10 +12,11 @@
 
 namespace {
 
-QStringList& calls()
+// Off unless a test installs it: shipped code keeps no record of the calls.
+Instruction::CallHook& callHook()
 {
-    static QStringList list;
-    return list;
+    static Instruction::CallHook hook;
+    return hook;
 }
 
 // One entry of the test dispatch: the test names (`idd`) it serves and the processor that writes
@@ -137,8 +138,9 @@ void Instruction::generateGeneralEquipTable(TessaraCore* tessaraCore, QObject* p
     core = tessaraCore;
     const Settings* settings = core ? core->getSettings() : nullptr;
     const bool instructionMode = settings && settings->isInstructionMode();
-    calls().append(QStringLiteral("generateGeneralEquipTable(instruction mode %1)")
-                       .arg(instructionMode ? QStringLiteral("on") : QStringLiteral("off")));
+    if (const CallHook& hook = callHook())
+        hook(QStringLiteral("generateGeneralEquipTable(instruction mode %1)")
+                 .arg(instructionMode ? QStringLiteral("on") : QStringLiteral("off")));
     if (core)
         writeGeneralEquipTables(parent);
 }
@@ -147,10 +149,13 @@ QString Instruction::createTestInstruction(QDomElement config, QString idd, QStr
                                            QString device)
 {
     family = comName;
-    QString block;
-    QTextStream stream(&block);
-    config.save(stream, -1);
-    calls().append(QStringLiteral("createTestInstruction(%1, %2, %3, %4, %5)").arg(idd, version, comName, device, block));
+    if (const CallHook& hook = callHook()) {
+        QString block;
+        QTextStream stream(&block);
+        config.save(stream, -1);
+        stream.flush();
+        hook(QStringLiteral("createTestInstruction(%1, %2, %3, %4, %5)").arg(idd, version, comName, device, block));
+    }
 
     for (const TestRoute& route : testRoutes()) {
         if (route.names.contains(idd, Qt::CaseSensitive))
@@ -169,14 +174,9 @@ void Instruction::setFamily(const QString& comName)
     family = comName;
 }
 
-QStringList Instruction::recordedCalls()
+void Instruction::setCallHook(CallHook hook)
 {
-    return calls();
-}
-
-void Instruction::clearRecordedCalls()
-{
-    calls().clear();
+    callHook() = std::move(hook);
 }
 
 // --- Texts -----------------------------------------------------------------------------------------

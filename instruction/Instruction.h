@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <initializer_list>
 
 class TessaraCore;
@@ -37,10 +38,10 @@ class Localizator;
 // table as they are, so callers pass configuration texts only through those readers or escape
 // them themselves.
 //
-// The general equipment-table action and every analyzer-settings request are also recorded:
-// recordedCalls() lists the calls made in this process, oldest first, e.g.
+// Tests watch the general equipment-table action and every analyzer-settings request through
+// a call hook (setCallHook): each call hands it one line, e.g.
 // "generateGeneralEquipTable(instruction mode on)" or "createTestInstruction(AccuracyTest, 1.0,
-// NetScope2, ZN1103, <config>…</config>)".
+// NetScope2, ZN1103, <config>…</config>)". Without a hook nothing is kept or even formatted.
 class Instruction : public QObject
 {
     Q_OBJECT
@@ -212,8 +213,10 @@ public:
     QString ProcessHighLowReflection(const QDomElement& config, const QString& model, const QString& version) const;
     QString ProcessAccuracyTest(const QDomElement& config) const;
 
-    static QStringList recordedCalls();
-    static void clearRecordedCalls();
+    // Receives a line per call while installed; an empty hook removes it. Process-wide and
+    // for the GUI thread, as the calls are.
+    using CallHook = std::function<void(const QString& call)>;
+    static void setCallHook(CallHook hook);
 
 private:
     enum class Family { NetScope2, NetScope4, NetScopeR, NetScopeT, Unknown };

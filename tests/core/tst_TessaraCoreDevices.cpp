@@ -2,6 +2,7 @@
 
 #include "Brannock.h"
 #include "Instruction.h"
+#include "InstructionCallLog.h"
 #include "LogCapture.h"
 #include "VNAMessageBox.h"
 
@@ -81,7 +82,6 @@ private slots:
     void cleanup()
     {
         bench.reset();
-        Instruction::clearRecordedCalls();
     }
 
     // Rows only for analyzers that can be shown; a composite without its attached device is
@@ -508,8 +508,9 @@ private slots:
         chooseAnalyzer(analyzerRecord("ZN1103", "21000001"));
         QStringList* events = watchSignals(core);
 
+        InstructionCallLog instruction;
         core->generateGeneralEquipTable();
-        QCOMPARE(Instruction::recordedCalls(), QStringList{"generateGeneralEquipTable(instruction mode on)"});
+        QCOMPARE(instruction.calls(), QStringList{"generateGeneralEquipTable(instruction mode on)"});
         QVERIFY(!bench->settings()->isInstructionMode());
         // Every supported device is loaded for its instructions, then the current one again.
         QCOMPARE(bench->engine()->recordedCalls(),

@@ -1,4 +1,5 @@
 #include "Instruction.h"
+#include "InstructionCallLog.h"
 #include "LocalizationCore.h"
 #include "LogCapture.h"
 #include "OutsideTool.h"
@@ -118,7 +119,6 @@ void tst_VNATemplateReport::init()
     page->setLocalizationCore(core.get());
     // The page is the second page: the disabled item before it has none.
     page->Init(1, QString(), Helpers::firstLevelElements(root(), "item").at(2));
-    Instruction::clearRecordedCalls();
 }
 
 void tst_VNATemplateReport::cleanup()
@@ -483,13 +483,14 @@ void tst_VNATemplateReport::instruction()
 // The table comes from the instruction generator, given the page's own item.
 void tst_VNATemplateReport::deviceConfigurationTable()
 {
+    InstructionCallLog instruction;
     QCOMPARE(page->GetDeviceConfigurationTable(), QString());
     page->GetDeviceConfigurationTable("OtherSoft");
     report->setDocument(parseXml("<report><main/><item idd='Plain'/></report>"));
     VNATemplate plain(report.get(), engine.get(), nullptr, settings.get());
     plain.Init(0, QString());
     plain.GetDeviceConfigurationTable();
-    QCOMPARE(Instruction::recordedCalls(),
+    QCOMPARE(instruction.calls(),
              QStringList({"createTestInstruction(Accuracy, 2.1, NetScope2, ZN1103, "
                           "<config><points type=\"int\">201</points><span> 3 GHz </span></config>)",
                           "createTestInstruction(Accuracy, 2.1, OtherSoft, ZN1103, "

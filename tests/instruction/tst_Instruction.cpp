@@ -1,4 +1,5 @@
 #include "FindPython.h"
+#include "InstructionCallLog.h"
 #include "InstructionTexts.h"
 #include "LocalizationCore.h"
 #include "OutsideTool.h"
@@ -33,6 +34,7 @@ private slots:
     void frequencyList_data();
     void frequencyList();
     void dispatch();
+    void callsLeaveNothingBehind();
     void shippedTablesHoldEveryKey();
     void unitsAgreeWithPrintfG();
 
@@ -253,7 +255,7 @@ void tst_Instruction::frequencyList()
 }
 
 // Names without a table answer the empty text; the family is kept for the steps either way, and
-// every call is recorded for the pages' tests. What each known name answers is checked beside
+// every call reaches a watching test. What each known name answers is checked beside
 // its table's tests.
 void tst_Instruction::dispatch()
 {
@@ -270,17 +272,44 @@ void tst_Instruction::dispatch()
     const QDomDocument document = parseXml("<item><config><countPorts>2</countPorts></config></item>");
     const QDomElement config = document.documentElement().firstChildElement("config");
     for (const QString& name : names) {
-        Instruction::clearRecordedCalls();
+        InstructionCallLog log;
         Instruction instruction(instructionTestTable());
         const QString family = "Family of " + name;
         const QString table = instruction.createTestInstruction(config, name, "1.0", family, "ZN1103");
         if (name == "accuracytest" || name == "Unknown" || name.isEmpty())
             QCOMPARE(table, QString());
         QCOMPARE(instruction.getFamily(), family);
-        QCOMPARE(Instruction::recordedCalls(),
+        QCOMPARE(log.calls(),
                  QStringList{"createTestInstruction(" + name + ", 1.0, " + family
                              + ", ZN1103, <config><countPorts>2</countPorts></config>)"});
     }
+}
+
+// Instruction mode asks for every page's table each time it opens: without a watcher nothing
+// of those calls stays behind, and a watcher sees only what happens while it is installed.
+void tst_Instruction::callsLeaveNothingBehind()
+{
+    const QDomDocument document = parseXml("<item><config><countPorts>2</countPorts></config></item>");
+    const QDomElement config = document.documentElement().firstChildElement("config");
+    auto openInstructionMode = [&] {
+        Instruction instruction(instructionTestTable());
+        for (const char* name : {"AccuracyTest", "HighLowReflection", "PowerAccuracyV2", "Unknown"})
+            instruction.createTestInstruction(config, QLatin1String(name), "1.0", "NetScope2", "ZN1103");
+        instruction.generateGeneralEquipTable(nullptr, nullptr);
+    };
+    for (int i = 0; i < 20; ++i)
+        openInstructionMode();
+    {
+        InstructionCallLog log;
+        QVERIFY(log.calls().isEmpty());
+        openInstructionMode();
+        QCOMPARE(log.calls().size(), 5);
+        QCOMPARE(log.calls().last(), QStringLiteral("generateGeneralEquipTable(instruction mode off)"));
+    }
+    for (int i = 0; i < 20; ++i)
+        openInstructionMode();
+    InstructionCallLog later;
+    QVERIFY(later.calls().isEmpty());
 }
 
 // Both languages hold every key the tables use, with a place for each argument; Python's INI

@@ -7,6 +7,7 @@
 
 #include "FindPython.h"
 #include "Instruction.h"
+#include "InstructionCallLog.h"
 #include "LogCapture.h"
 #include "ScreenLayout.h"
 #include "VNAConfig.h"
@@ -606,10 +607,10 @@ void tst_FirstScreen::toolBarDialogs()
     QVERIFY(!engine->recordedCalls().contains("GetInstructionsForAllTemplates"));
 
     // The debug function, accepted and rejected.
-    Instruction::clearRecordedCalls();
+    InstructionCallLog instruction;
     fixture.dialogs.queueResult(QDialog::Rejected);
     toolButton(screen, "debugToolsButton")->click();
-    QVERIFY(Instruction::recordedCalls().isEmpty());
+    QVERIFY(instruction.calls().isEmpty());
     fixture.dialogs.queueRow(0);
     // The action shows its progress window while it loads every supported device.
     fixture.guard.answer = [](QWidget* modal) { return qobject_cast<QProgressDialog*>(modal) != nullptr; };
@@ -617,7 +618,7 @@ void tst_FirstScreen::toolBarDialogs()
     fixture.guard.answer = nullptr;
     QCOMPARE(fixture.dialogs.dialogs.last().rows, QStringList{"Generate general equipment table"});
     QVERIFY(fixture.dialogs.dialogs.last().says("Select function for execute"));
-    QCOMPARE(Instruction::recordedCalls().size(), 1);
+    QCOMPARE(instruction.calls().size(), 1);
 
     // The settings window opens on the core's settings.
     fixture.dialogs.queueResult(QDialog::Rejected);
