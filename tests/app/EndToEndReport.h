@@ -70,6 +70,64 @@ const char* const kSkeletonHead = R"(<?xml version="1.0" encoding="UTF-8"?>
     <item name_template="Main Table" version_template="1.0" idd="MainTable"/>
 )";
 
+// A small report of the two-port analyzer ZN1103: the main table and the Uncorrected Parameters
+// test, printed in the base layout, the factory certificate layout and as instructions. The
+// report-output tests print and export it.
+const char* const kUncorrectedReport = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report>
+    <main>
+        <info>
+            <num_cert/>
+        </info>
+        <device_info>
+            <device>ZN1103</device>
+            <description>Vector Network Analyzer</description>
+            <com_name>NetScope2</com_name>
+        </device_info>
+        <select_print>
+            <print_mode>
+                <name>BASE_PRINT</name>
+                <tests>MainTable, UncorrectedParameters</tests>
+                <is_instruction>false</is_instruction>
+                <end_of_document_enabled>false</end_of_document_enabled>
+            </print_mode>
+            <print_mode>
+                <name>FACTORY_CERT_PRINT</name>
+                <tests>MainTable, UncorrectedParameters</tests>
+                <is_instruction>false</is_instruction>
+                <end_of_document_enabled>true</end_of_document_enabled>
+            </print_mode>
+            <print_mode>
+                <name>BASE_INSTR</name>
+                <tests>MainTable, UncorrectedParameters</tests>
+                <is_instruction>true</is_instruction>
+                <end_of_document_enabled>false</end_of_document_enabled>
+            </print_mode>
+        </select_print>
+    </main>
+    <item name_template="Main Table" version_template="1.0" idd="MainTable"/>
+    <item name_template="Uncorrected Parameters" version_template="2.0" idd="UncorrectedParameters">
+        <!-- Segments: start (MHz), stop (MHz), points, IF bandwidth (Hz), power (dBm).
+             Limits: start (MHz), stop (MHz), specification (dB). -->
+        <config>
+            <count_source_port>2</count_source_port>
+            <selected_ports>[[1, 2]]</selected_ports>
+            <calibration>[[0.1, 1000, 101, 1000, 0], [1010, 3000, 200, 1000, 0]]</calibration>
+            <limitED>[[0.1, 1000, -30], [1000, 3000, -28]]</limitED>
+            <limitES>[[0.1, 1000, -15], [1000, 3000, -14]]</limitES>
+            <limitEL>[[0.1, 1000, -15], [1000, 3000, -14]]</limitEL>
+        </config>
+    </item>
+</report>
+)";
+
+// Writes kUncorrectedReport as the "periodic" skeleton of the ZN1103 device folder.
+inline bool writeUncorrectedReport(CoreTestBench& bench)
+{
+    QFile file(bench.devicesFolder() + "/ZN1103/periodic.orf");
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(kUncorrectedReport) > 0;
+}
+
 // Writes the "periodic" skeleton of the ZN1103 device folder: the head, then `items`.
 inline bool writeSkeleton(CoreTestBench& bench, const char* items)
 {

@@ -26,6 +26,7 @@ void tst_EndToEndReportExcel::reportExportedToExcel()
 {
     CoreTestBench bench;
     QVERIFY(copyShippedFolders(bench, "ZN1103"));
+    QVERIFY(writeUncorrectedReport(bench));
     // The report configuration offers the Excel export.
     {
         QFile skeleton(bench.devicesFolder() + "/ZN1103/periodic.orf");

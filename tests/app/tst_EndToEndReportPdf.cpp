@@ -43,6 +43,7 @@ void tst_EndToEndReportPdf::reportSavedAsPdf()
     }
     CoreTestBench bench;
     QVERIFY(copyShippedFolders(bench, "ZN1103"));
+    QVERIFY(writeUncorrectedReport(bench));
     // The shipped page sheets, with the print rules.
     for (const char* sheet : {"template_editmode.css", "template_readmode.css", "template_help.css"}) {
         QFile::remove(bench.cssFolder() + "/" + sheet);

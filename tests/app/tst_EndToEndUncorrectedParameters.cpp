@@ -48,6 +48,7 @@ void tst_EndToEndUncorrectedParameters::newReportRunsAndReopensReadOnly()
 {
     CoreTestBench bench;
     QVERIFY(copyShippedFolders(bench, "ZN1103"));
+    QVERIFY(writeUncorrectedReport(bench));
     SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
     RunningProgram program(bench);
     VNATemplateEngine* engine = program.engine;
@@ -150,6 +151,7 @@ void tst_EndToEndUncorrectedParameters::instructionPageShowsSettingsTable()
 
     CoreTestBench bench;
     QVERIFY(copyShippedFolders(bench, "ZN1103"));
+    QVERIFY(writeUncorrectedReport(bench));
     QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/localization", bench.programFolder() + "/localization"));
     bench.addAnalyzer("ZN1103", "21000001");
     RunningProgram program(bench, [locale](TessaraCore* core) { core->setLocale(Tools::Locale(locale)); });

@@ -49,6 +49,7 @@ void tst_MainWindowPageLayout::plotsFitTheDefaultWindow()
 
     CoreTestBench bench;
     QVERIFY(copyShippedFolders(bench, "ZN1103"));
+    QVERIFY(writeUncorrectedReport(bench));
     QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/localization", bench.programFolder() + "/localization"));
     QFile::remove(bench.cssFolder() + "/template_editmode.css");
     QVERIFY(QFile::copy(TESSARA_SOURCE_DIR "/data/css/template_editmode.css",

@@ -93,6 +93,7 @@ void tst_Screenshots::initTestCase()
 
     bench = std::make_unique<CoreTestBench>();
     QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/devices/ZN1103", bench->devicesFolder() + "/ZN1103"));
+    QVERIFY(writeUncorrectedReport(*bench));
     QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench->home() + "/Corvex/data/javascript"));
     sim = bench->addAnalyzer("ZN1103", "21000001");
     core = bench->start();
