@@ -179,6 +179,10 @@ void tst_EndToEndReflectionOnePath::onePathWizardToItsVerdict()
 {
     CoreTestBench bench;
     QVERIFY(copyShippedFolders(bench, "KX4040"));
+    // The report of the one-path measurement and the reflection test only.
+    const QString shipped = TESSARA_SOURCE_DIR "/devices/KX4040/periodic.orf";
+    QVERIFY(composeSkeleton(bench.devicesFolder() + "/KX4040", 1,
+                            {{shipped, "AccuracyMeasurement210KX"}, {shipped, "ReflectionAccuracy"}}));
 
     SimServer* sim = bench.addAnalyzer("KX4040", "41000001");
     RunningProgram program(bench);

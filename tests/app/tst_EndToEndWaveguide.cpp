@@ -26,6 +26,10 @@ void tst_EndToEndWaveguide::xBandWaveguideMeasuresInItsBand()
         QVERIFY(copyTestTree(QString(TESSARA_SOURCE_DIR "/devices/") + device, bench.devicesFolder() + "/" + device));
     QVERIFY(copyTestTree(TESSARA_DATA_DIR "/javascript", bench.home() + "/Corvex/data/javascript"));
     QVERIFY(copyTestTree(TESSARA_SOURCE_DIR "/data/resource", bench.home() + "/Corvex/data/resource"));
+    // The analyzer's report of the Uncorrected Parameters test only: the waveguide's report keeps
+    // the tests its analyzer's report has.
+    QVERIFY(composeSkeleton(bench.devicesFolder() + "/ZN1120", 1,
+                            {{TESSARA_SOURCE_DIR "/devices/ZN1120/periodic.orf", "UncorrectedParameters"}}));
     SimServer* sim = bench.addAnalyzer("ZN1120", "21000002", 20e9);
     RunningProgram program(bench);
     VNATemplateEngine* engine = program.engine;

@@ -38,6 +38,20 @@ int run(const QString& program, const QStringList& arguments, QString* output)
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+// Puts `item` into the analyzer configuration `b` in place of its own test of the same idd and
+// key, so that the makers take the test as `item` gives it.
+void replaceTest(QDomDocument& b, const QDomElement& item)
+{
+    QDomElement root = b.documentElement();
+    for (QDomElement own = root.firstChildElement("item"); !own.isNull(); own = own.nextSiblingElement("item")) {
+        if (own.attribute("idd") == item.attribute("idd") && own.attribute("key") == item.attribute("key")) {
+            root.replaceChild(b.importNode(item, true), own);
+            return;
+        }
+    }
+    root.appendChild(b.importNode(item, true));
+}
+
 } // namespace
 
 // The shipped waveguides file and device folders, as the builder and the start screen use them.
@@ -159,7 +173,7 @@ void tst_WaveguideData::shippedTemplatesOfTheBandTests()
         const QDomDocument tests = readXml(TESSARA_TEST_DATA_DIR "/makers/" + QString(fixture) + ".analyzer.xml");
         for (QDomElement item = tests.documentElement().firstChildElement("item"); !item.isNull();
              item = item.nextSiblingElement("item"))
-            b.documentElement().appendChild(b.importNode(item, true));
+            replaceTest(b, item);
     }
     DeviceDescription description;
     QVERIFY(DeviceDescription::readFolder(kDevices + "WR90", &description, nullptr));
@@ -205,7 +219,7 @@ void tst_WaveguideData::shippedTemplatesOfTheAccuracyTests()
     for (QDomElement item = tests.documentElement().firstChildElement("item"); !item.isNull();
          item = item.nextSiblingElement("item")) {
         if (idds.contains(item.attribute("idd")))
-            b.documentElement().appendChild(b.importNode(item, true));
+            replaceTest(b, item);
     }
     DeviceDescription description;
     QVERIFY(DeviceDescription::readFolder(kDevices + "WR90", &description, nullptr));
