@@ -70,7 +70,7 @@ private slots:
 
 void tst_EndToEndAccuracyMeasurement::fourPortReportRunsAndReopens()
 {
-    NewReport report("ZN4108", "41000001", 8e9, 4);
+    NewReport report("ZN4108", "41000001", 8e9, 4, "AccuracyMeasurement");
     QVERIFY(report.ready);
     SimServer* sim = report.sim;
     VNATemplateEngine* engine = report.engine;
@@ -166,7 +166,7 @@ void tst_EndToEndAccuracyMeasurement::fourPortReportRunsAndReopens()
 
 void tst_EndToEndAccuracyMeasurement::onePortReportRunsToItsVerdict()
 {
-    NewReport report("ZN0108", "10000001", 6e9, 1);
+    NewReport report("ZN0108", "10000001", 6e9, 1, "AccuracyMeasurementPavo");
     QVERIFY(report.ready);
     SimServer* sim = report.sim;
     VNATemplate* page = report.page;

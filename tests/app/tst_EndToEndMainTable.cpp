@@ -49,8 +49,9 @@ void tst_EndToEndMainTable::everyTestSummarisedAndReopenedReadOnly()
     CoreTestBench bench;
     const QString folder = bench.devicesFolder() + "/ZN1103";
     QVERIFY(copyShippedFolders(bench, "ZN1103"));
-    QVERIFY(composeSkeleton(folder, 2,
-                            {{kShipped, "HarmonicDistortion"}, {kShipped, "ReceiverNoiseFloor"},
+    QVERIFY(composeSkeleton(folder, 1,
+                            {{TESSARA_SOURCE_DIR "/devices/ZN1103/periodic.orf", "UncorrectedParameters"},
+                             {kShipped, "HarmonicDistortion"}, {kShipped, "ReceiverNoiseFloor"},
                              {kShipped, "FrequencyAccuracy"}}));
     SimServer* sim = bench.addAnalyzer("ZN1103", "21000001");
     TessaraCore* core = bench.start();
