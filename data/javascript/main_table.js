@@ -127,9 +127,13 @@ var MainTable = {
     // ---- summary
 
     // The summaries of pages 1 to count - 1, each block evaluated as a function body with
-    // id_template set to its page.
+    // id_template set to its page. Every page is kept, also one without rows: a test not run
+    // yet shows nothing in the summary but still holds the report's verdict open. A page
+    // whose block gives no getVerdict is not judged by design (certificates, equipment, kit,
+    // uncertainties); a block that cannot be evaluated leaves its test's verdict open.
     collect: function () {
         var tests = [];
+        var broken = [];
         var count = ENGINE.getCountTemplate();
         for (var index = 1; index < count; ++index) {
             var tables = [];
@@ -138,41 +142,66 @@ var MainTable = {
             qt_LocalizationPage = index;
             try {
                 var block = ENGINE.GetStrMainJSTemplate(index);
-                var result = null;
-                if (block) {
-                    window.id_template = index;
-                    result = (new Function(block))();
-                }
+                if (!block)
+                    throw new Error('no summary block');
+                window.id_template = index;
+                var result = (new Function(block))();
                 tables = result && typeof result.getTableResult === 'function' ? result.getTableResult() : ['NONE'];
                 if (result && typeof result.getVerdict === 'function')
                     verdict = result.getVerdict();
             } catch (e) {
                 Logger.warning('MainTable: summary of page ' + index + ': ' + e);
                 tables = [];
+                verdict = VERDICT_TYPE.EMPTY;
+                broken.push({ index: index, name: MainTable.testName(index) });
             }
             qt_LocalizationPage = null;
             tables = (tables instanceof Array ? tables : []).filter(function (table) {
                 return table && typeof table === 'object' && table.nodeType === 1;
             });
-            if (tables.length > 0)
-                tests.push({ index: index, tables: tables, verdict: verdict });
+            tests.push({ index: index, tables: tables, verdict: verdict });
         }
         MainTable.tests = tests;
+        MainTable.tellBroken(broken);
         return tests;
     },
 
-    // The report's verdict from the tests': empty while one is empty, else fail when one
-    // failed, else pass.
+    // The name of the test on page `index` from its own texts, else its page number.
+    testName: function (index) {
+        var own = typeof qt_LOCALIZATION === 'object' && qt_LOCALIZATION ? qt_LOCALIZATION[String(index)] : null;
+        return own && typeof own === 'object' && own.FullName ? String(own.FullName) : L('Page') + ' ' + index;
+    },
+
+    // Tests whose summary could not be made ([{index, name}]), each told to the operator once
+    // while the page lives (the summary is collected again at every visit). A print view has
+    // nobody to tell: there the log and the open verdict say it.
+    told: [],
+    tellBroken: function (pages) {
+        var fresh = pages.filter(function (page) { return MainTable.told.indexOf(page.index) < 0; });
+        if (fresh.length === 0 || qt_ModeAppSRP === qt_VNATemplateMode.PRINT)
+            return;
+        MainTable.told = MainTable.told.concat(fresh.map(function (page) { return page.index; }));
+        var names = fresh.map(function (page) { return page.name; }).join(', ');
+        ENGINE.ShowMessage(L('Attention'), LS('SummaryFailed', names), qt_Buttons.OK);
+    },
+
+    // The report's verdict from the tests': empty while one is empty (not run, not judged,
+    // or its summary failed), else fail when one failed, else pass when at least one was
+    // judged. Tests not regulated by design take no part; with none judged it stays empty.
     verdict: function (tests) {
         var failed = false;
+        var judged = false;
         for (var i = 0; i < tests.length; ++i) {
             var v = tests[i].verdict;
-            if (v === VERDICT_TYPE.EMPTY || v === undefined || v === null)
-                return VERDICT_TYPE.EMPTY;
+            if (v === VERDICT_TYPE.NON_REGULATED)
+                continue;
             if (v === VERDICT_TYPE.FAIL)
                 failed = true;
+            else if (v !== VERDICT_TYPE.PASS)
+                return VERDICT_TYPE.EMPTY;
+            judged = true;
         }
-        return failed ? VERDICT_TYPE.FAIL : VERDICT_TYPE.PASS;
+        return failed ? VERDICT_TYPE.FAIL : judged ? VERDICT_TYPE.PASS : VERDICT_TYPE.EMPTY;
     },
 
     // The rows of a test's tables: [{cells: [texts], element}] of the body rows.

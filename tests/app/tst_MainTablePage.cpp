@@ -60,6 +60,9 @@ private slots:
     void initializationCollectsAgain();
     void printVerdict_data();
     void printVerdict();
+    void reportVerdictOfTheTemplates_data();
+    void reportVerdictOfTheTemplates();
+    void failedSummaryToldOnce();
     void shortFactoryLayout();
     void summaryOfTheTemplates();
     void russianTexts();
@@ -255,7 +258,8 @@ void tst_MainTablePage::initializationCollectsAgain()
 
 void tst_MainTablePage::printVerdict_data()
 {
-    QTest::addColumn<QStringList>("verdicts");
+    QTest::addColumn<QStringList>("verdicts"); // "-": a block without getVerdict, "none": a test
+                                               // not run (no table), "throw": a failing block
     QTest::addColumn<QString>("verdict");
 
     QTest::newRow("all pass") << QStringList{"pass", "pass"} << "pass";
@@ -263,6 +267,12 @@ void tst_MainTablePage::printVerdict_data()
     QTest::newRow("one empty") << QStringList{"fail", ""} << "";
     QTest::newRow("not regulated counts as neither") << QStringList{"pass", "non_regulated"} << "pass";
     QTest::newRow("a block without a verdict is not regulated") << QStringList{"pass", "-"} << "pass";
+    QTest::newRow("a test not run holds it open") << QStringList{"pass", "none"} << "";
+    QTest::newRow("a test not run holds a failure open") << QStringList{"fail", "none"} << "";
+    QTest::newRow("a failing block holds it open") << QStringList{"pass", "throw"} << "";
+    QTest::newRow("an unknown verdict holds it open") << QStringList{"pass", "passed"} << "";
+    QTest::newRow("nothing judged") << QStringList{"-", "non_regulated"} << "";
+    QTest::newRow("no tests") << QStringList() << "";
 }
 
 void tst_MainTablePage::printVerdict()
@@ -271,15 +281,102 @@ void tst_MainTablePage::printVerdict()
     QFETCH(QString, verdict);
     QStringList blocks;
     for (const QString& v : verdicts) {
-        blocks << (v == "-" ? "{ var t = new ResultTable(null, [{ key: 'k', description: 'x' }]); return { getTableResult: "
-                              "function () { return [t.render()]; } }; }"
-                            : block("x", v, v));
+        if (v == "-")
+            blocks << "{ var t = new ResultTable(null, [{ key: 'k', description: 'x' }]); return { getTableResult: "
+                      "function () { return [t.render()]; } }; }";
+        else if (v == "none")
+            blocks << "{ return { getTableResult: function () { return ['NONE']; }, getVerdict: function () {"
+                      " return VERDICT_TYPE.EMPTY; } }; }";
+        else if (v == "throw")
+            blocks << "{ return { getTableResult: function () { throw new Error('broken'); }, getVerdict: function () {"
+                      " return 'pass'; } }; }";
+        else
+            blocks << block("x", v, v);
     }
     PageBench bench;
     openMainTable(bench, blocks, PRINT, Helpers::BASE_PRINT);
     QVERIFY(bench.page->isPrintReady());
     QCOMPARE(bench.js("header_verdict.textContent").toString(), verdict);
     QCOMPARE(bench.errors(), QStringList());
+    // The print view tells nobody: a failing block is only logged.
+    QCOMPARE(bench.engine.messages, QStringList());
+    QCOMPARE(bench.engine.log.filter("MainTable: summary of page").size(), int(verdicts.count("throw")));
+}
+
+void tst_MainTablePage::reportVerdictOfTheTemplates_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QString>("verdict");
+
+    const QString frequencyPass =
+        "<item name_template='Frequency Accuracy' version_template='1.0'><config><specification>2</specification>"
+        "<frequency>[1000]</frequency><source_ports>[1]</source_ports></config><initialization><resultTable>"
+        "{\"rows\": [{\"key\": \"fa\", \"description\": \"Frequency Accuracy\", \"cells\": {\"low\": \"-2.0 ppm\","
+        " \"res\": \"1.5 ppm\", \"hi\": \"2.0 ppm\", \"ver\": true}}], \"verdict\": \"pass\"}</resultTable>"
+        "</initialization></item>";
+    const QString inspection = "<item name_template='Visual Intpector' version_template='1.0'><initialization>"
+                               "<verdict>%1</verdict></initialization></item>";
+    const QString noise = "<item name_template='Trace Noise Magnitude' version_template='1.0'><config><under_range>"
+                          "[[1, 100, 21, 1000, 0.05]]</under_range><source_ports>[1]</source_ports><power>-10</power>"
+                          "</config><initialization><measured_value>[0.07]</measured_value><allVerdict>[false]"
+                          "</allVerdict><verdict>fail</verdict></initialization></item>";
+    const QString certificates = "<item name_template='Calibration Certificate' version_template='1.0'/>"
+                                 "<item name_template='Equipment' version_template='1.0'/>"
+                                 "<item name_template='Uncertainties' version_template='1.0'/>"
+                                 "<item name_template='Calibration Kit' version_template='1.0'/>";
+
+    QTest::newRow("all judged and passing, with the data pages")
+        << frequencyPass + inspection.arg("true") + certificates << "pass";
+    QTest::newRow("an accuracy test not run") << frequencyPass + "<item name_template='Accuracy Test' "
+                                                 "version_template='1.0'/>" + certificates << "";
+    QTest::newRow("a transmission test not run")
+        << frequencyPass + "<item name_template='Transmission coefficient magnitude and phase accuracy test' "
+                           "version_template='1.0'/>" << "";
+    QTest::newRow("a power test not run") << frequencyPass + "<item name_template='Power Accuracy' "
+                                                             "version_template='1.0'/>" << "";
+    QTest::newRow("an inspection not finished") << frequencyPass + inspection.arg("") << "";
+    QTest::newRow("one failing, the rest judged") << frequencyPass + noise + inspection.arg("true") << "fail";
+    QTest::newRow("a failed inspection") << frequencyPass + inspection.arg("false") << "fail";
+    QTest::newRow("certificates, equipment, kit and uncertainties only") << certificates << "";
+}
+
+// The printed report verdict, from the summary blocks of the program's own templates: every
+// test of the report counts, also one that has not run and shows no row.
+void tst_MainTablePage::reportVerdictOfTheTemplates()
+{
+    QFETCH(QString, items);
+    QFETCH(QString, verdict);
+    PageBench bench;
+    bench.pageIndex = 0;
+    bench.open(items, PRINT, Helpers::BASE_PRINT);
+    bench.takeMainScripts();
+    bench.load(PRINT, Helpers::BASE_PRINT);
+    QVERIFY(bench.page->isPrintReady());
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(bench.engine.log, QStringList());
+    QCOMPARE(bench.js("header_verdict.textContent").toString(), verdict);
+}
+
+// A block that fails leaves no row; the operator is told once which tests lack their summary,
+// not again at the next visit; a new failure is told.
+void tst_MainTablePage::failedSummaryToldOnce()
+{
+    const QString broken = "{ throw new Error('broken summary'); }";
+    PageBench bench;
+    openMainTable(bench, {broken, block("Load Match", "pass"), broken});
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(shownRows(bench), QStringList{"Load Match|1|2|3|pass"});
+    QCOMPARE(bench.engine.messages.size(), 1);
+    QVERIFY2(bench.engine.messages.first().startsWith("ATTENTION!|") && bench.engine.messages.first().contains(": Page 1, Page 3."),
+             qPrintable(bench.engine.messages.first()));
+    QCOMPARE(bench.engine.log.filter("broken summary").size(), 2);
+    bench.js("initialization()");
+    QCOMPARE(bench.engine.messages.size(), 1);
+    bench.engine.mainScripts << "{ return { getTableResult: function () { return undefined.x; } }; }";
+    bench.js("initialization()");
+    QCOMPARE(bench.engine.messages.size(), 2);
+    QVERIFY2(bench.engine.messages.last().contains(": Page 4."), qPrintable(bench.engine.messages.last()));
+    QVERIFY(bench.js("MainTable.verdict(MainTable.tests)").toString().isEmpty());
 }
 
 // The short factory certificate: the tests left out, one row per other test with its common
