@@ -116,6 +116,8 @@ private slots:
     void spuriousVerdicts_data();
     void spuriousVerdicts();
     void spuriousClearTable();
+    void spuriousInstructionAsksForTheJudgedLevel_data();
+    void spuriousInstructionAsksForTheJudgedLevel();
     void mainTableBlocks_data();
     void mainTableBlocks();
     void configurationErrorsSendNothing_data();
@@ -491,6 +493,45 @@ void tst_TraceNoiseSpuriousPages::spuriousClearTable()
     QCOMPARE(bench.js("document.getElementById('value_0_0').value").toString(), QString());
     QVERIFY(bench.js("REPORT.GetData('initialization/values')").toString().isEmpty());
     QCOMPARE(bench.js("document.getElementById('result_0_0').textContent").toString(), QString());
+}
+
+void tst_TraceNoiseSpuriousPages::spuriousInstructionAsksForTheJudgedLevel_data()
+{
+    QTest::addColumn<bool>("russian");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("English") << false << QStringList{"relative to the useful signal in dBc", "negative number", "-38",
+                                                     "field below"};
+    QTest::newRow("Russian") << true << QStringList{"относительно полезного сигнала в дБн", "отрицательное число",
+                                                    "-38", "поле ниже"};
+}
+
+// The field judges the spurious level against the carrier (negative dBc, the higher fails):
+// the instruction above the fields asks for exactly that, not for a positive difference.
+void tst_TraceNoiseSpuriousPages::spuriousInstructionAsksForTheJudgedLevel()
+{
+    QFETCH(bool, russian);
+    QFETCH(QStringList, words);
+    SimOptions options;
+    options.portCount = 4;
+    PageBench bench(options);
+    if (russian) {
+        bench.localization.setLocale(Tools::Russian);
+        Os::selectResourceLanguage(1);
+    }
+    // The instruction the shipped reports name for the test.
+    bench.open(spurious().replace("<config>", "<instruction_name>non_harmonic_spurious.html</instruction_name><config>"));
+    Os::selectResourceLanguage(0);
+    QCOMPARE(bench.errors(), QStringList());
+    const QString text = bench.js("document.getElementById('instruction').textContent").toString();
+    for (const QString& word : words)
+        QVERIFY2(text.contains(word), qPrintable(word + " not in: " + text));
+    QVERIFY2(!text.contains("difference") && !text.contains("разность") && !text.contains("above")
+                 && !text.contains("выше"),
+             qPrintable(text));
+    // The instruction stands above the first field.
+    QVERIFY(bench.js("!!(document.getElementById('instruction').compareDocumentPosition("
+                     "document.getElementById('value_0_0')) & Node.DOCUMENT_POSITION_FOLLOWING)")
+                .toBool());
 }
 
 void tst_TraceNoiseSpuriousPages::mainTableBlocks_data()
