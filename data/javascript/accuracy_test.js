@@ -268,46 +268,87 @@ var AccuracyTest = {
     },
 
     // The rows of the result table: every quantity the computation judges, with the bands of
-    // its limits; a row's key is the computation's ("<quantity>_<band>").
+    // its limits; a row's key is the computation's ("<quantity>_<band>"). Phases are in
+    // degrees. The computation judges return losses (the negated dB levels) against the
+    // negated specification and leaves the limits of those rows, the stabilities and the
+    // compressions to the page: their rows show the configuration's limits from the start.
     tableGroups: function (config) {
         var limits = config.limits;
         var groups = [];
-        var add = function (key, name, rows) {
-            groups.push({ name: name, prefix: key + '_', bands: rows, decimals: 2 });
+        var add = function (key, name, rows, unit, cellsOf) {
+            groups.push({ name: name, prefix: key + '_', bands: rows, decimals: 2, unit: unit, cellsOf: cellsOf });
         };
+        var lowerOnly = function (band) { return { low: -band[2], res: null, hi: null, ver: null }; };
+        var between = function (band) { return { low: band[2], res: null, hi: band[3], ver: null }; };
+        var degree = L('Degree');
         var uncorrected = ['uncorrected_directivity', 'uncorrected_source_match', 'uncorrected_load_match'];
-        limits.uncorrected.forEach(function (l, i) { add(uncorrected[i], L(uncorrected[i]), l[1]); });
+        limits.uncorrected.forEach(function (l, i) {
+            add(uncorrected[i], L(uncorrected[i]), l[1], undefined, lowerOnly);
+        });
         var stability = { eED: 'stabilities_directivity', eES: 'stabilities_source_match',
                           eEL: 'stabilities_load_match', eER: 'stabilities_reflection',
                           eET: 'stabilities_transmission' };
-        limits.stabilities.forEach(function (l) { add(stability[l[0]], L(stability[l[0]]), l[1]); });
-        limits.compression.forEach(function (l) { add('compression_' + l[0], L('compression_' + l[0]), l[1]); });
+        limits.stabilities.forEach(function (l) {
+            var twoLimits = l[0] === 'eER' || l[0] === 'eET';
+            add(stability[l[0]], L(stability[l[0]]), l[1], undefined, twoLimits ? between : lowerOnly);
+        });
+        limits.compression.forEach(function (l) {
+            add('compression_' + l[0], L('compression_' + l[0]), l[1], undefined, between);
+        });
         config.attenuators.forEach(function (attenuator, i) {
             add('attenuation_transmission_atten_' + i + '_mg', LS('TransmissionMg', attenuator.name),
                 attenuator.transmission);
             add('attenuation_transmission_atten_' + i + '_ph', LS('TransmissionPh', attenuator.name),
-                attenuator.transmission);
+                attenuator.transmission, degree);
         });
         if (config.attenuators.length > 0) {
             var low = config.attenuators[config.lowReflection];
             if (low.reflection.length > 0) {
                 add('attenuation_reflection_mg', L('attenuation_reflection_mg'), low.reflection);
-                add('attenuation_reflection_ph', L('attenuation_reflection_ph'), low.reflection);
+                add('attenuation_reflection_ph', L('attenuation_reflection_ph'), low.reflection, degree);
             }
         }
         config.shorts.forEach(function (s, i) {
             add('high_reflection_shotr_' + i + '_mg', LS('ShortMg', s.name), s.bands);
-            add('high_reflection_shotr_' + i + '_ph', LS('ShortPh', s.name), s.bands);
+            add('high_reflection_shotr_' + i + '_ph', LS('ShortPh', s.name), s.bands, degree);
         });
         return groups;
     },
 
+    // The title shown over plot `name`: the test's own name; a transmission plot adds its
+    // direction.
+    plotTitle: function (name) {
+        var A = AccuracyTest;
+        var transmission = /^attenuation_transmission_atten_(\d+)_(S\d+)_(mg|ph)$/.exec(name);
+        if (transmission && A.config.attenuators[Number(transmission[1])]) {
+            var attenuator = A.config.attenuators[Number(transmission[1])];
+            return LS(transmission[3] === 'mg' ? 'TransmissionMg' : 'TransmissionPh', attenuator.name) + ', '
+                + transmission[2];
+        }
+        var short = /^high_reflection_shotr_(\d+)_(mg|ph)$/.exec(name);
+        if (short && A.config.shorts[Number(short[1])])
+            return LS(short[2] === 'mg' ? 'ShortMg' : 'ShortPh', A.config.shorts[Number(short[1])].name);
+        return L(name);
+    },
+
     // The computation's table rows (key -> {loLim, res, hiLim, ver} cells of {value, key})
     // as the page table's cells: numbers where a cell holds a value, the verdict true or false
-    // where it is "pass" or "fail", null otherwise.
-    tableCells: function (published) {
+    // where it is "pass" or "fail", null otherwise. A cell the computation leaves to the page
+    // (NO_UPDATE) keeps what `table`'s row shows.
+    tableCells: function (published, table) {
         var rows = published && published.data && typeof published.data === 'object' ? published.data : {};
-        var number = function (cell) {
+        var shown = {};
+        if (table) {
+            table.rows.forEach(function (row) {
+                if (row.key !== '')
+                    shown[row.key] = row.cells || row.initial || {};
+            });
+        }
+        var cellOf = function (key, cell, name) {
+            if (cell && cell.key === RESPARAM.NO_UPDATE) {
+                var kept = shown[key] ? shown[key][name] : null;
+                return typeof kept === 'number' ? kept : null;
+            }
             return cell && cell.key === RESPARAM.VALUE && typeof cell.value === 'number' && isFinite(cell.value)
                 ? cell.value : null;
         };
@@ -317,8 +358,8 @@ var AccuracyTest = {
             if (!row || typeof row !== 'object')
                 return;
             var ver = row.ver && row.ver.key === RESPARAM.VALUE ? row.ver.value : null;
-            cells[key] = { low: number(row.loLim), res: number(row.res), hi: number(row.hiLim),
-                           ver: ver === 'pass' ? true : ver === 'fail' ? false : null };
+            cells[key] = { low: cellOf(key, row.loLim, 'low'), res: cellOf(key, row.res, 'res'),
+                           hi: cellOf(key, row.hiLim, 'hi'), ver: ver === 'pass' ? true : ver === 'fail' ? false : null };
         });
         return cells;
     },
@@ -328,13 +369,51 @@ var AccuracyTest = {
     // keeps both in the report.
     showResults: function (name, table) {
         var results = table || AccuracyTest.results;
-        results.fill(AccuracyTest.tableCells(MODEL.GetNewData(name)));
+        var published = MODEL.GetNewData(name);
+        results.fill(AccuracyTest.tableCells(published, results));
         var verdict = results.verdict();
         ['verdict_result', 'header_verdict'].forEach(function (id) { setVerdict(document.getElementById(id), verdict); });
+        if (!table)
+            AccuracyTest.showUnjudged(AccuracyTest.unjudgedRows(published, results));
         if (qt_ModeAppSRP === qt_VNATemplateMode.EDIT) {
             REPORT.SetData('initialization/resultTable', results.toJSON());
             REPORT.SetData('initialization/verdict', verdict);
         }
+    },
+
+    // The rows of `table` the computation went through without a point to judge (no point
+    // of the measured device lies inside a limit band): their names, with their group's.
+    unjudgedRows: function (published, table) {
+        var rows = published && published.data && typeof published.data === 'object' ? published.data : {};
+        var nothing = function (cell) { return !!cell && cell.key === RESPARAM.NOTHING; };
+        var names = [];
+        var caption = '';
+        table.rows.forEach(function (row) {
+            if (row.caption || row.gap) {
+                caption = row.caption ? row.description : '';
+                return;
+            }
+            var source = row.key !== '' ? rows[row.key] : null;
+            if (source && typeof source === 'object' && nothing(source.res) && nothing(source.ver))
+                names.push(caption ? caption + ', ' + row.description : row.description);
+        });
+        return names;
+    },
+
+    // Says below the result table which rows could not be judged and why: their verdict,
+    // and so the test's, stays open.
+    showUnjudged: function (names) {
+        var note = document.getElementById('unjudged_note');
+        if (!note) {
+            var table = document.getElementById('table_result');
+            if (!table || !table.parentNode)
+                return;
+            note = document.createElement('p');
+            note.id = 'unjudged_note';
+            table.parentNode.insertBefore(note, table.nextSibling);
+        }
+        note.textContent = names.length > 0 ? LS('NoPointInBand', names.join('; ')) : '';
+        note.style.display = names.length > 0 ? '' : 'none';
     },
 
     // Sets up the computation over `frequency` (MHz): grid, tables, blocks, observers and
@@ -774,20 +853,47 @@ var AccuracyTest = {
     // The definition of a device from a Touchstone file the operator picks, in MHz, dB and
     // degrees: {frequency, S11mg, S11ph[, S21mg, S21ph, S12mg, S12ph, S22mg, S22ph]} for a
     // two-port (`twoPort`) or a one-port file. Null when the operator cancelled or the file
-    // is not such a definition.
+    // is not such a definition (the operator is told why).
     // An adapter's definition (`realImaginary`) holds real and imaginary parts in place of dB
     // and degrees.
     loadDefinition: function (twoPort, realImaginary) {
         var A = AccuracyTest;
         if (A.frequency)
             LOAD_FILE.SetSourceFreq(A.frequency);
-        if (!(LOAD_FILE.Load(twoPort ? 's2p;' : 's1p;') > 0))
+        var loaded = LOAD_FILE.Load(twoPort ? 's2p;' : 's1p;');
+        // -1: the operator closed the file dialog.
+        if (loaded === -1)
             return null;
-        var file = LOAD_FILE.GetAll(qt_FileInfo.Freq_units.MHz,
-                                    realImaginary ? qt_FileInfo.Format.RI : qt_FileInfo.Format.DB);
-        if (!file || file.fValidFreq === false)
+        var file = loaded > 0 ? LOAD_FILE.GetAll(qt_FileInfo.Freq_units.MHz,
+                                                 realImaginary ? qt_FileInfo.Format.RI : qt_FileInfo.Format.DB)
+                              : null;
+        if (!file || typeof file !== 'object') {
+            ENGINE.ShowMessage(L('Attention'), L('DefinitionUnreadable'), qt_Buttons.OK);
             return null;
-        return A.checkedDefinition(file, twoPort, 'amp');
+        }
+        // The operator declined a definition that does not cover the analyzer's range.
+        if (file.fValidFreq === false)
+            return null;
+        if (!realImaginary)
+            A.floorIdealMatch(file, twoPort);
+        var definition = A.checkedDefinition(file, twoPort, 'amp');
+        if (!definition)
+            ENGINE.ShowMessage(L('Attention'), LS('DefinitionIncomplete', (twoPort ? A.TWO_PORT : ['S11']).join(', ')),
+                               qt_Buttons.OK);
+        return definition;
+    },
+
+    // An ideal match (S = 0) reads -Infinity dB: a perfect match, not a broken file. The
+    // computation takes finite levels, so it gets this floor, far below any measurable match.
+    IDEAL_MATCH_DB: -300,
+
+    floorIdealMatch: function (file, twoPort) {
+        (twoPort ? AccuracyTest.TWO_PORT : ['S11']).forEach(function (name) {
+            var values = file[name + 'amp'];
+            if (!(values instanceof Array))
+                return;
+            file[name + 'amp'] = values.map(function (v) { return v === -Infinity ? AccuracyTest.IDEAL_MATCH_DB : v; });
+        });
     },
 
     // A definition's lists, all of as many finite numbers as its frequencies; null otherwise.
@@ -1105,7 +1211,8 @@ var AccuracyTest = {
             var element = spoilers[group[0]].content.appendChild(document.createElement('div'));
             element.id = 'plot_' + name;
             element.className = 'plot';
-            at_plots[name] = new Plot(element.id, { title: L(name), yName: L('dB'),
+            var phase = /_ph$/.test(name);
+            at_plots[name] = new Plot(element.id, { title: A.plotTitle(name), yName: phase ? L('Degree') : L('dB'),
                                                     seriesName: function (index) { return LS('PortN', index + 1); } });
         });
         // The result table and the verdict: both objects are told of the computation's table;
@@ -1147,11 +1254,17 @@ var AccuracyTest = {
         var A = AccuracyTest;
         if (!A.config)
             return;
+        // The computation stays set up over its grid, so the next run saves no new list: the
+        // grid is kept, or the run could not be reopened or printed.
+        var frequency = A.numbers(A.saved('freq_list'));
         REPORT.Clear('initialization');
+        if (frequency)
+            A.save('freq_list', frequency);
         MODEL.clear();
         A.calibrationWritten = false;
         A.results = new ResultTable('table_result', ResultTable.bandRows(A.tableGroups(A.config)), { decimals: 2 });
         ['verdict_result', 'header_verdict'].forEach(function (id) { setVerdict(document.getElementById(id), ''); });
+        A.showUnjudged([]);
         A.plotNames.forEach(function (name) { at_plots[name].clear(); });
         if (A.wizard)
             A.wizard.reset();

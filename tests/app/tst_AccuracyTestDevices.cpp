@@ -23,6 +23,9 @@ private slots:
     void refusedOnePortCalibrationKeepsEarlierMatch();
     void resultTableAndVerdict_data();
     void resultTableAndVerdict();
+    void resultRowsCarryUnitsLimitsAndTitles();
+    void attenuatorDefinitions_data();
+    void attenuatorDefinitions();
 };
 
 // After the calibrations the thru: four complex traces at the base power, S12 and S21 again
@@ -487,6 +490,142 @@ void tst_AccuracyTestDevices::resultTableAndVerdict()
     // The saved table gives the main table's summary the same verdict.
     QCOMPARE(bench.js("ResultTable.fromJSON(REPORT.GetData('initialization/resultTable')).verdict()").toString(),
              verdict);
+}
+
+// Phases read in degrees; the rows whose limits the computation leaves to the page show the
+// configuration's (return losses against the negated specification, stabilities and
+// compressions between their two limits); rows judged without a point say why; the plots
+// carry the tests' names.
+void tst_AccuracyTestDevices::resultRowsCarryUnitsLimitsAndTitles()
+{
+    RecordingAccuracyTest model;
+    PageBench bench;
+    bench.model = &model;
+    bench.open(item({}, {{"freq_list", frequencyJson()}}));
+    QCOMPARE(bench.errors(), QStringList());
+    const auto row = [&bench](const QString& key) {
+        return bench.rowTexts(QStringLiteral("#table_result tbody tr[data-key=\"%1\"]").arg(key)).value(0);
+    };
+    QCOMPARE(row("uncorrected_directivity_0"), QStringLiteral("Directivity|20.00 dB|||"));
+    QCOMPARE(row("stabilities_directivity_0"), QStringLiteral("Directivity Stability|50.00 dB|||"));
+    QCOMPARE(row("compression_transmission_0"), QStringLiteral("Transmission Compression|-0.10 dB||0.10 dB|"));
+
+    const auto cell = [](int state, double value) { return QVariantMap{{"key", state}, {"value", value}}; };
+    const auto published = [&cell](int limits, double low, double value, double high, const QString& verdict) {
+        return QVariantMap{{"loLim", cell(limits, low)}, {"res", cell(1, value)}, {"hiLim", cell(limits, high)},
+                           {"ver", QVariantMap{{"key", 1}, {"value", verdict}}}};
+    };
+    const QVariantMap nothing{{"key", 2}, {"value", ""}};
+    QVariantMap data{
+        {"uncorrected_directivity_0", published(4, 0, 35.2, 0, "pass")},
+        {"stabilities_directivity_0", published(4, 0, 61.5, 0, "pass")},
+        {"stabilities_reflection_0", published(4, 0, 0.01, 0, "pass")},
+        {"compression_transmission_0", published(4, 0, -0.02, 0, "pass")},
+        {"attenuation_transmission_atten_0_ph_0", published(1, -1, 0.5, 1, "pass")},
+        {"high_reflection_shotr_0_ph_0", published(1, -1.5, -1.1, 1.5, "pass")},
+        {"attenuation_reflection_mg_0", QVariantMap{{"loLim", nothing}, {"res", nothing}, {"hiLim", nothing},
+                                                    {"ver", nothing}}}};
+    model.published = QVariantMap{{"data", data}};
+    bench.js("table_result.Update('table_result')");
+    QCOMPARE(bench.errors(), QStringList());
+    QCOMPARE(row("uncorrected_directivity_0"), QStringLiteral("Directivity|20.00 dB|35.20 dB||pass"));
+    QCOMPARE(row("stabilities_directivity_0"), QStringLiteral("Directivity Stability|50.00 dB|61.50 dB||pass"));
+    QCOMPARE(row("stabilities_reflection_0"),
+             QStringLiteral("Reflection Tracking Stability|-0.05 dB|0.01 dB|0.05 dB|pass"));
+    QCOMPARE(row("compression_transmission_0"),
+             QStringLiteral("Transmission Compression|-0.10 dB|-0.02 dB|0.10 dB|pass"));
+    QCOMPARE(row("attenuation_transmission_atten_0_ph_0"),
+             QStringLiteral("Transmission, phase, 20 dB|-1.00 \u00b0|0.50 \u00b0|1.00 \u00b0|pass"));
+    QCOMPARE(row("high_reflection_shotr_0_ph_0"),
+             QStringLiteral("High reflection, phase, Offset short|-1.50 \u00b0|-1.10 \u00b0|1.50 \u00b0|pass"));
+    QCOMPARE(row("attenuation_reflection_mg_0"), QStringLiteral("Low Reflection, magnitude||||"));
+    // The saved table, which the main table, the print and the workbook show, reads the same.
+    QVERIFY(bench.js("ResultTable.fromJSON(REPORT.GetData('initialization/resultTable')).render().textContent")
+                .toString()
+                .contains(QStringLiteral("0.50 \u00b0")));
+    const QString note = bench.js("document.getElementById('unjudged_note').textContent").toString();
+    QVERIFY2(note.contains("no point of the measured device lies inside a limit band of Low Reflection, magnitude"),
+             qPrintable(note));
+    QCOMPARE(bench.js("document.getElementById('verdict_result').textContent").toString(), QString());
+
+    QCOMPARE(bench.js("at_plots.attenuation_transmission_atten_0_S21_ph.options.title").toString(),
+             QStringLiteral("Transmission, phase, 20 dB, S21"));
+    QCOMPARE(bench.js("at_plots.attenuation_transmission_atten_1_S12_mg.options.title").toString(),
+             QStringLiteral("Transmission, magnitude, 40 dB, S12"));
+    QCOMPARE(bench.js("at_plots.high_reflection_shotr_0_ph.options.title").toString(),
+             QStringLiteral("High reflection, phase, Offset short"));
+    QCOMPARE(bench.js("at_plots.high_reflection_shotr_0_ph.options.yName").toString(), QStringLiteral("\u00b0"));
+    QCOMPARE(bench.js("at_plots.high_reflection_shotr_0_mg.options.yName").toString(), QStringLiteral("dB"));
+    QCOMPARE(bench.js("at_plots.uncorrected_directivity.options.title").toString(), QStringLiteral("Directivity"));
+
+    // Cleared, the note goes with the results.
+    bench.js("ClearTable()");
+    QCOMPARE(bench.js("document.getElementById('unjudged_note').textContent").toString(), QString());
+}
+
+void tst_AccuracyTestDevices::attenuatorDefinitions_data()
+{
+    QTest::addColumn<QString>("name");    // the file the operator picks; empty: the dialog is closed
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // a part of what the operator is told; empty: nothing
+
+    QString ideal = "# MHz S RI R 50\n";
+    QString onePort = "# MHz S RI R 50\n";
+    for (int k = 0; k <= 10; ++k) {
+        ideal += QStringLiteral("%1 0 0 0.1 0 0.1 0 0 0\n").arg(0.5 + 30 * k);
+        onePort += QStringLiteral("%1 0.01 0\n").arg(0.5 + 30 * k);
+    }
+    QTest::newRow("an ideal match is a perfect definition") << "ideal.s2p" << ideal << QString();
+    QTest::newRow("a one-port file for an attenuator") << "att.s1p" << onePort << "S11, S21, S12, S22";
+    QTest::newRow("no Touchstone file") << "att.s2p" << QString("# MHz S XY R 50\n" + ideal.mid(16))
+                                        << "could not be read";
+    QTest::newRow("the dialog closed") << QString() << QString() << QString();
+}
+
+// An attenuator's definition is taken when it is sound, an ideal match included (-Infinity dB
+// goes to the computation as a finite floor); any other file is refused with its reason and
+// the step stays.
+void tst_AccuracyTestDevices::attenuatorDefinitions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    RecordingAccuracyTest model;
+    PageBench bench;
+    runToDevices(bench, model);
+    ScriptedFiles files;
+    QTemporaryDir dir;
+    if (!name.isEmpty()) {
+        QFile file(dir.path() + "/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toLatin1());
+        files.answer = file.fileName();
+    }
+    bench.control("SIM:DUT:PAIR 1,2,ATT,20,100");
+    bench.engine.messages.clear();
+    const bool accepted = name == "ideal.s2p";
+    QCOMPARE(runStep(bench, QByteArray()), accepted);
+    QCOMPARE(bench.errors(), QStringList());
+    const QStringList attention = bench.engine.messages.filter("ATTENTION!|");
+    if (message.isEmpty()) {
+        QCOMPARE(attention, QStringList());
+    } else {
+        QCOMPARE(attention.size(), 1);
+        QVERIFY2(attention.first().contains(message), qPrintable(attention.first()));
+    }
+    QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), accepted ? 5 : 4);
+    QCOMPARE(model.callsOf("setLoadAttenuator").size(), accepted ? 1 : 0);
+    if (!accepted)
+        return;
+    const QVariantList definition = model.callsOf("setLoadAttenuator").value(0).args;
+    for (int list : {2, 8}) { // S11 and S22 in dB
+        for (const QVariant& db : definition.value(list).toList())
+            QCOMPARE(db.toDouble(), -300.0);
+    }
+    QVERIFY(std::abs(definition.value(4).toList().value(3).toDouble() + 20) < 1e-6);
+    // Kept as it was pushed: the reopened report takes the same definition.
+    reopenWithoutAnalyzer(bench, model);
+    QCOMPARE(model.callsOf("setLoadAttenuator").value(0).args, definition);
 }
 
 QTEST_MAIN(tst_AccuracyTestDevices)

@@ -518,6 +518,21 @@ void tst_AccuracyTestPage::clearTableRestartsTheWizard()
     QCOMPARE(bench.js("REPORT.GetData('initialization/result/calibration_1_0') || ''").toString(), QString());
     bench.js("AccuracyTest.wizard.selector.choose(1)");
     QCOMPARE(bench.js("AccuracyTest.wizard.current").toInt(), 0);
+
+    // Run again after the clearing: the report reopens and prints with the new run's steps.
+    QVERIFY(runStep(bench));
+    QVERIFY(runStep(bench));
+    const QVariantList second = model.callsOf("setCalibration").value(1).args;
+    bench.sim.reset();
+    for (int printMode : {-1, 0}) {
+        model.calls.clear();
+        bench.load(printMode < 0 ? READ : PRINT, qMax(0, printMode));
+        QCOMPARE(bench.errors(), QStringList());
+        QCOMPARE(model.callsOf("setCalibration").size(), 2);
+        QCOMPARE(model.callsOf("setCalibration").value(1).args, second);
+    }
+    QVERIFY(bench.js("isPrinted()").toBool());
+    QVERIFY(bench.page->isPrintReady());
 }
 
 void tst_AccuracyTestPage::slotUpdatePushesTheUserKit()
