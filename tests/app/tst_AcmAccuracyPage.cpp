@@ -3,6 +3,7 @@
 // manual calibrations it runs and keeps, the grade table, the device under test, and how it
 // fails.
 #include "DialogRunner.h"
+#include "OutsideTool.h"
 #include "PageBench.h"
 #include "ResourceLanguage.h"
 #include "TemporaryHome.h"
@@ -487,7 +488,7 @@ void tst_AcmAccuracyPage::deviceUnderTest()
                         "skrf.Network(frequency=f, s=s).write_touchstone(sys.argv[1], form='ma')\n",
                   file.left(file.size() - 4)});
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        QSKIP("python3-scikit-rf is not available");
+        SKIP_WITHOUT_OUTSIDE_TOOL("python3-scikit-rf is not available");
     QVERIFY(QFile::exists(file));
 
     FileAnswer answer;
@@ -625,7 +626,7 @@ void tst_AcmAccuracyPage::configurationMasksAreWellFormed()
                                                              "Measurement Accuracy Acm/%1/config_mask.xml")
                                                  .arg(version)});
         if (!xmllint.waitForStarted(10000))
-            QSKIP("xmllint is not available");
+            SKIP_WITHOUT_OUTSIDE_TOOL("xmllint is not available");
         QVERIFY(xmllint.waitForFinished(10000));
         QCOMPARE(xmllint.exitCode(), 0);
     }

@@ -7,6 +7,7 @@
 #include "CoreTestBench.h"
 #include "EndToEndReport.h"
 #include "FindPython.h"
+#include "OutsideTool.h"
 #include "TessaraMarlowChecker.h"
 #include "TestFiles.h"
 #include "VNATemplate.h"
@@ -106,7 +107,7 @@ void tst_EndToEndAccuracyMeasurement::fourPortReportRunsAndReopens()
     // numpy, from the terms the simulator reported, against the published curves.
     const QString python = findPython();
     if (python.isEmpty())
-        QSKIP("no python3 with numpy for the outside check");
+        SKIP_WITHOUT_OUTSIDE_TOOL("no python3 with numpy for the outside check");
     QTemporaryDir dir;
     {
         QFile file(dir.filePath("terms.json"));

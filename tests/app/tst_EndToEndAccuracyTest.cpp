@@ -10,6 +10,7 @@
 #include "EndToEndReport.h"
 #include "FindPython.h"
 #include "LoadFileTestTools.h"
+#include "OutsideTool.h"
 #include "TessaraMarlowChecker.h"
 #include "TestFiles.h"
 
@@ -117,7 +118,7 @@ void tst_EndToEndAccuracyTest::wholeWizardAndReopenReadOnly()
 {
     const QString python = findPython();
     if (python.isEmpty() || QProcess::execute(python, {"-c", "import skrf, numpy"}) != 0)
-        QSKIP("python3-scikit-rf and python3-numpy are not installed");
+        SKIP_WITHOUT_OUTSIDE_TOOL("python3-scikit-rf and python3-numpy are not installed");
 
     CoreTestBench bench;
     QVERIFY(copyShippedFolders(bench, "ZN1103"));

@@ -7,6 +7,7 @@
 #include "EndToEndReport.h"
 #include "FindPython.h"
 #include "LoadFileTestTools.h"
+#include "OutsideTool.h"
 #include "TessaraMarlowChecker.h"
 #include "TestFiles.h"
 #include "VNATemplate.h"
@@ -74,7 +75,7 @@ void tst_EndToEndTransmissionPowerAccuracy::bothTestsRunAndReopenReadOnly()
 {
     const QString python = findPython();
     if (python.isEmpty() || QProcess::execute(python, {"-c", "import skrf"}) != 0)
-        QSKIP("python3-scikit-rf is not installed");
+        SKIP_WITHOUT_OUTSIDE_TOOL("python3-scikit-rf is not installed");
 
     CoreTestBench bench;
     QVERIFY(copyShippedFolders(bench, "ZN1103"));

@@ -5,6 +5,7 @@
 #include "FakeVisa.h"
 #include "FindPython.h"
 #include "LoadFileTestTools.h"
+#include "OutsideTool.h"
 #include "PageBench.h"
 #include "ResourceLanguage.h"
 #include "TemporaryHome.h"
@@ -514,7 +515,7 @@ void tst_PowerAccuracyPage::resultsAgreeWithNumpy()
 {
     const QString python = findPython();
     if (python.isEmpty())
-        QSKIP("python3 is not installed");
+        SKIP_WITHOUT_OUTSIDE_TOOL("python3 is not installed");
     PageBench bench;
     ScriptedSensor sensor;
     const QList<double> watts{1.1e-3, 0.93e-3, 1.25e-3};

@@ -2,6 +2,7 @@
 // the simulated analyzer: the traces and markers they work with, the commands they send, the
 // verdicts they work out and keep in the report, and the block each gives the main table.
 #include "FindPython.h"
+#include "OutsideTool.h"
 #include "PageBench.h"
 #include "ResourceLanguage.h"
 #include "TemporaryHome.h"
@@ -375,7 +376,7 @@ void tst_TraceNoiseSpuriousPages::statisticsAgreeWithNumpy()
 {
     const QString python = findPython();
     if (python.isEmpty())
-        QSKIP("no python3 with numpy");
+        SKIP_WITHOUT_OUTSIDE_TOOL("no python3 with numpy");
     PageBench bench;
     bench.open(traceNoise({{"under_range", "[[1, 100, 51, 1000, 1]]"}}));
     bench.js("initialization()");
