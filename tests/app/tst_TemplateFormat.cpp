@@ -189,6 +189,19 @@ void tst_TemplateFormat::authoredVersion()
         }
     }
 
+    // Paper is black on white whatever the screen shows: print layouts and instruction pages
+    // link the fixed print sheet, never a sheet written from the colour scheme.
+    QDirIterator layouts(folder, {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
+    while (layouts.hasNext()) {
+        const QString path = layouts.next();
+        const QString relative = path.mid(folder.size());
+        if (!relative.startsWith("PrintMode/") && !relative.startsWith("Instr/"))
+            continue;
+        const QString text = QString::fromUtf8(readAll(path));
+        QVERIFY2(text.contains("href=\"../../../Corvex/data/css/stylePrint.css\""), qPrintable(relative));
+        QVERIFY2(!text.contains("_T.css"), qPrintable(relative + ": links a sheet of the colour scheme"));
+    }
+
     for (const QString& script : {QString("script.js"), QString("script_demo.js")}) {
         const QString text = QString::fromUtf8(readAll(folder + script));
         for (const QJsonValue& step : registry.value("steps").toArray()) {
