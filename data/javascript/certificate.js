@@ -14,7 +14,7 @@ var DataPage = {
             row.appendChild(createTextElement('td', L(c[0])));
             row.appendChild(document.createElement('td')).id = c[1];
         });
-        body.appendChild(document.createElement('h1')).id = 'header_title';
+        PageHeader.title(body);
         PageHeader.fill();
     },
 

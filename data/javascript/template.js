@@ -24,10 +24,21 @@ var PageHeader = {
             row.appendChild(createTextElement('td', L(cells[2])));
             row.appendChild(document.createElement('td')).id = cells[3];
         });
-        parent.appendChild(document.createElement('h1')).id = 'header_title';
+        PageHeader.title(parent);
         var error = parent.appendChild(document.createElement('p'));
         error.id = 'config_error';
         error.className = 'error';
+    },
+
+    // The test's title. Print views carry it as a block heading (a div with the class
+    // page_title), which the print layout makes the page's first heading.
+    title: function (parent) {
+        var print = qt_ModeAppSRP === qt_VNATemplateMode.PRINT || qt_ModeAppSRP === qt_VNATemplateMode.INSTR;
+        var title = parent.appendChild(document.createElement(print ? 'div' : 'h1'));
+        title.id = 'header_title';
+        if (print)
+            title.className = 'page_title';
+        return title;
     },
 
     fill: function () {
@@ -121,6 +132,11 @@ var PrintLayout = {
             if (element)
                 element.setAttribute('print', roles[id]);
         });
+        // The test's title is the page's heading, kept with what follows it; the workbook
+        // export names the page's sheet after the first heading of its print view.
+        var title = document.getElementById('header_title');
+        if (title && title.tagName === 'DIV')
+            title.setAttribute('print', 'header');
         var header = document.getElementById(headerId);
         if (header) {
             header.setAttribute('print', 'page_header');

@@ -76,19 +76,19 @@ void tst_EndToEndReportExcel::reportExportedToExcel()
     const QJsonObject book = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
     QCOMPARE(book["xmllint"].toArray(), QJsonArray());
 
-    // The main table's summary sheet, the test page's sheet (named after its heading, holding
-    // its result table under a bold head) and the main table's general data.
-    QVERIFY2(book["sheets"].toArray() == (QJsonArray{"Main Test", "Results", "General"}),
+    // The main table's summary sheet, the test page's sheet (named after the test's title,
+    // holding its result table under a bold head) and the main table's general data.
+    QVERIFY2(book["sheets"].toArray() == (QJsonArray{"Main Test", "Uncorrected Parameters", "General"}),
              QJsonDocument(book["sheets"].toArray()).toJson().constData());
     QCOMPARE(book["active"].toString(), QStringLiteral("Main Test"));
-    const QJsonObject cells = book["cells"]["Results"].toObject();
+    const QJsonObject cells = book["cells"]["Uncorrected Parameters"].toObject();
     QCOMPARE(cells["A1"]["value"].toString(), QStringLiteral("Description"));
     QVERIFY(cells["A1"]["bold"].toBool());
     QStringList texts;
     for (const QJsonValue& cell : cells)
         texts.append(cell["value"].toString());
     QVERIFY2(texts.contains("Directivity"), qPrintable(texts.join(", ")));
-    QVERIFY(!book["mergeOverlap"]["Results"].toBool());
+    QVERIFY(!book["mergeOverlap"]["Uncorrected Parameters"].toBool());
 }
 
 QTEST_MAIN(tst_EndToEndReportExcel)
