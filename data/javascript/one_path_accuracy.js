@@ -68,7 +68,9 @@ var OnePathAccuracy = {
     // The checked configuration: {errors: [texts], config}. Every problem is listed.
     loadConfig: function (portCount) {
         var P = OnePathAccuracy;
-        var answer = ENGINE.GetConfig();
+        // The page's own item, by its number: while a report's pages are built the engine's
+        // active page is the main table, whose item has no configuration.
+        var answer = typeof qt_id === 'number' ? ENGINE.GetConfig(qt_id) : ENGINE.GetConfig();
         if (!answer || typeof answer !== 'object' || !answer.config || typeof answer.config !== 'object')
             return { errors: ['ERROR LOAD CONFIGURATION'] };
         var errors = answer.errors instanceof Array ? answer.errors.map(String) : [];

@@ -55,6 +55,8 @@ class tst_EndToEndReflectionOnePath : public QObject
 private slots:
     void reflectionAccuracyOnTheAirLine();
     void onePathWizardToItsVerdict();
+    void onePathPageBuiltBehindTheMainTable_data();
+    void onePathPageBuiltBehindTheMainTable();
 };
 
 void tst_EndToEndReflectionOnePath::reflectionAccuracyOnTheAirLine()
@@ -227,6 +229,49 @@ void tst_EndToEndReflectionOnePath::onePathWizardToItsVerdict()
     engine->ShowTemplate(1);
     QTRY_COMPARE_WITH_TIMEOUT(js(page, "document.getElementById('table_result').textContent").toString(), rows, 20000);
     QCOMPARE(sim->transcript().commands().size(), commands);
+}
+
+// The operator opens the report, looks at the main table and only then goes to the one-path
+// page: the page was built while the main table was the active page, and still finds its own
+// item's configuration and starts.
+void tst_EndToEndReflectionOnePath::onePathPageBuiltBehindTheMainTable_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("serial");
+    QTest::newRow("KX4040") << "KX4040" << "41000002";
+    QTest::newRow("Marlow210") << "Marlow210" << "21000002";
+}
+
+void tst_EndToEndReflectionOnePath::onePathPageBuiltBehindTheMainTable()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, serial);
+    CoreTestBench bench;
+    QVERIFY(copyShippedFolders(bench, model));
+    bench.addAnalyzer(model, serial);
+    RunningProgram program(bench);
+    VNATemplateEngine* engine = program.engine;
+
+    program.window.openNewReport(model);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->getCountTemplate() >= 2, 10000);
+    int index = -1;
+    for (int i = 0; i < engine->getCountTemplate(); ++i) {
+        if (engine->getTemplates().at(i)->getName() == QLatin1String("Accuracy Measurement 210 KX"))
+            index = i;
+    }
+    QVERIFY(index > 0);
+    VNATemplate* page = engine->getTemplates().at(index);
+    QTRY_VERIFY_WITH_TIMEOUT(page->getWebView()->isLoaded()
+                                 && js(page, "var t = document.getElementById('header_title'); !!t && t.textContent !== ''")
+                                        .toBool(),
+                             10000);
+    QCOMPARE(engine->GetNumActiveTemplate(), 0);
+    QCOMPARE(js(page, "document.getElementById('config_error').textContent").toString(), QString());
+    QVERIFY(js(page, "OnePathAccuracy.config !== null").toBool());
+
+    engine->ShowTemplate(index);
+    QTRY_VERIFY_WITH_TIMEOUT(js(page, "OnePathAccuracy.initialised").toBool(), 10000);
+    QCOMPARE(js(page, "OnePathAccuracy.wizard.current").toInt(), 0);
 }
 
 QTEST_MAIN(tst_EndToEndReflectionOnePath)
