@@ -2,6 +2,7 @@
 
 #include "VNAPowerMetr.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QEventLoop>
 #include <QPointer>
@@ -22,7 +23,7 @@ QVariantMap canceledAnswer()
 QVariantMap timeoutAnswer()
 {
     return {{QStringLiteral("dllError"), true},
-            {QStringLiteral("StrError"), QStringLiteral("Power sensor did not answer in time.")},
+            {QStringLiteral("StrError"), QCoreApplication::translate("VNAPowerMetrThread", "Power sensor did not answer in time.")},
             {QStringLiteral("cancel"), false}};
 }
 

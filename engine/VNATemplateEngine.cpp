@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* const missingConfigText = "Config.orf is corrupted or miss";
+const char* const missingConfigText = QT_TRANSLATE_NOOP("VNATemplateEngine", "Config.orf is corrupted or miss");
 
 } // namespace
 
@@ -135,7 +135,7 @@ void VNATemplateEngine::LoadConfig(VNADeviceInfo info, VNATemplateEngine::TypeIn
     qDebug().noquote().nospace() << "VNATemplateEngine::LoadConfig: config path: " << path;
 
     if (!QFileInfo::exists(path)) {
-        ModalMessageWindow::information(QStringLiteral("Information"), QLatin1String(missingConfigText));
+        ModalMessageWindow::information(tr("Information"), tr(missingConfigText));
         qWarning().noquote().nospace() << "VNATemplateEngine::LoadConfig(): File '" << path << "' not found!!!";
         requestQuit();
         // The pages of the previous load stay; nothing may be saved under the new path.
@@ -168,7 +168,7 @@ void VNATemplateEngine::LoadConfigForWaveguideDevice(VNADeviceInfo waveguide,
         + QStringLiteral("/../Corvex/data/resource/waveguides_configuration.xml");
 
     if (pathB.isEmpty() || !QFileInfo::exists(pathA) || !QFileInfo::exists(pathB) || !QFileInfo::exists(pathC)) {
-        ModalMessageWindow::information(QStringLiteral("Information"), QLatin1String(missingConfigText));
+        ModalMessageWindow::information(tr("Information"), tr(missingConfigText));
         qWarning("VNATemplateEngine::LoadConfig(): Some file for waveguides was not found!!!");
         requestQuit();
         failLoad(false);
@@ -186,7 +186,7 @@ void VNATemplateEngine::LoadConfigForWaveguideDevice(VNADeviceInfo waveguide,
     // The builder refuses a waveguide the waveguides file gives no band; A is then as read,
     // not a report of that waveguide.
     if (buildWaveguideConfig(waveguide, config, analyzerConfig, waveguides).isNull()) {
-        ModalMessageWindow::information(QStringLiteral("Information"), QLatin1String(missingConfigText));
+        ModalMessageWindow::information(tr("Information"), tr(missingConfigText));
         qWarning().noquote() << QStringLiteral("VNATemplateEngine::LoadConfig(): The waveguides file gives no band "
                                                "for the waveguide '%1'!").arg(waveguide.getDeviceModel());
         requestQuit();

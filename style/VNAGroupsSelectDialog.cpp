@@ -78,7 +78,7 @@ void VNAGroupsSelectDialog::InitInterface(QWidget* centerOn)
 
     printLabel = makeCaption(createLinkLabel(QString(), this));
     if (excelEnabled) {
-        excelLabel = makeCaption(createLinkLabel(QStringLiteral("Select an Excel export"), this));
+        excelLabel = makeCaption(createLinkLabel(tr("Select an Excel export"), this));
         excelList = new ChoiceListWidget(1, this);
         excelList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         excelList->setFocusPolicy(Qt::NoFocus);

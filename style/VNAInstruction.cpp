@@ -2,6 +2,7 @@
 
 #include "ChoiceListWidget.h"
 #include "Helpers.h"
+#include "HelpersInterface.h"
 #include "Settings.h"
 #include "TessaraCore.h"
 #include "VNAStyleManager.h"
@@ -11,6 +12,8 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QScrollBar>
@@ -139,10 +142,26 @@ void VNAInstruction::slotOkClicked()
     if (chosen->kind == 0) {
         printInstruction(chosen->activeRow);
     } else if (QListWidgetItem* item = chosen->item(chosen->activeRow)) {
-        // A missing file is the desktop handler's to report.
-        QDesktopServices::openUrl(QUrl(item->data(Qt::UserRole).toString(), QUrl::TolerantMode));
+        openManual(QUrl(item->data(Qt::UserRole).toString(), QUrl::TolerantMode));
     }
     close();
+}
+
+void VNAInstruction::openManual(const QUrl& url)
+{
+    // The manuals are not always installed with the program, and a desktop handler given a
+    // missing file may fail without a word: the operator is told which file to put where.
+    const QFileInfo file(url.toLocalFile());
+    if (url.isLocalFile() && !file.isFile()) {
+        const QString folder = QDir::toNativeSeparators(file.absolutePath());
+        qWarning().noquote() << QStringLiteral("VNAInstruction: the manual %1 is missing").arg(file.absoluteFilePath());
+        Helpers::ShowMsg(parentWidget() ? parentWidget() : this, tr("Information"),
+                         tr("The manual cannot be opened: the file %1 is not in the folder %2.")
+                             .arg(file.fileName().toHtmlEscaped(), folder.toHtmlEscaped()),
+                         QDialogButtonBox::Ok);
+        return;
+    }
+    QDesktopServices::openUrl(url);
 }
 
 void VNAInstruction::printInstruction(int row)

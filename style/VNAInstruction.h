@@ -6,6 +6,7 @@ class ChoiceListWidget;
 class QDialogButtonBox;
 class QLabel;
 class QListWidgetItem;
+class QUrl;
 class TessaraCore;
 
 // The start screen's instruction dialog: the program's manuals, one of which opens in the
@@ -25,6 +26,8 @@ public:
     void InitInterface(QWidget* centerOn);
     // Prints the instructions of the row-th supported model through the core.
     void printInstruction(int row);
+    // Opens a manual in the desktop's viewer; a missing file is named to the operator instead.
+    void openManual(const QUrl& url);
 
 public slots:
     void slotSelecDeviceItem(QListWidgetItem* item);

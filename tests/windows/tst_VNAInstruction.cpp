@@ -118,11 +118,18 @@ private slots:
         QTest::addColumn<int>("printedRow");     // -1: nothing printed
         QTest::addColumn<int>("openedManual");   // -1: nothing opened
         QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("missingManual"); // the one manual file not in the program folder
+        QTest::addColumn<bool>("missingNamed");     // a message and the log name it
 
-        QTest::newRow("manual, then device") << QStringList{"manual 0", "device 1", "ok"} << 1 << -1 << true;
-        QTest::newRow("device, then manual") << QStringList{"device 1", "manual 1", "ok"} << -1 << 1 << true;
-        QTest::newRow("the same row twice") << QStringList{"device 0", "device 0", "ok"} << 0 << -1 << true;
-        QTest::newRow("ok without a choice") << QStringList{"ok"} << -1 << -1 << false;
+        QTest::newRow("manual, then device") << QStringList{"manual 0", "device 1", "ok"} << 1 << -1 << true << "" << false;
+        QTest::newRow("device, then manual") << QStringList{"device 1", "manual 1", "ok"} << -1 << 1 << true << "" << false;
+        QTest::newRow("the same row twice") << QStringList{"device 0", "device 0", "ok"} << 0 << -1 << true << ""
+                                            << false;
+        QTest::newRow("ok without a choice") << QStringList{"ok"} << -1 << -1 << false << "" << false;
+        QTest::newRow("a missing manual") << QStringList{"device 1", "manual 0", "ok"} << -1 << -1 << true
+                                          << "UserManual_EN.chm" << true;
+        QTest::newRow("the other manual present") << QStringList{"manual 1", "ok"} << -1 << 1 << true
+                                                  << "UserManual_EN.chm" << false;
     }
     void okActsOnTheLastChoice()
     {
@@ -130,8 +137,15 @@ private slots:
         QFETCH(int, printedRow);
         QFETCH(int, openedManual);
         QFETCH(bool, closed);
+        QFETCH(QString, missingManual);
+        QFETCH(bool, missingNamed);
 
         Bench bench;
+        const QString folder = bench.bench.programFolder();
+        for (const QString& manual : {QStringLiteral("UserManual_EN.chm"), QStringLiteral("WGVerificationMethodManual.pdf")}) {
+            QFile file(folder + "/" + manual);
+            QVERIFY(manual == missingManual || file.open(QIODevice::WriteOnly));
+        }
         UrlCatcher urls;
         LogCapture log;
         bool stillOpen = false;
@@ -164,6 +178,19 @@ private slots:
         QCOMPARE(urls.opened, openedManual < 0 ? QList<QUrl>() : QList<QUrl>{QUrl(expectedUrl)});
         if (printedRow >= 0)
             QVERIFY(!manualSelected);
+
+        // A missing manual is named with its folder, once, in a message and in the log.
+        const QStringList missingLog = log.messages(QtWarningMsg).filter("VNAInstruction: the manual");
+        QCOMPARE(bench.dialogs.dialogs.size(), missingNamed ? 2 : 1);
+        if (!missingNamed) {
+            QCOMPARE(missingLog, QStringList());
+        } else {
+            const ScriptedDialogs::Shown& message = bench.dialogs.dialogs.at(1);
+            QCOMPARE(message.kind, QStringLiteral("VNAMessageBox"));
+            QVERIFY(message.says("Information"));
+            QVERIFY(message.says(QStringLiteral("the file %1 is not in the folder %2.").arg(missingManual, folder)));
+            QCOMPARE(missingLog, QStringList{QStringLiteral("VNAInstruction: the manual %1/%2 is missing").arg(folder, missingManual)});
+        }
     }
 
     // Every style sheet the dialog sets is one Qt can read.
