@@ -1,10 +1,11 @@
 #include "VNAInstruction.h"
 
 #include "ChoiceListWidget.h"
+#include "DialogRunner.h"
 #include "Helpers.h"
-#include "HelpersInterface.h"
 #include "Settings.h"
 #include "TessaraCore.h"
+#include "VNAMessageBox.h"
 #include "VNAStyleManager.h"
 #include "VNAStyleSheets.h"
 #include "VNAWindowPalette.h"
@@ -155,10 +156,13 @@ void VNAInstruction::openManual(const QUrl& url)
     if (url.isLocalFile() && !file.isFile()) {
         const QString folder = QDir::toNativeSeparators(file.absolutePath());
         qWarning().noquote() << QStringLiteral("VNAInstruction: the manual %1 is missing").arg(file.absoluteFilePath());
-        Helpers::ShowMsg(parentWidget() ? parentWidget() : this, tr("Information"),
-                         tr("The manual cannot be opened: the file %1 is not in the folder %2.")
-                             .arg(file.fileName().toHtmlEscaped(), folder.toHtmlEscaped()),
-                         QDialogButtonBox::Ok);
+        VNAMessageBox box(parentWidget() ? parentWidget() : this, nullptr);
+        box.setMessage(tr("Information"),
+                       tr("The manual cannot be opened: the file %1 is not in the folder %2.")
+                           .arg(file.fileName().toHtmlEscaped(), folder.toHtmlEscaped()),
+                       int(QDialogButtonBox::Ok));
+        box.setModal(true);
+        DialogRunner::current()->exec(box);
         return;
     }
     QDesktopServices::openUrl(url);

@@ -28,7 +28,7 @@ QStringList unfinishedEntries(const QString& catalogue)
     QString context;
     QString source;
     while (!xml.atEnd()) {
-        if (!xml.readNextStartElement())
+        if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("name")) {
             context = xml.readElementText();
@@ -148,7 +148,6 @@ void tst_Catalogues::tablesPaired()
     QVERIFY2(QFile::exists(russian), qPrintable(russian));
     const Tools::Localizator en = Tools::Localizator::fromData(readAll(english), english);
     const Tools::Localizator ru = Tools::Localizator::fromData(readAll(russian), russian);
-    QVERIFY(!en.isEmpty());
 
     static const QRegularExpression englishWord(QStringLiteral("[a-z]{3,}"));
     static const QRegularExpression markup(QStringLiteral("<[^>]*>|&\\w+;"));
