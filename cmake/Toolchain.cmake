@@ -2,8 +2,14 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-    set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+    # Most targets compile with a precompiled header passed by -include. ccache reuses such an
+    # object only when told that a macro defined before the header, a time macro and a header
+    # time stamp newer than the compilation (the header is precompiled in the same build) do not
+    # change it; its own default refuses them and compiles every time.
+    set(_ccache env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${CCACHE_PROGRAM})
+    set(CMAKE_C_COMPILER_LAUNCHER ${_ccache})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${_ccache})
 endif()
 
 if(TESSARA_SANITIZE_ADDRESS AND TESSARA_SANITIZE_THREAD)
