@@ -550,7 +550,9 @@ private slots:
         QFETCH(QString, sentName);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        QByteArray content("<report>\r\n\0\xff--boundary\n</report>", 35);
+        // A NUL, a byte that is no UTF-8 and a line that looks like a boundary: the body goes as bytes.
+        static const char head[] = "<report>\r\n\0\xff--boundary\n</report>";
+        QByteArray content(head, int(sizeof head) - 1);
         for (int i = 0; i < 256; ++i)
             content.append(char(i));
         QFile file(path);
