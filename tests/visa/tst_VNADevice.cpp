@@ -208,9 +208,11 @@ void tst_VNADevice::waitReadyStatusOnIdleDevice()
     VNADeviceThread thread;
     thread.callInitModel(m_rm);
     DebugLines lines(QStringLiteral("VNADeviceThread::waitReadyStatus"));
-    // Each poll sleeps and then serves pending events: this one must not be served.
+    // Each poll sleeps and then serves pending events: this one must not be served. Nor may it be
+    // served after this function returned (by the next test's event loop): it goes with its context.
     bool served = false;
-    QTimer::singleShot(0, [&] { served = true; });
+    QObject context;
+    QTimer::singleShot(0, &context, [&] { served = true; });
     QVERIFY(thread.waitReadyStatus(30000));
     QVERIFY(!served);
     QCOMPARE(lines.lines(), (QStringList{QStringLiteral("VNADeviceThread::waitReadyStatus: start status:false"),
