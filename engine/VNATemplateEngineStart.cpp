@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDebug>
 #include <QDialog>
+#include <utility>
 
 namespace {
 
@@ -138,8 +139,12 @@ bool VNATemplateEngine::methodSelect(QObject* parent, QDomElement& root)
     if (level.methods.size() == 1 && level.methods.first().subMethods.methods.isEmpty()) {
         chosen = level.methods.first();
     } else {
-        if (level.methods.size() == 1)
-            level = level.methods.first().subMethods;
+        if (level.methods.size() == 1) {
+            // Copied out first: assigning a part of `level` to `level` frees that part while
+            // it is still read.
+            MethodSelection sub = level.methods.first().subMethods;
+            level = std::move(sub);
+        }
         QWidget* centerOn = qobject_cast<QWidget*>(parent);
         for (;;) {
             if (level.mustRerun && remembered.methods.isEmpty())

@@ -56,6 +56,16 @@ VNAWebView::VNAWebView(QWidget* parent)
     applyWebSettings();
 }
 
+VNAWebView::~VNAWebView()
+{
+    // The base class deletes the page, and the page ends its load on the way out with a
+    // loadFinished of the page, its frame and the view: by then this part of the view is gone
+    // and none of its slots may run.
+    disconnect(this, nullptr, this, nullptr);
+    page()->disconnect(this);
+    page()->mainFrame()->disconnect(this);
+}
+
 QString VNAWebView::scriptStringLiteral(const QString& text)
 {
     QString out = QStringLiteral("'");

@@ -24,6 +24,7 @@ class VNAWebView : public QWebView
 
 public:
     explicit VNAWebView(QWidget* parent = nullptr);
+    ~VNAWebView() override;
 
     // Loads `html` with `baseUrl` for its relative references. A given `objects` list replaces
     // the one before and is registered for this document and its reloads; null keeps the list
