@@ -40,6 +40,17 @@ function object_concat() {
     return result;
 }
 
+// Adds the own properties of `part` to `target`, later ones winning, and returns `target`:
+// a page object too long for one file is written in several, each adding its members to the
+// object the first one made.
+function extendObject(target, part) {
+    for (var key in part) {
+        if (Object.prototype.hasOwnProperty.call(part, key))
+            target[key] = part[key];
+    }
+    return target;
+}
+
 function replaceSpaceWithNbsp(text) {
     return String(text).replace(/ /g, '\u00a0');
 }
