@@ -123,15 +123,6 @@ private:
 
 // Loads page `index` again with the script-error collector in place, shows it, and returns what
 // it shows of configuration and script errors ("" when none).
-// Families whose page is known to fail the walk, with the reason; their faults are reported as
-// warnings only until the page is mended.
-inline QString knownFault(const QString& family)
-{
-    if (family == QLatin1String("Accuracy Measurement 210 KX"))
-        return QStringLiteral("the page reads the configuration of the page shown before it");
-    return QString();
-}
-
 inline QString walkPage(VNATemplateEngine* engine, int index)
 {
     VNATemplate* page = engine->getTemplates().at(index);
@@ -158,12 +149,7 @@ inline QString walkPage(VNATemplateEngine* engine, int index)
         faults << "script: " + script;
     if (faults.isEmpty())
         return QString();
-    const QString fault = page->getName() + " (" + page->getIdd() + "): " + faults.join("; ");
-    if (!knownFault(page->getName()).isEmpty()) {
-        qWarning().noquote() << "known fault, " + knownFault(page->getName()) + ": " + fault;
-        return QString();
-    }
-    return fault;
+    return page->getName() + " (" + page->getIdd() + "): " + faults.join("; ");
 }
 
 // The walk of configuration `config` of the device folder `model`; the faults found, one per
