@@ -1,6 +1,6 @@
 // The walk through the shipped report configurations: a report of one configuration of one
-// device folder started against its simulated analyzer, every page loaded and shown in EDIT
-// mode, the report closed and reopened read-only, and every page loaded and shown again. A page
+// device folder started against its simulated analyzer, every page shown in EDIT mode, the
+// report closed and reopened read-only, and every page shown again. A page
 // fails the walk with a configuration error in its text ("ERROR '...'", "Error load
 // configuration! Code: ...") or a script error. Messages the pages show are answered and kept.
 #pragma once
@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <QVector>
 #include <QWebFrame>
 #include <QtTest>
 
@@ -75,14 +76,33 @@ inline QString configurationErrors(VNATemplate* page)
         .toString();
 }
 
+const char* const kErrorCollector = "window.walk_errors = window.walk_errors || [];"
+                                   " window.onerror = function (m, u, l) {"
+                                   " window.walk_errors.push(m + ' (' + u + ':' + l + ')'); };";
+
 // Installs the collector of script errors in every document the page's frame loads from now on.
 inline void collectScriptErrors(VNATemplate* page)
 {
     QWebFrame* frame = page->getWebView()->page()->mainFrame();
-    QObject::connect(frame, &QWebFrame::javaScriptWindowObjectCleared, frame, [frame] {
-        frame->evaluateJavaScript("window.walk_errors = []; window.onerror = function (m, u, l) {"
-                                  " window.walk_errors.push(m + ' (' + u + ':' + l + ')'); };");
-    }, Qt::UniqueConnection);
+    QObject::connect(frame, &QWebFrame::javaScriptWindowObjectCleared, frame,
+                     [frame] { frame->evaluateJavaScript(kErrorCollector); }, Qt::UniqueConnection);
+}
+
+// The pages of a report just started or opened: the program set their documents, whose page
+// scripts run once the files they name are read, in the event loop. A page still loading gets
+// the collector now, before any of its own scripts ran, and needs no second load; the others
+// (true in the result) are loaded again by the walk.
+inline QVector<bool> collectWhileLoading(VNATemplateEngine* engine)
+{
+    QVector<bool> reload;
+    for (VNATemplate* page : engine->getTemplates()) {
+        collectScriptErrors(page);
+        const bool loading = js(page, "document.readyState").toString() == QLatin1String("loading");
+        if (loading)
+            js(page, kErrorCollector);
+        reload << !loading;
+    }
+    return reload;
 }
 
 inline QString scriptErrors(VNATemplate* page)
@@ -121,13 +141,14 @@ private:
     QList<QPointer<VNAMessageBox>> m_answered;
 };
 
-// Loads page `index` again with the script-error collector in place, shows it, and returns what
-// it shows of configuration and script errors ("" when none).
-inline QString walkPage(VNATemplateEngine* engine, int index)
+// Loads page `index` again when `reload` (its first load ran without the script-error
+// collector), shows it, and returns what it shows of configuration and script errors ("" when
+// none).
+inline QString walkPage(VNATemplateEngine* engine, int index, bool reload)
 {
     VNATemplate* page = engine->getTemplates().at(index);
-    collectScriptErrors(page);
-    page->Load(engine);
+    if (reload)
+        page->Load(engine);
     // The view announces the end of a load twice, the frame's notice queued: wait for both and
     // for the document itself.
     const bool loaded = QTest::qWaitFor([page] {
@@ -203,6 +224,7 @@ inline QStringList walk(const QString& model, const QString& config, QStringList
             return {"no waveguide report was started"};
     }
 
+    QVector<bool> reload = collectWhileLoading(engine);
     const int count = engine->getCountTemplate();
     if (names) {
         names->clear();
@@ -210,7 +232,7 @@ inline QStringList walk(const QString& model, const QString& config, QStringList
             *names << page->getName();
     }
     for (int i = 0; i < count; ++i) {
-        const QString fault = walkPage(engine, i);
+        const QString fault = walkPage(engine, i, reload.at(i));
         if (!fault.isEmpty())
             faults << "EDIT " + fault;
     }
@@ -219,8 +241,9 @@ inline QStringList walk(const QString& model, const QString& config, QStringList
     closeReport(engine);
     if (!reopenReadOnly(program.core, engine, path, count))
         return faults << "the report was not reopened read-only";
+    reload = collectWhileLoading(engine);
     for (int i = 0; i < count; ++i) {
-        const QString fault = walkPage(engine, i);
+        const QString fault = walkPage(engine, i, reload.at(i));
         if (!fault.isEmpty())
             faults << "READ " + fault;
     }
