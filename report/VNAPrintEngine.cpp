@@ -19,6 +19,31 @@
 #include <QWebFrame>
 #include <QWebPage>
 
+namespace {
+
+// What the layout relies on in every document it lays out, whichever sheet the page links: the
+// buffer area (class "page") is at least one printer page high while a printer page is painted,
+// so that nothing after it shows, and the parts of a numbered list split between printer pages
+// number on break_counter, which a continued part takes up where the page before left it
+// (Helpers::InsertListStyleWithStartNumber, appended after these rules).
+const char* const kLayoutRules = ".page{min-height:100vh;}"
+                                 ".tess_list{list-style:none;}"
+                                 ".tess_list>li{counter-increment:break_counter;}"
+                                 ".tess_list>li::before{content:counter(break_counter) \". \";}"
+                                 ".tess_list_start,.tess_list_continue{counter-reset:break_counter;}";
+
+// Puts the layout rules first into the head of the document `frame` shows.
+void installLayoutRules(QWebFrame* frame)
+{
+    frame->evaluateJavaScript(
+        QStringLiteral("(function () { var head = document.head || document.documentElement;"
+                       " var style = document.createElement('style'); style.textContent = %1;"
+                       " head.insertBefore(style, head.firstChild); })()")
+            .arg(VNAWebView::scriptStringLiteral(QString::fromLatin1(kLayoutRules))));
+}
+
+} // namespace
+
 VNAPrintEngine::VNAPrintEngine(const QList<VNATemplate*>& pages, QObject* owner, QObject* parent)
     : QObject(parent)
     , templates(pages)
@@ -112,6 +137,7 @@ void VNAPrintEngine::LoadTemplates(VNATemplateEngine* templateEngine)
         view->page()->setViewportSize(QSize(printViewWidth, printViewWidth));
         VNATemplate* page = templates.at(i);
         page->Show(view, templateEngine, method);
+        installLayoutRules(view->page()->mainFrame());
         if (page->hasPrintDocument(printMode) && !page->isPrintReady())
             pagesNotReady.append(page->getName());
         printElements.append(view->page()->mainFrame()->findAllElements(selector).toList());

@@ -53,10 +53,10 @@ var AccuracyTest = {
         return AccuracyTest.has(path) ? parseBool(AccuracyTest.text(path)) : fallback;
     },
 
-    // A JSON table of the configuration, rows of `width` numbers (start <= stop); null when
-    // missing or anything else.
+    // A table of the configuration (Convert.rows), rows of `width` numbers (start <= stop);
+    // null when missing or anything else.
     table: function (path, width) {
-        return UNC.check(Convert.JSON_parse(AccuracyTest.text(path)), width);
+        return UNC.check(Convert.rows(AccuracyTest.text(path)), width);
     },
 
     // A whole number of the configuration within [low, high]; `fallback` when missing, NaN

@@ -28,6 +28,17 @@ var Convert = {
         } catch (e) {
             return null;
         }
+    },
+    // A configuration's list of rows ("[[a, b], [c, d]]"); the waveguide configurations write
+    // the rows alone, without the enclosing brackets ("[a,b],[c,d]"), and read the same. null
+    // for anything else.
+    rows: function (text) {
+        var isRows = function (value) { return value instanceof Array && value.length > 0 && value[0] instanceof Array; };
+        var value = Convert.JSON_parse(text);
+        if (isRows(value) || (value instanceof Array && value.length === 0))
+            return value;
+        value = typeof text === 'string' && /^\s*\[/.test(text) ? Convert.JSON_parse('[' + text + ']') : null;
+        return isRows(value) ? value : null;
     }
 };
 

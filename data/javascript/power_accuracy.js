@@ -56,7 +56,7 @@ var PowerAccuracy = {
             var path = 'power_list/power_item[' + n + ']/';
             if (PowerAccuracy.configText(base, path + 'power') === undefined)
                 break;
-            var rows = Convert.JSON_parse(PowerAccuracy.configText(base, path + 'frequency_list') || '');
+            var rows = Convert.rows(PowerAccuracy.configText(base, path + 'frequency_list') || '');
             var item = { power: PowerAccuracy.configValue(base, path + 'power'),
                          ifbw: PowerAccuracy.configValue(base, path + 'ifbw'), rows: [] };
             if (!(rows instanceof Array))

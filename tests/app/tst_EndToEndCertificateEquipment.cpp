@@ -2,10 +2,11 @@
 // laboratory certificate and the equipment list, the program's template bundle and the data
 // folder's page scripts and equipment list: the certificate's entries and the equipment edits
 // reach the report file, the edited rows the equipment list, and the report reopened read-only
-// shows them.
+// shows them. The shipped certificate and equipment items print the rows the equipment page shows.
 #include "CoreTestBench.h"
 #include "EndToEndReport.h"
 #include "OutsideTool.h"
+#include "ReportOutputBench.h"
 #include "TessaraMarlowChecker.h"
 #include "TestFiles.h"
 #include "VNATemplate.h"
@@ -13,6 +14,7 @@
 
 #include <QDomDocument>
 #include <QProcess>
+#include <QToolButton>
 #include <QWebFrame>
 #include <QtTest>
 
@@ -62,6 +64,8 @@ class tst_EndToEndCertificateEquipment : public QObject
 
 private slots:
     void entriesReachReportAndList();
+    void shippedEquipmentPrinted_data();
+    void shippedEquipmentPrinted();
 };
 
 void tst_EndToEndCertificateEquipment::entriesReachReportAndList()
@@ -132,6 +136,77 @@ void tst_EndToEndCertificateEquipment::entriesReachReportAndList()
         js(equipment, "document.querySelector('#equip_table tbody tr[data-key=ATT] td:nth-child(7)').textContent")
             .toString(),
         QStringLiteral("15.09.2027"), 10000);
+}
+
+void tst_EndToEndCertificateEquipment::shippedEquipmentPrinted_data()
+{
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<QStringList>("printed");
+    QTest::newRow("rows of the device's list") << true << QStringList{"Calibration kit", "K50", "SOLT kit", "01.06.2027",
+                                                                        "Power sensor", "P18", "3003"};
+    QTest::newRow("rows typed") << false << QStringList{"Calibration kit", "K50"};
+}
+
+// The certificate and the periodic equipment list exactly as the shipped periodic report carries
+// them: the equipment rows the page shows, taken from the device's list (as an earlier report
+// left it) or typed, are printed with the certificate.
+void tst_EndToEndCertificateEquipment::shippedEquipmentPrinted()
+{
+    QFETCH(bool, listed);
+    QFETCH(QStringList, printed);
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        SKIP_WITHOUT_OUTSIDE_TOOL("poppler-utils are needed to read the PDF file");
+    CoreTestBench bench;
+    QVERIFY(copyShippedFolders(bench, "ZN1103"));
+    const QString folder = bench.devicesFolder() + "/ZN1103";
+    const QString shipped = QStringLiteral(TESSARA_SOURCE_DIR "/devices/ZN1103/periodic.orf");
+    QVERIFY(composeSkeleton(folder, 1, {{shipped, "Certificate"}, {shipped, "EquipmentPeriodic"}}));
+    if (listed) {
+        QVERIFY(CoreTestBench::writeFile(folder + "/equipment_periodic.dev", R"(<?xml version="1.0" encoding="UTF-8"?>
+<equipments>
+    <CAL_KIT><type>Calibration kit</type><model>K50</model><desc>SOLT kit</desc><serial>1001</serial><sertNum>C-1</sertNum><calDue>01.06.2027</calDue><traceVal>NMI</traceVal></CAL_KIT>
+    <POWER_SENSOR><type>Power sensor</type><model>P18</model><desc/><serial>3003</serial><sertNum>C-3</sertNum><calDue>01.08.2027</calDue><traceVal>NMI</traceVal></POWER_SENSOR>
+</equipments>
+)"));
+    }
+    bench.addAnalyzer("ZN1103", "21000001");
+    RunningProgram program(bench);
+    VNATemplateEngine* engine = program.engine;
+    program.window.openNewReport("ZN1103");
+    QTRY_COMPARE_WITH_TIMEOUT(engine->getCountTemplate(), 3, 10000);
+
+    VNATemplate* equipment = engine->getTemplates().at(2);
+    engine->ShowTemplate(2);
+    const QString kitInputs = "document.querySelectorAll('#equip_table tbody tr[data-key=CAL_KIT] input')";
+    QTRY_VERIFY_WITH_TIMEOUT(js(equipment, kitInputs + ".length > 2").toBool(), 10000);
+    if (!listed) {
+        js(equipment, kitInputs + "[0].id = 'kit_type'; " + kitInputs + "[1].id = 'kit_model'");
+        type(equipment, "kit_type", "Calibration kit");
+        type(equipment, "kit_model", "K50");
+    }
+    QCOMPARE(js(equipment, kitInputs + "[1].value").toString(), QStringLiteral("K50"));
+    engine->ShowTemplate(1);
+
+    // The laboratory's short certificate: certificate, equipment, main table.
+    const QString output = QCoreApplication::applicationDirPath() + "/output";
+    QVERIFY(QDir().mkpath(output));
+    const QString path = output + "/equipment_certificate.pdf";
+    QFile::remove(path);
+    ReportOutputAnswers answers;
+    answers.row = 1;
+    answers.file = path;
+    auto* pdfButton = program.window.findChild<QToolButton*>("savePdfButton");
+    QVERIFY(pdfButton);
+    pdfButton->click();
+    QCOMPARE(answers.offered.value(answers.row), QStringLiteral("HALVERN_CERT_SHORT_PRINT"));
+    QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", path, "-"});
+    QVERIFY(pdftotext.waitForFinished(60000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QVERIFY2(text.contains("Measuring equipment used"), qPrintable(text));
+    for (const QString& field : printed)
+        QVERIFY2(text.contains(field), qPrintable(field + " is not printed:\n" + text));
 }
 
 QTEST_MAIN(tst_EndToEndCertificateEquipment)

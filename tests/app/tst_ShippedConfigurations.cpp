@@ -1,8 +1,8 @@
 // The report configurations of the shipped device folders against the family table
 // (app/resources/templates/families.json): every family reaches an operator in some
 // configuration, each item names an authored family version, each configuration carries the
-// certificate and the equipment list of its kind, and its print modes list its own pages in the
-// layouts' page sets.
+// certificate and the equipment list of its kind, ready to take the device's list, and its print
+// modes list its own pages in the layouts' page sets.
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -183,6 +183,13 @@ void tst_ShippedConfigurations::configuration()
     QCOMPARE(equipment, QStringList{expected.second});
     QCOMPARE(c.items.at(c.items.size() - 2).name, expected.first);
     QCOMPARE(c.items.last().name, expected.second);
+    // The equipment page lists its keys, and its empty initialization is where a new report
+    // takes the rows of the device's equipment list: without it the list never reaches the
+    // page or its print.
+    const QDomElement equipmentItem = c.document.documentElement().lastChildElement("item");
+    QVERIFY(!equipmentItem.firstChildElement("config").firstChildElement("key_dev_list").text().trimmed().isEmpty());
+    const QDomElement initialization = equipmentItem.firstChildElement("initialization");
+    QVERIFY2(!initialization.isNull() && !initialization.hasChildNodes(), "no empty initialization in the equipment item");
 
     const bool excel = !config.startsWith("repair");
     QCOMPARE(c.main.firstChildElement("excel_mode").text().trimmed() == "true", excel);

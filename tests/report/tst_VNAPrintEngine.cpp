@@ -129,8 +129,9 @@ private slots:
             QCOMPARE(ids(PrintPage{job.getPrintElements().at(1), 0}), QStringList{"y"});
 
             // An empty style text still leaves a style element in the head.
+            const int styles = job.getViews().at(0)->page()->mainFrame()->findAllElements("head > style").count();
             job.insertStyle(0, QString());
-            QCOMPARE(job.getViews().at(0)->page()->mainFrame()->findAllElements("head > style").count(), 2);
+            QCOMPARE(job.getViews().at(0)->page()->mainFrame()->findAllElements("head > style").count(), styles + 1);
             QCOMPARE(job.getViews().at(0)->page()->mainFrame()->findAllElements("head > style").last().toOuterXml(),
                      QStringLiteral("<style></style>"));
             job.insertStyle(0, Helpers::InsertListStyleWithStartNumber(4));

@@ -23,17 +23,11 @@ class tst_VNAPrintEngineInstruction : public QObject
     TemporaryHome home;
     PrintPageSet pages{home.path()};
 
-    // The instruction pages' style sheet of the data folder, so that its list rules are tested.
-    static QString helpSheet()
-    {
-        QFile file(QStringLiteral(TESSARA_SOURCE_DIR "/data/css/template_help.css"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
+    // No sheet of the data folder: the list rules come with the print job, whatever sheet a
+    // page links.
     static QString instructionPage(const QString& content)
     {
-        return document(header() + "<div id='content'>" + content + "</div>")
-            .replace("</style>", "</style><style>" + helpSheet() + "</style>");
+        return document(header() + "<div id='content'>" + content + "</div>");
     }
 
     static QString text(const QString& id, int height, const QString& role = QString())

@@ -163,10 +163,12 @@ void tst_WaveguideData::shippedFoldersRewrite()
 }
 
 // The waveguide_config templates of the transmission, reflection and accuracy-measurement
-// tests in a shipped folder, rewritten from an analyzer configuration that has these tests.
+// tests in a shipped folder, rewritten from an analyzer configuration that has these tests. The
+// developer's configuration keeps the template of every keyed variant; the reports an operator
+// runs carry only the variants a shipped analyzer fills.
 void tst_WaveguideData::shippedTemplatesOfTheBandTests()
 {
-    QDomDocument a = readXml(kDevices + "WR90/periodic.orf");
+    QDomDocument a = readXml(kDevices + "WR90/TEST.orf");
     QDomDocument b = readXml(kDevices + "ZN1120/periodic.orf");
     for (const char* fixture : {"TransCoeffMagPhAcc", "ReflCoeffMagPhAcc", "AccuracyMeasurementNoUncorrected",
                                 "AccuracyMeasurementPavoNoUncorrected"}) {
@@ -211,7 +213,7 @@ void tst_WaveguideData::shippedTemplatesOfTheBandTests()
 // stabilities, calibration-module and uncertainties tests.
 void tst_WaveguideData::shippedTemplatesOfTheAccuracyTests()
 {
-    QDomDocument a = readXml(kDevices + "WR90/periodic.orf");
+    QDomDocument a = readXml(kDevices + "WR90/TEST.orf");
     QDomDocument b = readXml(kDevices + "ZN1120/periodic.orf");
     const QDomDocument tests = readXml(TESSARA_TEST_DATA_DIR "/golden/analyzer.xml");
     const QStringList idds = {"AccuracyMeasurement210KX", "HighLowReflection", "AccuracyTestUncorrectedAndStabilities",
