@@ -177,6 +177,8 @@ void VNATemplate::addToLayout(QBoxLayout* layout)
 void VNATemplate::setTemplateInfo(const VNATemplateInfo& info)
 {
     templateInfo = info;
+    if (templateInfo.ownLocalizationJson.isEmpty())
+        templateInfo.ownLocalizationJson = templateInfo.localizationJson;
 }
 
 void VNATemplate::setVisible(bool visible)
@@ -239,6 +241,11 @@ QString VNATemplate::getLocalizationJson() const
 void VNATemplate::setLocalizationJson(const QString& json)
 {
     templateInfo.localizationJson = json;
+}
+
+QString VNATemplate::getOwnLocalizationJson() const
+{
+    return templateInfo.ownLocalizationJson;
 }
 
 QDomDocument VNATemplate::getConfigMask() const

@@ -96,8 +96,11 @@ public:
     QString getIdd() const;
     QString getPrefix() const;
     QString getMainScript() const;
+    // The table the page reads: its own, or on the main table page every page's (setLocalizationJson).
     QString getLocalizationJson() const;
     void setLocalizationJson(const QString& json);
+    // The page's own table, whatever table it was given to read.
+    QString getOwnLocalizationJson() const;
     // The template's configuration mask. The handle shares the page's own
     // document: edits made through it change the page's mask.
     QDomDocument getConfigMask() const;

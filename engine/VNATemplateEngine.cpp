@@ -309,7 +309,7 @@ QString VNATemplateEngine::combinedLocalization() const
 {
     QStringList entries;
     for (int i = 0; i < templates.size(); ++i)
-        entries.append(QStringLiteral("\n\t%1: ").arg(i) + templates.at(i)->getLocalizationJson());
+        entries.append(QStringLiteral("\n\t%1: ").arg(i) + templates.at(i)->getOwnLocalizationJson());
     return QStringLiteral("{ ") + entries.join(QLatin1Char(',')) + QStringLiteral(" }");
 }
 

@@ -115,6 +115,7 @@ VNATemplateInfo initTemplateData(const QString& name, const QString& version, co
     const Tools::Localizator localizator = core ? core->getLocalizatorFromResource(folder) : Tools::Localizator();
     info.instructionText = localizator.localizeText(instructionText);
     info.localizationJson = localizator.toJsonStringFormat();
+    info.ownLocalizationJson = info.localizationJson;
     info.shortName = localizator.localize(QStringLiteral("ShortName"));
     info.fullName = localizator.localize(QStringLiteral("FullName"));
 

@@ -41,7 +41,10 @@ struct VNATemplateInfo
     QString prefix;  // `prefix` of info.ini
     QString editPage; // template.html, "script.js" turned into "script_demo.js" in demo mode
     QString mainScript; // template_main.js
-    QString localizationJson; // the template's table as a script object literal
+    QString localizationJson; // the table the page reads, as a script object literal
+    // The template's own table. The main table page reads every page's table (localizationJson
+    // replaced by the engine), and a new combination must be built from the own tables again.
+    QString ownLocalizationJson;
     int model = 0;   // computation kind: `model` of info.ini
     QString readPage;
     QString basePrintPage;

@@ -281,6 +281,7 @@ void VNATemplate::reloadTexts(bool keepMainLocalization)
 
     const QString edit = compose(QStringLiteral("template.html"), mainTable ? QString() : QStringLiteral("header.html"));
     templateInfo.localizationJson = pageTable.toJsonStringFormat();
+    templateInfo.ownLocalizationJson = templateInfo.localizationJson;
     templateInfo.editPage = insertScripts(edit, {});
 
     templateInfo.mainScript = insertScripts(Tools::getFileText(folder + QStringLiteral("template_main.js")), {});

@@ -44,6 +44,18 @@ constexpr int kSearchColourStart = 65435;
 constexpr int kSearchColourEnd = 65000;
 constexpr int kSearchColourPeriodMs = 1000;
 
+// Device folders describe their analyzers in English; the descriptions of the shipped folders
+// have their translation in the catalogue. Any other description is shown as its folder gives it.
+[[maybe_unused]] const char* const kShippedDescriptions[] = {
+    QT_TRANSLATE_NOOP("FirstScreen", "Vector Network Analyzer"),
+    QT_TRANSLATE_NOOP("FirstScreen", "Automatic Calibration Module"),
+};
+
+QString shownDescription(const QString& description)
+{
+    return QCoreApplication::translate("FirstScreen", description.toUtf8().constData());
+}
+
 } // namespace
 
 void setToolButtonIcons(QToolButton* button, const QString& text, const QString& icon)
@@ -456,7 +468,7 @@ void FirstScreen::detectResult(VNADeviceInfo deviceInfo)
     showInformationBlock();
 
     if (deviceInfo.status != Brannock::StatusReady) {
-        form->lDescriptionVal->setText(deviceInfo.description);
+        form->lDescriptionVal->setText(shownDescription(deviceInfo.description));
         form->lModelVal->setText(deviceInfo.getDisplayedModelFirstScreen());
         setReady(false);
         showNotReadyMessage(deviceInfo);
@@ -473,7 +485,7 @@ void FirstScreen::detectResult(VNADeviceInfo deviceInfo)
         setReady(messages.askHardwareRevision(QString::number(deviceInfo.hardwareRevision.digitValue())));
     }
 
-    form->lDescriptionVal->setText(deviceInfo.description);
+    form->lDescriptionVal->setText(shownDescription(deviceInfo.description));
     form->lManufacturerVal->setText(settings->getManufacturer());
     form->lModelVal->setText(deviceInfo.getDisplayedModelFirstScreen());
     form->lSerialVal->setText(deviceInfo.serialNumber);

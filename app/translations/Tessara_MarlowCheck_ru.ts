@@ -87,6 +87,13 @@
     </message>
 </context>
 <context>
+    <name>Brannock</name>
+    <message>
+        <source>S/N %1</source>
+        <translation>зав. № %1</translation>
+    </message>
+</context>
+<context>
     <name>FirstScreen</name>
     <message>
         <source>No active devices.
@@ -209,6 +216,14 @@ READ ONLY MODE</source>
     <message>
         <source>Not entered: press the pen to enter your name</source>
         <translation>Не указано: нажмите на карандаш и введите ФИО поверителя</translation>
+    </message>
+    <message>
+        <source>Vector Network Analyzer</source>
+        <translation>Векторный анализатор цепей</translation>
+    </message>
+    <message>
+        <source>Automatic Calibration Module</source>
+        <translation>Автоматический калибровочный модуль</translation>
     </message>
 </context>
 <context>
@@ -442,31 +457,31 @@ READ ONLY MODE</source>
     </message>
     <message>
         <source>INSTR</source>
-        <translation>INSTR</translation>
+        <translation>ИНСТР</translation>
     </message>
     <message>
         <source>READ</source>
-        <translation>READ</translation>
+        <translation>ЧТЕНИЕ</translation>
     </message>
     <message>
         <source>PRINT</source>
-        <translation>PRINT</translation>
+        <translation>ПЕЧАТЬ</translation>
     </message>
     <message>
         <source>CERT</source>
-        <translation>CERT</translation>
+        <translation>СЕРТ</translation>
     </message>
     <message>
         <source>CERT_UNC</source>
-        <translation>CERT_UNC</translation>
+        <translation>СЕРТ_НЕОПР</translation>
     </message>
     <message>
         <source>CERT_LAB</source>
-        <translation>CERT_LAB</translation>
+        <translation>СЕРТ_ЛАБ</translation>
     </message>
     <message>
         <source>LAB_SHRT</source>
-        <translation>LAB_SHRT</translation>
+        <translation>ЛАБ_КРАТК</translation>
     </message>
     <message>
         <source>Navigate</source>
@@ -490,7 +505,7 @@ READ ONLY MODE</source>
     </message>
     <message>
         <source>JS INSP</source>
-        <translation>JS INSP</translation>
+        <translation>JS ИНСП</translation>
     </message>
     <message>
         <source>Enabled Web Inspector errors</source>

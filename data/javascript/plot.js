@@ -93,7 +93,7 @@ Plot.prototype.draw = function (data) {
         legend: { bottom: 0 },
         // Room on the right for the whole unit after the axis's end.
         grid: { left: 60, right: 64, top: 40, bottom: 60 },
-        xAxis: { type: 'value', name: 'MHz', nameLocation: 'end', nameGap: 10, scale: true },
+        xAxis: { type: 'value', name: L('MHz'), nameLocation: 'end', nameGap: 10, scale: true },
         yAxis: { type: 'value', name: this.options.yName || '', scale: true },
         series: series
     }, true);

@@ -240,7 +240,7 @@ void Brannock::detectConnectedDevices()
         record.serialNumber = answer.serialNumber;
         record.softwareVersion = answer.softwareVersion;
         record.address = probe->getAddress();
-        record.listText = QStringLiteral("S/N %1").arg(answer.serialNumber);
+        record.listText = tr("S/N %1").arg(answer.serialNumber);
         record.complexList.setSerialNumbersEditable(answer.serialNumber == WaveguideSerialNumber);
         record.status = StatusReady;
         if (record.kind == 1 || record.kind == 2)
