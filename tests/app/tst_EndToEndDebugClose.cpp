@@ -42,8 +42,11 @@ void tst_EndToEndDebugClose::closingWithEveryPageLoaded()
     QVERIFY(copyShippedFolders(bench, "ZN1103"));
     bench.addAnalyzer("ZN1103", "21000001");
     TessaraCore* core = bench.start();
+    // The analyzer addresses are kept per configuration.
+    const QStringList addresses = bench.settings()->getAddressList();
     core->setDebug(true);
     core->setConfigName(QStringLiteral("TEST"));
+    bench.settings()->setAddressList(addresses);
     {
         TessaraMarlowChecker window(core);
         bench.handOverToMainWindow();
