@@ -160,6 +160,8 @@ public slots:
     QStringList listOfDevices(int countOfDevices);
     void findDevices();
     // Single-action start of a new report for the analyzer whose row contains `nameDevice`.
+    // When none is connected the operator is told so, and a single action ends with
+    // RefusedReportExitCode.
     void openNewReport(QString nameDevice);
     void newReport();
     void newReportWithWaveguide(VNADeviceInfo deviceInf);
@@ -209,6 +211,8 @@ private:
     QString uniqueReportPath(const QStringList& parts);
     // A single action whose report was refused ends the program (see openReport).
     void endRefusedSingleAction();
+    // No connected analyzer for a new report of `nameDevice`: the message, then as above.
+    void refuseNewReport(const QString& nameDevice);
 
     VNATemplateEngine* engine = nullptr;
     VNABrannockThread* visaBrannock = nullptr;

@@ -166,12 +166,33 @@ void TessaraCore::openNewReport(QString nameDevice)
     }
     if (rows.isEmpty()) {
         noDevicesFound();
+        refuseNewReport(nameDevice);
         return;
     }
     showDeviceRows(rows);
     emit signalUpdateWGList(brannock->getWGDevicesInfoList());
     emit signalSelectDevice(0);
     openScheme();
+}
+
+void TessaraCore::refuseNewReport(const QString& nameDevice)
+{
+    bool known = false;
+    for (int i = 0; !known && i < brannock->getCountSupportedDevices(); ++i)
+        known = brannock->getSupportedDevicesInfo(i).model == nameDevice;
+    bool waveguide = false;
+    for (const VNADeviceInfo& record : brannock->getWGDevicesInfoList())
+        waveguide = waveguide || record.model == nameDevice;
+    const QString shown = nameDevice.toHtmlEscaped();
+    const QString text = waveguide
+        ? tr("No analyzer for the waveguide %1 is connected: the new report cannot be started.").arg(shown)
+        : known ? tr("No %1 analyzer is connected: the new report cannot be started.").arg(shown)
+                : tr("\"%1\" is no analyzer model Tessara knows: the new report cannot be started.").arg(shown);
+    known = known || waveguide;
+    qWarning().noquote() << QStringLiteral("TessaraCore::openNewReport: no connected analyzer of the type '%1'%2")
+                                .arg(nameDevice, known ? QString() : QStringLiteral(" (an unknown model)"));
+    Helpers::ShowMsg(startScreen, tr("Information"), text, QDialogButtonBox::Ok);
+    endRefusedSingleAction();
 }
 
 void TessaraCore::restartCurrentDeviceConfiguration()
@@ -379,8 +400,15 @@ void TessaraCore::openReport(QString reportPath)
     }
     if (reportPath.isEmpty())
         return;
-    if (!QFileInfo(reportPath).isFile()) {
+    const QFileInfo reportFile(reportPath);
+    if (!reportFile.isFile()) {
         qCritical().noquote() << QStringLiteral("TessaraCore::openReport: Received bad filename: ") + reportPath;
+        // The operator learns why nothing opens, whether the start screen stays or not.
+        const QString text = reportFile.exists()
+            ? tr("Incorrect file format. The error is: %1")
+                  .arg(tr("'%1' is a folder, not a report file.").arg(reportPath.toHtmlEscaped()))
+            : tr("File not found.");
+        Helpers::ShowMsg(startScreen, tr("Information"), text, QDialogButtonBox::Ok);
         endRefusedSingleAction();
         return;
     }
@@ -463,7 +491,7 @@ void TessaraCore::endRefusedSingleAction()
     // The start screen stays for the operator's next choice; a single action has nothing left.
     if (settings->getApplicationMode() != Settings::ModeSingleAction)
         return;
-    qWarning().noquote() << QStringLiteral("TessaraCore::openReport: the report was refused, the program ends");
+    qWarning().noquote() << QStringLiteral("TessaraCore: the single action cannot go on, the program ends");
     DialogRunner::current()->exit(RefusedReportExitCode);
 }
 

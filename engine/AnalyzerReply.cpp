@@ -3,6 +3,7 @@
 #include "SocketController.h"
 
 #include <QLocale>
+#include <QStringList>
 #include <QVector>
 
 #include <cmath>
@@ -30,6 +31,10 @@ QString AnalyzerReply::numberListProblem(const QString& text, int count)
         const double value = item.isEmpty() ? 0.0 : c.toDouble(item, &ok);
         if (!ok || !std::isfinite(value))
             return tr("item %1 (\"%2\") is not a finite number").arg(items).arg(item.left(20).toString());
+        // SCPI writes "not a number" as 9.91E+37 and the infinities as +-9.9E+37; no
+        // measured quantity comes near.
+        if (std::abs(value) >= ScpiInfinity)
+            return tr("item %1 (\"%2\") is not a number").arg(items).arg(item.left(20).toString());
         if (comma < 0)
             break;
         start = comma + 1;
@@ -67,6 +72,12 @@ AnalyzerReply::Answer AnalyzerReply::query(SocketController& link, const QString
     case SocketController::ReplyStatus::Reset:
         answer.outcome = Outcome::Cancelled;
         break;
+    case SocketController::ReplyStatus::QueueFull:
+        // Never asked: the page learns it, as it learns of an answer it cannot use.
+        answer.outcome = Outcome::Unreadable;
+        answer.problem = tr("it was not asked, %1 queries already wait for the analyzer")
+                             .arg(SocketController::MaxQueuedQueries);
+        break;
     case SocketController::ReplyStatus::NotSent:
         answer.outcome = Outcome::NotSent;
         break;
@@ -92,4 +103,64 @@ AnalyzerReply::Answer AnalyzerReply::queryNumbers(SocketController& link, const 
         answer.text.clear();
     }
     return answer;
+}
+
+QString AnalyzerReply::textProblem(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return tr("the answer is empty");
+    for (const QChar c : trimmed) {
+        if (!c.isPrint() || c == QChar::ReplacementCharacter)
+            return tr("it holds bytes that are no text");
+    }
+    return QString();
+}
+
+QString AnalyzerReply::flagProblem(const QString& text)
+{
+    const QString problem = textProblem(text);
+    if (!problem.isEmpty())
+        return problem;
+    const QString trimmed = text.trimmed();
+    static const QStringList states{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("ON"),
+                                    QStringLiteral("OFF")};
+    if (!states.contains(trimmed, Qt::CaseInsensitive))
+        return tr("\"%1\" is not 0 or 1").arg(trimmed.left(20));
+    return QString();
+}
+
+namespace {
+
+AnalyzerReply::Answer checked(AnalyzerReply::Answer answer, const QString& problem)
+{
+    if (problem.isEmpty())
+        return answer;
+    answer.outcome = AnalyzerReply::Outcome::Unreadable;
+    answer.problem = problem;
+    answer.text.clear();
+    return answer;
+}
+
+} // namespace
+
+AnalyzerReply::Answer AnalyzerReply::queryFlag(SocketController& link, const QString& query, int msec)
+{
+    Answer answer = AnalyzerReply::query(link, query, msec);
+    if (answer.outcome != Outcome::Read)
+        return answer;
+    answer = checked(answer, flagProblem(answer.text));
+    if (answer.outcome == Outcome::Read)
+        answer.text = answer.text.compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1")
+            : answer.text.compare(QLatin1String("OFF"), Qt::CaseInsensitive) == 0       ? QStringLiteral("0")
+                                                                                         : answer.text;
+    return answer;
+}
+
+AnalyzerReply::Answer AnalyzerReply::queryText(SocketController& link, const QString& query, int msec)
+{
+    Answer answer = AnalyzerReply::query(link, query, msec);
+    if (answer.outcome != Outcome::Read)
+        return answer;
+    return checked(answer, textProblem(answer.text));
 }

@@ -15,10 +15,10 @@ class AnalyzerReply
 public:
     enum class Outcome {
         Read,       // the answer came whole (and, for a number list, is one)
-        Unreadable, // an answer came that cannot be used; `problem` says why
+        Unreadable, // an answer came that cannot be used, or too many queries wait; `problem` says why
         LinkFailed, // no answer in time, the link dropped or could not be brought back in step
         Cancelled,  // the wait was reset (the operator cancelled)
-        NotSent     // no connection, or another query still waits
+        NotSent     // no connection
     };
     struct Answer {
         Outcome outcome = Outcome::NotSent;
@@ -30,6 +30,11 @@ public:
     static Answer query(SocketController& link, const QString& query, int msec);
     // The same, for an answer that must be a list of `count` numbers.
     static Answer queryNumbers(SocketController& link, const QString& query, int count, int msec);
+    // The same, for an answer that must be a switch state: "1" or "0" ("ON" and "OFF" are
+    // given as "1" and "0").
+    static Answer queryFlag(SocketController& link, const QString& query, int msec);
+    // The same, for an answer that must be a line of text: not empty, printable.
+    static Answer queryText(SocketController& link, const QString& query, int msec);
 
     // The largest sweep an analyzer makes, and the longest list it can answer: a complex
     // value (re, im) per point.
@@ -40,9 +45,18 @@ public:
     static constexpr int MaxCharactersPerNumber = 40;
     static constexpr int MaxListCharacters = MaxListNumbers * MaxCharactersPerNumber;
 
-    // Why `text` is not a list of exactly `count` comma-separated finite numbers, as a
+    // The smallest magnitude that SCPI uses as a code (+-9.9E37 infinities, 9.91E37
+    // not-a-number) rather than a value.
+    static constexpr double ScpiInfinity = 9.9e37;
+
+    // Why `text` is not a list of exactly `count` comma-separated finite numbers (no SCPI
+    // infinity or not-a-number code), as a
     // translated phrase; empty when it is. An empty answer is no list.
     static QString numberListProblem(const QString& text, int count);
+
+    // Why `text` is no switch state, or no line of text, as a translated phrase; empty when it is.
+    static QString flagProblem(const QString& text);
+    static QString textProblem(const QString& text);
 
     // The operator's message for an answer to `query` that could not be read for `reason`.
     static QString unreadableText(const QString& query, const QString& reason);

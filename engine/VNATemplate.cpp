@@ -55,8 +55,16 @@ VNATemplate::VNATemplate(VNAConfig* report, VNATemplateEngine* engine, QObject* 
 
 VNATemplate::~VNATemplate()
 {
+    if (inspector) {
+        // The inspector's front end is closed while the page it inspects is whole (hiding
+        // closes it), and the inspector lets go of the page: the page, deleted later, then
+        // finds no front end of a deleted inspector to tear down.
+        inspector->hide();
+        inspector->setPage(nullptr);
+        delete inspector;
+    }
+    // Deleted later: this page may be going inside a call its own script made.
     webView->deleteLater();
-    delete inspector;
     if (modelThread)
         VNAComputationFactory::removeLive(templateInfo.model, modelThread);
     delete printModel;

@@ -4,6 +4,7 @@
 
 #include "VNATemplateEngine.h"
 
+#include "DialogRunner.h"
 #include "FileTools.h"
 #include "HelpersInterface.h"
 #include "LocalizationCore.h"
@@ -59,8 +60,8 @@ void VNATemplateEngine::deleteTemplates()
 
 void VNATemplateEngine::requestQuit()
 {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, "quit", Qt::QueuedConnection);
+    // The program ends because a configuration could not be loaded: not a success.
+    DialogRunner::current()->exit(ConfigFailedExitCode);
 }
 
 void VNATemplateEngine::setMarlowChecker(QWidget* window)

@@ -60,6 +60,13 @@ public:
     };
     Q_ENUM(TypeInitTemplateEngine)
 
+    // The program ends with this code when a configuration could not be loaded.
+    static constexpr int ConfigFailedExitCode = 1;
+    // A single action ends with this code when its analyzer link failed, also after a Retry.
+    static constexpr int LinkFailedExitCode = 2;
+    // Close waits this long at most for the report's last save to end.
+    static constexpr int CloseSaveWaitMs = 30000;
+
     // `mainWindow` and `layout` may be null and given later (setMarlowChecker,
     // setTemplatesLayout). Nothing passed in is owned.
     VNATemplateEngine(QVBoxLayout* layout, QObject* mainWindow, Settings* settings, QObject* parent = nullptr);
@@ -182,6 +189,8 @@ public slots:
     int getPortCount() const;
     // The analyzer link failed.
     virtual void slotShowError(const char* msg);
+    // The link's own report of a lost connection: handled as failLink(msg).
+    void slotLinkLost(const char* msg);
     // A page's computation reported an error: the "Internal Error" message, until closed.
     virtual void slotModelError(QString error);
 
@@ -223,7 +232,7 @@ public slots:
     // The analyzer link of the pages. Commands go out as the page writes them (pages end them
     // with "\n"). Without a link nothing is sent and a warning is logged.
     void send(QString cmd);
-    // Sends, then sleeps msec (2000) ms without processing events: a settling time.
+    // Sends, then waits msec (2000) ms while events are processed: a settling time.
     void sendWithTimeout(QString cmd, int msec);
     void sendWithTimeout(QString cmd);
     // The answer, trimmed; "" when none came. A time-out, or a link known to be down, stops
@@ -235,6 +244,10 @@ public slots:
     // twice that for complex values); "" otherwise: the page's measurement is stopped (its
     // message window closes, qt_JSCanceled is set) and the operator is told what failed.
     QString sendAndReadNumbers(QString cmd, int count);
+    // The same for an answer that must be a switch state ("1" or "0"; ON and OFF are given as
+    // "1" and "0"), and for one that must be a line of printable text.
+    QString sendAndReadFlag(QString cmd);
+    QString sendAndReadText(QString cmd);
     // Loads a state file of the data folder's resource/states (a plain file name).
     void loadState(QString state);
     // Loads a calibration-kit file of resource/cal_kits into kit slot calKitNumber (0-63) and
@@ -298,7 +311,8 @@ private slots:
     void PowerMetrCanceled();
 
 protected:
-    // Asks the application to quit (queued), after a configuration that cannot be loaded.
+    // Asks the application to end with ConfigFailedExitCode (queued), after a configuration
+    // that cannot be loaded.
     virtual void requestQuit();
     // Prints (preview) or saves as PDF the pages `method` names, with the date-of-issue choice.
     virtual void runPrintJob(const Helpers::VNAPrintMode& method, bool dateOfIssue, bool preview);
@@ -340,7 +354,10 @@ private:
     void stopMeasurement();
     // The analyzer did not answer in time or the link is lost: READ mode at once, then (after
     // the page's call) the failure handling of slotShowError("sendAndRead socket error").
-    void failLink();
+    void failLink(const char* msg = "sendAndRead socket error");
+    // Retry after a lost link: reconnects and asks the analyzer who it is; false, with the
+    // operator's text, when it cannot be reached or another instrument answers.
+    bool reconnectSameAnalyzer(QString* refusal);
     // An answer that cannot be used: logged, the measurement stopped, the operator told.
     void refuseAnswer(const char* operation, const QString& cmd, const QString& problem);
     // A plain file name of the data folder (no path, no second command); logs when not.

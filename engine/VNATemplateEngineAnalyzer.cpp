@@ -3,7 +3,10 @@
 
 #include "VNATemplateEngine.h"
 
+#include "Brannock.h"
+#include "DialogRunner.h"
 #include "HelpersInterface.h"
+#include "IdnAnswer.h"
 #include "PageCallGuard.h"
 #include "Settings.h"
 #include "SocketController.h"
@@ -13,7 +16,8 @@
 #include <QDebug>
 #include <QDialogButtonBox>
 #include <QRegularExpression>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 bool VNATemplateEngine::checkConnectionSuccessed() const
 {
@@ -27,12 +31,19 @@ void VNATemplateEngine::tuningSocketController(const bool& on)
     if (!socketController)
         return;
     // At most one such connection: connecting removes an earlier one first.
-    disconnect(socketController, &SocketController::signalShowError, this, &VNATemplateEngine::slotShowError);
+    disconnect(socketController, &SocketController::signalShowError, this, &VNATemplateEngine::slotLinkLost);
     if (on)
-        connect(socketController, &SocketController::signalShowError, this, &VNATemplateEngine::slotShowError,
+        connect(socketController, &SocketController::signalShowError, this, &VNATemplateEngine::slotLinkLost,
                 Qt::DirectConnection);
     else
         emit socketController->signalResetWait();
+}
+
+void VNATemplateEngine::slotLinkLost(const char* msg)
+{
+    // The link drops while a page's query waits, inside that page's call: the measurement
+    // stops now, the failure handling (which reloads the page) runs after the call returns.
+    failLink(msg);
 }
 
 void VNATemplateEngine::slotShowError(const char* msg)
@@ -55,9 +66,16 @@ void VNATemplateEngine::slotShowError(const char* msg)
                 .arg(deviceInfo.applicationName, deviceInfo.address.getIP(), QString::number(deviceInfo.address.getPort())),
             QDialogButtonBox::Retry | QDialogButtonBox::Cancel);
         if (answer == 1) {
-            socketController->connectToHost();
-            setDeviceReady(true);
-            switchTemplate(numActiveTemplate);
+            QString refusal;
+            if (reconnectSameAnalyzer(&refusal)) {
+                setDeviceReady(true);
+                switchTemplate(numActiveTemplate);
+            } else {
+                // Nothing measured from here may be stored under this report's analyzer.
+                socketController->disconnectFromHost();
+                socketController->setFlagDeviceReady(false);
+                Helpers::ShowMsg(mainWindow, tr("ATTENTION!"), refusal, QDialogButtonBox::Ok);
+            }
         }
     } else {
         Helpers::ShowMsg(mainWindow, tr("ATTENTION!"),
@@ -69,8 +87,47 @@ void VNATemplateEngine::slotShowError(const char* msg)
                              .arg(deviceInfo.getDeviceModel(), deviceInfo.getDeviceModel()),
                          QDialogButtonBox::Ok);
     }
-    if (settings && settings->getApplicationMode() == Settings::ModeSingleAction)
-        requestQuit();
+    if (settings && settings->getApplicationMode() == Settings::ModeSingleAction) {
+        // The single action did not end as asked, even when the link came back.
+        qWarning().noquote() << QStringLiteral("VNATemplateEngine::slotShowError: the analyzer link failed, the "
+                                               "program ends");
+        DialogRunner::current()->exit(LinkFailedExitCode);
+    }
+}
+
+bool VNATemplateEngine::reconnectSameAnalyzer(QString* refusal)
+{
+    const QString expected = QStringLiteral("%1 %2").arg(deviceInfo.getDeviceModel(), deviceInfo.serialNumber);
+    if (!socketController->connectToHost()) {
+        *refusal = tr("The analyzer at %1 could not be reached again: %2.")
+                       .arg(deviceInfo.address.toString().toHtmlEscaped(),
+                            socketController->getConnectErrorString().toHtmlEscaped());
+        return false;
+    }
+    // Another instrument may answer at that address now: its data must not go into this report.
+    const QString text = socketController->sendAndRead(IdnAnswer::Query, Brannock::DefaultIdnTimeoutMs);
+    IdnAnswer identity;
+    QString reason;
+    if (!IdnAnswer::parse(text, &identity, &reason)) {
+        *refusal = tr("The analyzer at %1 did not identify itself as %2: %3.")
+                       .arg(deviceInfo.address.toString().toHtmlEscaped(), expected.toHtmlEscaped(),
+                            reason.toHtmlEscaped());
+        qWarning().noquote() << QStringLiteral("VNATemplateEngine::slotShowError: no identity after reconnecting: %1")
+                                    .arg(reason);
+        return false;
+    }
+    if (identity.model != deviceInfo.model
+        || (!deviceInfo.serialNumber.isEmpty() && identity.serialNumber != deviceInfo.serialNumber)) {
+        const QString found = QStringLiteral("%1 %2").arg(identity.model, identity.serialNumber);
+        *refusal = tr("The analyzer at %1 is now %2, not %3 of this report. The measurement does not go on.")
+                       .arg(deviceInfo.address.toString().toHtmlEscaped(), found.toHtmlEscaped(),
+                            expected.toHtmlEscaped());
+        qWarning().noquote() << QStringLiteral("VNATemplateEngine::slotShowError: after reconnecting %1 answers, "
+                                               "expected %2")
+                                    .arg(found, expected);
+        return false;
+    }
+    return true;
 }
 
 int VNATemplateEngine::getPortCount() const
@@ -111,8 +168,12 @@ void VNATemplateEngine::sendWithTimeout(QString cmd, int msec)
         if (!hasSocketController("sendWithTimeout"))
             return;
         socketController->send(cmd);
-        if (msec > 0)
-            QThread::msleep(static_cast<unsigned long>(msec));
+        if (msec <= 0)
+            return;
+        // A settling delay: the window keeps painting and the link keeps reading meanwhile.
+        QEventLoop loop;
+        QTimer::singleShot(msec, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
     });
 }
 
@@ -139,6 +200,26 @@ QString VNATemplateEngine::sendAndReadNumbers(QString cmd, int count)
         const quint64 shown = linkFailuresShown;
         return takeAnswer("sendAndReadNumbers", cmd, AnalyzerReply::queryNumbers(*socketController, cmd, count, 0),
                           shown);
+    });
+}
+
+QString VNATemplateEngine::sendAndReadFlag(QString cmd)
+{
+    return guardPageCall("VNATemplateEngine::sendAndReadFlag", QString(), [&] {
+        if (!canQuery("sendAndReadFlag", cmd))
+            return QString();
+        const quint64 shown = linkFailuresShown;
+        return takeAnswer("sendAndReadFlag", cmd, AnalyzerReply::queryFlag(*socketController, cmd, 0), shown);
+    });
+}
+
+QString VNATemplateEngine::sendAndReadText(QString cmd)
+{
+    return guardPageCall("VNATemplateEngine::sendAndReadText", QString(), [&] {
+        if (!canQuery("sendAndReadText", cmd))
+            return QString();
+        const quint64 shown = linkFailuresShown;
+        return takeAnswer("sendAndReadText", cmd, AnalyzerReply::queryText(*socketController, cmd, 0), shown);
     });
 }
 
@@ -187,7 +268,7 @@ void VNATemplateEngine::stopMeasurement()
     emit signalCloseMessage();
 }
 
-void VNATemplateEngine::failLink()
+void VNATemplateEngine::failLink(const char* msg)
 {
     // From here nothing of the page's measurement may reach the report: the pages go to READ
     // at once. The failure handling reloads the calling page, so it must not run inside that
@@ -197,8 +278,8 @@ void VNATemplateEngine::failLink()
     if (socketErrorQueued)
         return;
     socketErrorQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        slotShowError("sendAndRead socket error");
+    QMetaObject::invokeMethod(this, [this, msg] {
+        slotShowError(msg);
         socketErrorQueued = false;
     }, Qt::QueuedConnection);
 }

@@ -9,11 +9,14 @@
 #include "SocketController.h"
 #include "VNASelectMethod.h"
 #include "VNATemplate.h"
+#include "XmlSaver.h"
 
 #include <QDate>
 #include <QDebug>
 #include <QDialog>
 #include <utility>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
@@ -101,6 +104,16 @@ void VNATemplateEngine::Close()
     if (modeEngine != EDIT)
         deviceInfo = VNADeviceInfo();
     SaveToFile();
+    // The report's last state is written before the window goes: should it fail, the operator
+    // is told now, while there is a window to tell it in, not never.
+    if (XmlSaver* saver = configReport.getSaver()) {
+        if (saver->isBusy()) {
+            QEventLoop loop;
+            connect(saver, &XmlSaver::signalIdle, &loop, &QEventLoop::quit);
+            QTimer::singleShot(CloseSaveWaitMs, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
     fLoadTemplate = false;
 }
 

@@ -476,6 +476,16 @@ void SimInstrument::registerControlCommands()
     t.add("SIMulator:DUT:PORT", [this](SimCall &c) { m_dut.setPort(c, m_options.portCount); }, Args);
     t.add("SIMulator:DUT:PAIR", [this](SimCall &c) { m_dut.setPair(c, m_options.portCount); }, Args);
     t.add("SIMulator:CABLe", [this](SimCall &c) { m_dut.setCable(c, m_options.portCount); }, Args);
+    // Another instrument behind the same address: the serial number "*IDN?" answers from now on.
+    t.add("SIMulator:IDENtity:SERial", [this](SimCall &c) {
+        if (!c.argumentCount(1, 1))
+            return;
+        const QString serial = QString::fromUtf8(c.argument).trimmed();
+        if (serial.isEmpty() || serial.contains(QLatin1Char(',')))
+            c.fail(-224, "Illegal parameter value");
+        else
+            m_options.serial = serial;
+    }, Args);
     t.add("SIMulator:MMEMory:STATe?", [this](SimCall &c) { c.reply(m_stateFile); }, Control);
     t.add("SIMulator:MMEMory:CKIT#?", [this](SimCall &c) { c.reply(m_kitFiles.value(c.suffix())); }, Control);
 

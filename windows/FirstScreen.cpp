@@ -521,6 +521,9 @@ void FirstScreen::showNotReadyMessage(const VNADeviceInfo& deviceInfo)
     case Brannock::StatusWrongModel:
         messages.showChangeModel(software, model);
         break;
+    case Brannock::StatusUnreadableAnswer:
+        messages.showUnreadableIdentity(deviceInfo.getFullConnectAddress(), deviceInfo.description, singleAction);
+        break;
     case Brannock::StatusOtherInstrument:
         messages.showConnectedToAnother(software, singleAction);
         break;

@@ -56,6 +56,15 @@ void VNADeviceMessages::showAppNotResponding(const QString& software, const QStr
                           .arg(software, model));
 }
 
+void VNADeviceMessages::showUnreadableIdentity(const QString& address, const QString& reason, bool orQuit)
+{
+    inform(QObject::tr("ATTENTION!"),
+           QObject::tr("The answer at %1 to *IDN? cannot be read: %2.<br>Please check that the analyzer software "
+                       "serves this address, then click the softkey <b>refresh</b> on Tessara Home page.")
+               .arg(address.toHtmlEscaped(), reason.toHtmlEscaped()),
+           orQuit);
+}
+
 void VNADeviceMessages::showChangeModel(const QString& software, const QString& model)
 {
     showMessageOrQuit(QObject::tr("ATTENTION!"),

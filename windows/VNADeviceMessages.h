@@ -24,6 +24,8 @@ public:
     void showComponentNotFound(const QString& software);
     void showAppNotResponding(const QString& software, const QString& model);
     void showChangeModel(const QString& software, const QString& model);
+    // Something at `address` answered the identification query with `reason` wrong in it.
+    void showUnreadableIdentity(const QString& address, const QString& reason, bool orQuit = false);
     void showConnectedToAnother(const QString& software, bool orQuit = false);
     void showAcmCharacterization(bool orQuit = false);
     // True when the operator goes on with the configuration of hardware revision `revision`.

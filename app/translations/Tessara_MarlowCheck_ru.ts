@@ -85,6 +85,22 @@
         <source>%1 numbers instead of %2</source>
         <translation>%1 чисел вместо %2</translation>
     </message>
+    <message>
+        <source>item %1 (&quot;%2&quot;) is not a number</source>
+        <translation>элемент %1 («%2») не является числом</translation>
+    </message>
+    <message>
+        <source>it was not asked, %1 queries already wait for the analyzer</source>
+        <translation>запрос не отправлен: анализатора уже ожидают %1 запросов</translation>
+    </message>
+    <message>
+        <source>it holds bytes that are no text</source>
+        <translation>ответ содержит байты, не являющиеся текстом</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not 0 or 1</source>
+        <translation>«%1» не равно 0 или 1</translation>
+    </message>
 </context>
 <context>
     <name>Brannock</name>
@@ -626,6 +642,10 @@ READ ONLY MODE</source>
         <source>The instrument is not ready for tests.&lt;br&gt;Tessara will be run in read-only mode. Continue?</source>
         <translation>Прибор не готов к испытаниям.&lt;br&gt;Tessara будет запущена в режиме только чтения. Продолжить?</translation>
     </message>
+    <message>
+        <source>The answer at %1 to *IDN? cannot be read: %2.&lt;br&gt;Please check that the analyzer software serves this address, then click the softkey &lt;b&gt;refresh&lt;/b&gt; on Tessara Home page.</source>
+        <translation>Ответ по адресу %1 на запрос *IDN? не удаётся прочитать: %2.&lt;br&gt;Проверьте, что программа анализатора обслуживает этот адрес, затем нажмите кнопку &lt;b&gt;refresh&lt;/b&gt; на начальной странице Tessara.</translation>
+    </message>
 </context>
 <context>
     <name>ScaleAndFontSettingsWidget</name>
@@ -750,6 +770,22 @@ READ ONLY MODE</source>
     <message>
         <source>File successfully loaded to Database.</source>
         <translation>Отчёт загружен в базу данных.</translation>
+    </message>
+    <message>
+        <source>No analyzer for the waveguide %1 is connected: the new report cannot be started.</source>
+        <translation>Анализатор для волновода %1 не подключён: новый протокол не может быть начат.</translation>
+    </message>
+    <message>
+        <source>No %1 analyzer is connected: the new report cannot be started.</source>
+        <translation>Анализатор %1 не подключён: новый протокол не может быть начат.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no analyzer model Tessara knows: the new report cannot be started.</source>
+        <translation>«%1» не является известной Tessara моделью анализатора: новый протокол не может быть начат.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a folder, not a report file.</source>
+        <translation>«%1» является папкой, а не файлом протокола.</translation>
     </message>
 </context>
 <context>
@@ -1200,6 +1236,18 @@ READ ONLY MODE</source>
     <message>
         <source>Select a print mode</source>
         <translation>Выберите документ для печати</translation>
+    </message>
+    <message>
+        <source>The analyzer at %1 could not be reached again: %2.</source>
+        <translation>Не удалось снова связаться с анализатором по адресу %1: %2.</translation>
+    </message>
+    <message>
+        <source>The analyzer at %1 did not identify itself as %2: %3.</source>
+        <translation>Анализатор по адресу %1 не опознан как %2: %3.</translation>
+    </message>
+    <message>
+        <source>The analyzer at %1 is now %2, not %3 of this report. The measurement does not go on.</source>
+        <translation>По адресу %1 теперь находится анализатор %2, а не %3 из этого протокола. Измерение не продолжается.</translation>
     </message>
 </context>
 <context>

@@ -145,6 +145,10 @@ extendObject(OnePathAccuracy, {
             var result = {};
             for (var t = 0; t < traces.length; ++t) {
                 ENGINE.send('CALCulate1:PARameter' + (t + 1) + ':SELect\n');
+                // The statistics belong to a trace: the set-up switched them on for the trace
+                // selected last only, and an analyzer answers nothing useful for another.
+                ENGINE.send('CALCulate1:SELected:MSTatistics:STATe ON\n');
+                ENGINE.send('CALCulate1:SELected:MSTatistics:DOMain:STATe ON\n');
                 var values = [];
                 for (var first = 0; first < bands.length; first += P.SET) {
                     var set = bands.slice(first, first + P.SET);

@@ -452,7 +452,8 @@ var Analyzer = {
     // that found the correction on), pollMs (the pause between polls, POLL_MS when not given),
     // ports (the calibration's ports, the further fields of the type answer, must be exactly
     // these).
-    // True when the calibration is there, false when the operator cancelled.
+    // True when the calibration is there, false when the operator cancelled or an answer could
+    // not be used.
     waitCalibration: function (type, options) {
         options = options || {};
         var pause = options.pollMs > 0 ? options.pollMs : Analyzer.POLL_MS;
@@ -466,11 +467,17 @@ var Analyzer = {
         for (;;) {
             if (isCanceled())
                 return false;
-            var on = ENGINE.sendAndRead('SENSe1:CORRection:STATe?\n') === '1';
-            if (isCanceled())
+            // An answer that is no state or no type ends the wait: the engine has told the
+            // operator and closed the message window.
+            var state = ENGINE.sendAndReadFlag('SENSe1:CORRection:STATe?\n');
+            if (state === '' || isCanceled())
                 return false;
+            var on = state === '1';
             if (on) {
-                var fields = ENGINE.sendAndRead('SENSe1:CORRection:TYPE1?\n').split(',');
+                var kind = ENGINE.sendAndReadText('SENSe1:CORRection:TYPE1?\n');
+                if (kind === '')
+                    return false;
+                var fields = kind.split(',');
                 if (fields[0].indexOf(type) >= 0 && portsMatch(fields))
                     return true;
                 if (options.switchOffOthers)

@@ -302,9 +302,18 @@ VNADeviceInfo Brannock::connectDevice(const VNADeviceInfo& record)
 
     IdnAnswer answer;
     QString reason;
-    if (!IdnAnswer::parse(m_socketController->sendAndRead(IdnAnswer::Query, m_idnTimeoutMs), &answer, &reason)) {
-        qWarning().noquote() << QStringLiteral("Brannock::connectDevice: %1 does not answer: %2").arg(where, reason);
+    const QString text = m_socketController->sendAndRead(IdnAnswer::Query, m_idnTimeoutMs);
+    if (m_socketController->getLastReplyStatus() != SocketController::ReplyStatus::Answered) {
+        qWarning().noquote() << QStringLiteral("Brannock::connectDevice: %1 does not answer").arg(where);
         return finishConnect(record, StatusNotResponding);
+    }
+    if (!IdnAnswer::parse(text, &answer, &reason)) {
+        // Something answers there, but not as an analyzer: the operator is told what came.
+        qWarning().noquote() << QStringLiteral("Brannock::connectDevice: the answer of %1 to '%2' cannot be read: %3")
+                                    .arg(where, IdnAnswer::Query.trimmed(), reason);
+        VNADeviceInfo unreadable = record;
+        unreadable.description = reason;
+        return finishConnect(unreadable, StatusUnreadableAnswer);
     }
     if (answer.model != record.model) {
         qWarning().noquote() << QStringLiteral("Brannock::connectDevice: %1 runs model '%2', expected '%3'")

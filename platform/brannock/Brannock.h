@@ -37,6 +37,7 @@ public:
         StatusAcmCharacterization = 6, // setForcedConnectStatus
         StatusIgnored = 7,            // setForcedConnectStatus
         StatusNetworkError = 8,       // connection refused, unreachable or timed out
+        StatusUnreadableAnswer = 9,   // something answered "*IDN?", but not with an identity
     };
     Q_ENUM(ConnectStatus)
 

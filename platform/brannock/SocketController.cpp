@@ -1,5 +1,7 @@
 #include "SocketController.h"
 
+#include "IdnAnswer.h"
+
 #include <QDebug>
 #include <QEventLoop>
 #include <QPointer>
@@ -9,14 +11,44 @@
 namespace {
 // How much of a dropped line the log shows.
 constexpr int DroppedHeadBytes = 40;
+// The longest line taken for an identity, as the analyzer search takes it.
+constexpr int MaxIdentityBytes = 1024;
+
+QString shownBytes(QByteArray bytes)
+{
+    for (char& c : bytes) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
+            c = '.';
+    }
+    return QString::fromLatin1(bytes);
+}
 } // namespace
 
-const QString SocketController::ResyncQuery = QStringLiteral("*OPC?\n");
+const QString SocketController::ResyncQuery = QStringLiteral("*IDN?\n");
+
+// One query from its caller's sendAndRead to its end; lives on the caller's stack.
+struct SocketController::Request {
+    QString cmd;
+    int timeoutMs = 0;
+    bool finished = false;
+    ReplyStatus status = ReplyStatus::NotSent;
+    QByteArray answer;
+    QEventLoop* loop = nullptr; // the caller's wait, while it runs
+};
 
 SocketController::SocketController(QObject* parent)
     : QObject(parent)
     , m_socket(new QTcpSocket(this))
+    , m_timer(new QTimer(this))
+    , m_quiet(new QTimer(this))
 {
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer); // a time-out must never end early
+    m_quiet->setSingleShot(true);
+    m_quiet->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &SocketController::onTimeout);
+    connect(m_quiet, &QTimer::timeout, this, &SocketController::onQuiet);
+    connect(this, &SocketController::signalResetWait, this, &SocketController::onResetWait);
     connect(m_socket, &QTcpSocket::readyRead, this, &SocketController::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &SocketController::onDisconnected);
 }
@@ -24,6 +56,8 @@ SocketController::SocketController(QObject* parent)
 SocketController::~SocketController()
 {
     m_closing = true;
+    // The callers still waiting return "" once their loops run again.
+    finishAll(ReplyStatus::NotSent);
     m_socket->abort();
 }
 
@@ -42,79 +76,209 @@ void SocketController::send(const QString& text)
 QString SocketController::sendAndRead(const QString& cmd, int msec)
 {
     m_lastStatus = ReplyStatus::NotSent;
-    if (m_expecting != Expecting::Nothing) {
-        qWarning().noquote() << "SocketController::sendAndRead: another query waits for its answer, not sent:"
-                             << cmd.trimmed();
-        return QString();
-    }
     if (!isConnectionSuccessed()) {
         qWarning().noquote() << "SocketController::sendAndRead: not connected, not sent:" << cmd.trimmed();
         return QString();
     }
+    if (m_queue.size() > MaxQueuedQueries) {
+        m_lastStatus = ReplyStatus::QueueFull;
+        qWarning().noquote() << QStringLiteral("SocketController::sendAndRead: %1 queries already wait for the "
+                                               "analyzer, not sent: %2")
+                                    .arg(m_queue.size())
+                                    .arg(cmd.trimmed());
+        return QString();
+    }
 
-    // What came since the last answer answers no query of ours.
-    takeUnasked(m_socket->readAll());
-    const quint64 lossCount = m_lossCount;
-    if (!isInStep()) {
-        bool destroyed = false;
-        const ReplyStatus resync = resynchronise(lossCount, &destroyed);
-        if (destroyed)
+    Request request;
+    request.cmd = cmd;
+    request.timeoutMs = msec > 0 ? msec : m_replyTimeoutMs;
+    m_queue.append(&request);
+    if (m_queue.size() > 1)
+        qDebug().noquote() << QStringLiteral("SocketController::sendAndRead: '%1' waits behind %2 queries")
+                                  .arg(cmd.trimmed())
+                                  .arg(m_queue.size() - 1);
+    if (m_phase == Phase::Idle)
+        startNext();
+
+    if (!request.finished) {
+        QPointer<SocketController> self(this);
+        QEventLoop loop;
+        request.loop = &loop;
+        loop.exec();
+        if (!self)
             return QString();
-        if (resync != ReplyStatus::Answered || !isInStep()) {
-            m_lastStatus = resync == ReplyStatus::Answered ? ReplyStatus::OutOfStep : resync;
-            qWarning().noquote() << "SocketController::sendAndRead: link out of step, not sent:" << cmd.trimmed();
-            return QString();
+        request.loop = nullptr;
+        if (!request.finished) {
+            // The application is quitting and ended every event loop.
+            if (m_queue.first() == &request && m_phase != Phase::Idle) {
+                m_timer->stop();
+                m_quiet->stop();
+                oweAnswer(m_phase == Phase::Resync || isIdentityQuery(request.cmd));
+                m_phase = Phase::Idle;
+            }
+            m_queue.removeOne(&request);
+            request.status = ReplyStatus::Reset;
         }
     }
 
-    m_buffer.clear();
-    m_answerEnd = -1;
-    m_answerTooLong = false;
-    m_socket->write(cmd.toUtf8());
-    m_socket->flush();
-
-    const int timeout = msec > 0 ? msec : m_replyTimeoutMs;
-    m_expecting = Expecting::Answer;
-    const WaitResult result = wait(timeout, [this, lossCount] {
-        return m_answerEnd >= 0 || m_answerTooLong || m_lossCount != lossCount;
-    });
-    if (result == WaitResult::Destroyed)
-        return QString();
-    m_expecting = Expecting::Nothing;
-
-    if (m_answerEnd >= 0) {
-        QByteArray line = m_buffer.left(m_answerEnd);
-        m_buffer.clear();
-        if (line.endsWith('\r'))
-            line.chop(1);
-        m_lastStatus = ReplyStatus::Answered;
-        return QString::fromUtf8(line);
-    }
-
-    if (m_answerTooLong) {
-        m_lastStatus = ReplyStatus::TooLong;
+    m_lastStatus = request.status;
+    switch (request.status) {
+    case ReplyStatus::Answered:
+        return QString::fromUtf8(request.answer);
+    case ReplyStatus::TooLong:
         qWarning().noquote() << QStringLiteral("SocketController::sendAndRead: the answer to '%1' is longer than "
                                                "%2 bytes, dropped")
                                     .arg(cmd.trimmed())
                                     .arg(m_maxReplyBytes);
-    } else if (m_lossCount != lossCount) {
-        m_lastStatus = ReplyStatus::Disconnected;
-    } else {
-        // The answer may still come: it is dropped when it does.
-        ++m_owedAnswers;
+        break;
+    case ReplyStatus::TimedOut:
+        qDebug().noquote() << QStringLiteral("SocketController::sendAndRead: no answer to '%1' within %2 ms")
+                                  .arg(cmd.trimmed())
+                                  .arg(request.timeoutMs);
+        break;
+    case ReplyStatus::Reset:
+        qDebug().noquote() << "SocketController::sendAndRead: wait reset, no answer to" << cmd.trimmed();
+        break;
+    case ReplyStatus::OutOfStep:
+        qWarning().noquote() << "SocketController::sendAndRead: link out of step, not sent:" << cmd.trimmed();
+        break;
+    case ReplyStatus::NotSent:
+        qWarning().noquote() << "SocketController::sendAndRead: not connected, not sent:" << cmd.trimmed();
+        break;
+    case ReplyStatus::Disconnected:
+    case ReplyStatus::QueueFull:
+        break;
+    }
+    return QString();
+}
+
+void SocketController::startNext()
+{
+    while (m_phase == Phase::Idle && !m_queue.isEmpty()) {
+        if (!isConnectionSuccessed()) {
+            finishFirst(ReplyStatus::NotSent);
+            continue;
+        }
+        // What came since the last answer answers no query of ours.
+        takeUnasked(m_socket->readAll());
+        if (!isInStep()) {
+            startResync();
+            return;
+        }
+        Request* request = m_queue.first();
+        m_buffer.clear();
+        m_phase = Phase::Answer;
+        m_socket->write(request->cmd.toUtf8());
+        m_socket->flush();
+        m_timer->start(request->timeoutMs);
+    }
+}
+
+void SocketController::startResync()
+{
+    qWarning().noquote() << QStringLiteral("SocketController: out of step with the analyzer (%1 answers owed), "
+                                           "asking '%2'")
+                                .arg(m_owedAnswers)
+                                .arg(ResyncQuery.trimmed());
+    m_phase = Phase::Resync;
+    m_identitySeen = false;
+    m_seenLine.clear();
+    m_socket->write(ResyncQuery.toUtf8());
+    m_socket->flush();
+    m_timer->start(m_resyncTimeoutMs);
+}
+
+void SocketController::finishFirst(ReplyStatus status, const QByteArray& answer)
+{
+    Request* request = m_queue.takeFirst();
+    request->status = status;
+    request->answer = answer;
+    request->finished = true;
+    if (request->loop)
+        request->loop->quit();
+    if (status == ReplyStatus::Answered && isIdentityQuery(request->cmd)
+        && IdnAnswer::parse(QString::fromUtf8(answer), nullptr, nullptr))
+        m_identity = QString::fromUtf8(answer).trimmed();
+}
+
+void SocketController::finishAll(ReplyStatus status)
+{
+    m_timer->stop();
+    m_quiet->stop();
+    m_phase = Phase::Idle;
+    while (!m_queue.isEmpty())
+        finishFirst(status);
+}
+
+void SocketController::oweAnswer(bool identity)
+{
+    ++m_owedAnswers;
+    if (identity)
+        ++m_owedIdentities;
+    if (m_phase == Phase::Answer) {
+        // What came of the answer so far is the start of the line to drop.
         m_droppedHead = m_buffer.left(DroppedHeadBytes);
         m_droppedLength = m_buffer.size();
-        m_lastStatus = result == WaitResult::TimedOut ? ReplyStatus::TimedOut : ReplyStatus::Reset;
-        if (result == WaitResult::TimedOut)
-            qDebug().noquote() << QStringLiteral("SocketController::sendAndRead: no answer to '%1' within %2 ms")
-                                      .arg(cmd.trimmed())
-                                      .arg(timeout);
-        else
-            qDebug().noquote() << "SocketController::sendAndRead: wait reset, no answer to" << cmd.trimmed();
     }
     m_buffer.clear();
     m_buffer.squeeze();
-    return QString();
+}
+
+void SocketController::onTimeout()
+{
+    if (m_phase == Phase::Answer) {
+        oweAnswer(isIdentityQuery(m_queue.first()->cmd));
+        m_phase = Phase::Idle;
+        finishFirst(ReplyStatus::TimedOut);
+    } else if (m_phase == Phase::Resync) {
+        m_quiet->stop();
+        qWarning().noquote() << QStringLiteral("SocketController: no answer to '%1' within %2 ms, the link is out "
+                                               "of step")
+                                    .arg(ResyncQuery.trimmed())
+                                    .arg(m_resyncTimeoutMs);
+        oweAnswer(true);
+        m_phase = Phase::Idle;
+        finishFirst(ReplyStatus::OutOfStep);
+    }
+    startNext();
+}
+
+void SocketController::onQuiet()
+{
+    if (m_phase != Phase::Resync || !m_identitySeen)
+        return;
+    // Nothing followed the identity: the earlier "*IDN?" it was taken to answer never got an
+    // answer, and this one answered ours.
+    backInStep();
+    startNext();
+}
+
+void SocketController::backInStep()
+{
+    m_timer->stop();
+    m_quiet->stop();
+    m_identitySeen = false;
+    m_owedAnswers = 0;
+    m_owedIdentities = 0;
+    m_unaskedLine = false;
+    m_phase = Phase::Idle;
+    qDebug().noquote() << QStringLiteral("SocketController: back in step with the analyzer (%1)")
+                              .arg(shownBytes(m_seenLine.left(DroppedHeadBytes)));
+}
+
+void SocketController::onResetWait()
+{
+    if (m_queue.isEmpty())
+        return;
+    if (m_phase != Phase::Idle) {
+        m_timer->stop();
+        m_quiet->stop();
+        oweAnswer(m_phase == Phase::Resync || isIdentityQuery(m_queue.first()->cmd));
+        m_phase = Phase::Idle;
+    }
+    // The operator cancelled: nothing queued behind goes out either.
+    while (!m_queue.isEmpty())
+        finishFirst(ReplyStatus::Reset);
 }
 
 bool SocketController::isInStep() const
@@ -122,33 +286,17 @@ bool SocketController::isInStep() const
     return m_owedAnswers == 0 && !m_unaskedLine && m_droppedLength == 0 && m_droppedHead.isEmpty();
 }
 
-SocketController::ReplyStatus SocketController::resynchronise(quint64 lossCount, bool* destroyed)
+bool SocketController::isIdentityQuery(const QString& cmd)
 {
-    qWarning().noquote() << QStringLiteral("SocketController: out of step with the analyzer (%1 answers owed), "
-                                           "asking '%2'")
-                                .arg(m_owedAnswers)
-                                .arg(ResyncQuery.trimmed());
-    m_resyncAnswered = false;
-    m_socket->write(ResyncQuery.toUtf8());
-    m_socket->flush();
-    m_expecting = Expecting::ResyncAnswer;
-    const WaitResult result =
-        wait(m_resyncTimeoutMs, [this, lossCount] { return m_resyncAnswered || m_lossCount != lossCount; });
-    if (result == WaitResult::Destroyed) {
-        *destroyed = true;
-        return ReplyStatus::OutOfStep;
-    }
-    m_expecting = Expecting::Nothing;
-    if (m_lossCount != lossCount)
-        return ReplyStatus::Disconnected;
-    if (m_resyncAnswered)
-        return ReplyStatus::Answered;
-    if (result == WaitResult::Reset)
-        return ReplyStatus::Reset;
-    qWarning().noquote() << QStringLiteral("SocketController: no answer to '%1' within %2 ms, the link is out of step")
-                                .arg(ResyncQuery.trimmed())
-                                .arg(m_resyncTimeoutMs);
-    return ReplyStatus::OutOfStep;
+    return cmd.trimmed().compare(QLatin1String("*IDN?"), Qt::CaseInsensitive) == 0;
+}
+
+bool SocketController::isIdentity(const QByteArray& line) const
+{
+    const QString text = QString::fromUtf8(line).trimmed();
+    if (!m_identity.isEmpty())
+        return text == m_identity;
+    return IdnAnswer::parse(text, nullptr, nullptr);
 }
 
 bool SocketController::isConnectionSuccessed() const
@@ -201,16 +349,20 @@ void SocketController::disconnectFromHost()
 
 void SocketController::closeQuietly()
 {
+    // Queries still waiting (a reconnect from inside a wait) end unanswered.
+    finishAll(ReplyStatus::Disconnected);
     m_closing = true;
     m_socket->abort();
     m_closing = false;
-    // A new connection owes nothing.
+    // A new connection owes nothing and may reach another instrument.
     m_buffer.clear();
-    m_answerEnd = -1;
     m_owedAnswers = 0;
+    m_owedIdentities = 0;
     m_unaskedLine = false;
     m_droppedHead.clear();
     m_droppedLength = 0;
+    m_lineStart.clear();
+    m_identity.clear();
 }
 
 SocketController::WaitResult SocketController::wait(int msec, const std::function<bool()>& done)
@@ -259,31 +411,40 @@ SocketController::WaitResult SocketController::wait(int msec, const std::functio
 void SocketController::onReadyRead()
 {
     const QByteArray data = m_socket->readAll();
-    if (m_expecting != Expecting::Answer || m_answerEnd >= 0 || m_answerTooLong) {
+    if (m_phase != Phase::Answer) {
         takeUnasked(data);
+        // The re-synchronisation may have ended on these bytes: the query waiting goes out now.
+        if (m_phase == Phase::Idle && !m_queue.isEmpty())
+            startNext();
         return;
     }
     const int end = data.indexOf('\n');
     const qint64 length = qint64(m_buffer.size()) + (end < 0 ? data.size() : end);
     if (length > m_maxReplyBytes) {
         // Kept no further: the rest of the line is dropped as it comes.
-        m_answerTooLong = true;
-        ++m_owedAnswers;
-        m_droppedHead = m_buffer.left(DroppedHeadBytes);
-        m_droppedLength = m_buffer.size();
-        m_buffer.clear();
-        m_buffer.squeeze();
+        m_timer->stop();
+        oweAnswer(false);
+        m_phase = Phase::Idle;
         takeUnasked(data);
+        finishFirst(ReplyStatus::TooLong);
+        startNext();
         return;
     }
     if (end < 0) {
         m_buffer += data;
         return;
     }
-    m_answerEnd = m_buffer.size() + end;
-    m_buffer += data.left(end + 1);
+    QByteArray line = m_buffer + data.left(end);
+    m_buffer.clear();
+    if (line.endsWith('\r'))
+        line.chop(1);
+    m_timer->stop();
+    m_phase = Phase::Idle;
+    // Whatever follows the answer came unasked; the next query sees that first.
     if (end + 1 < data.size())
         takeUnasked(data.mid(end + 1));
+    finishFirst(ReplyStatus::Answered, line);
+    startNext();
 }
 
 void SocketController::takeUnasked(const QByteArray& data)
@@ -294,6 +455,8 @@ void SocketController::takeUnasked(const QByteArray& data)
         const int stop = end < 0 ? data.size() : end;
         if (m_droppedHead.size() < DroppedHeadBytes)
             m_droppedHead += data.mid(start, qMin(stop - start, DroppedHeadBytes - m_droppedHead.size()));
+        if (m_lineStart.size() <= MaxIdentityBytes)
+            m_lineStart += data.mid(start, qMin(stop - start, MaxIdentityBytes + 1 - m_lineStart.size()));
         m_droppedLength += stop - start;
         if (end < 0)
             return;
@@ -305,37 +468,54 @@ void SocketController::takeUnasked(const QByteArray& data)
 void SocketController::endUnaskedLine()
 {
     QByteArray head = m_droppedHead;
+    QByteArray line = m_lineStart;
     qint64 length = m_droppedLength;
     m_droppedHead.clear();
+    m_lineStart.clear();
     m_droppedLength = 0;
-    if (head.endsWith('\r') && length == head.size()) {
-        head.chop(1);
+    if (line.endsWith('\r') && length == line.size()) {
+        line.chop(1);
+        if (head.size() == length)
+            head.chop(1);
         --length;
     }
 
-    if (m_expecting == Expecting::ResyncAnswer && !m_resyncAnswered && length == 1 && head == "1") {
-        // In step from here: whatever follows is unasked.
-        m_resyncAnswered = true;
-        m_owedAnswers = 0;
-        m_unaskedLine = false;
+    if (m_phase == Phase::Resync && length <= MaxIdentityBytes && isIdentity(line)) {
+        m_seenLine = line;
+        if (m_owedIdentities == 0) {
+            // No earlier "*IDN?" can still be answered: this answers ours, and the analyzer
+            // answers in order, so every answer owed has come or never will.
+            backInStep();
+            return;
+        }
+        // Perhaps the late answer to an earlier "*IDN?": dropped as one, yet taken for ours
+        // should no line follow within ResyncQuietMs (that earlier query was never answered).
+        --m_owedIdentities;
+        if (m_owedAnswers > 0)
+            --m_owedAnswers;
+        qWarning().noquote() << QStringLiteral("SocketController: late answer dropped (%1 bytes): %2")
+                                    .arg(length)
+                                    .arg(shownBytes(head));
+        m_identitySeen = true;
+        m_quiet->start(ResyncQuietMs);
         return;
     }
-
-    QByteArray shown = head;
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
-            c = '.';
+    if (m_phase == Phase::Resync && m_identitySeen) {
+        // A line after the identity: ours is still to come.
+        m_identitySeen = false;
+        m_quiet->stop();
     }
+
     if (m_owedAnswers > 0) {
         --m_owedAnswers;
         qWarning().noquote() << QStringLiteral("SocketController: late answer dropped (%1 bytes): %2")
                                     .arg(length)
-                                    .arg(QString::fromLatin1(shown));
+                                    .arg(shownBytes(head));
     } else {
         m_unaskedLine = true;
         qWarning().noquote() << QStringLiteral("SocketController: unasked line dropped (%1 bytes): %2")
                                     .arg(length)
-                                    .arg(QString::fromLatin1(shown));
+                                    .arg(shownBytes(head));
     }
 }
 
@@ -343,8 +523,9 @@ void SocketController::onDisconnected()
 {
     if (m_closing)
         return;
-    ++m_lossCount;
     qWarning().noquote() << "SocketController: connection to" << m_address.toString() << "lost";
+    // Every query waiting ends: their callers return once the signals below have been handled.
+    finishAll(ReplyStatus::Disconnected);
     // The ready signal goes out first: a handler of signalShowError may
     // reconnect and mark the device ready again.
     emit signalConnectionLost();

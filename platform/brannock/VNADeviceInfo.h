@@ -73,7 +73,7 @@ public:
     QString version;    // report records: program version, four numbers
     bool fBeta = false; // report records: written by a beta build
 
-    int status = -1;    // connection result 0..8 (Brannock::ConnectStatus); -1 not connected yet
+    int status = -1;    // connection result 0..9 (Brannock::ConnectStatus); -1 not connected yet
     AddressTCPIP address;
 
     int portCount = 0;

@@ -109,17 +109,17 @@ public slots:
         ++commandsSent;
         if (!socket)
             return QString();
-        const AnalyzerReply::Answer answer = AnalyzerReply::queryNumbers(*socket, cmd, count, replyTimeoutMs);
-        if (answer.outcome == AnalyzerReply::Outcome::Read) {
-            answers << qMakePair(cmd.trimmed(), answer.text);
-            return answer.text;
-        }
-        emit signalCloseMessage();
-        if (answer.outcome == AnalyzerReply::Outcome::Unreadable)
-            messages << QStringLiteral("ATTENTION!|%1|1024").arg(AnalyzerReply::unreadableText(cmd, answer.problem));
-        else if (answer.outcome == AnalyzerReply::Outcome::LinkFailed)
-            ++linkFailures;
-        return QString();
+        return take(cmd, AnalyzerReply::queryNumbers(*socket, cmd, count, replyTimeoutMs), true);
+    }
+    QString sendAndReadFlag(QString cmd)
+    {
+        ++commandsSent;
+        return socket ? take(cmd, AnalyzerReply::queryFlag(*socket, cmd, replyTimeoutMs), false) : QString();
+    }
+    QString sendAndReadText(QString cmd)
+    {
+        ++commandsSent;
+        return socket ? take(cmd, AnalyzerReply::queryText(*socket, cmd, replyTimeoutMs), false) : QString();
     }
     void ShowMessage(QString title, QString text) { ShowMessage(title, text, 0x00400000); }
     void ShowMessage(QString title, QString text, int buttons)
@@ -216,6 +216,23 @@ public slots:
         emit rejected();
     }
 
+private:
+    QString take(const QString& cmd, const AnalyzerReply::Answer& answer, bool isList)
+    {
+        if (answer.outcome == AnalyzerReply::Outcome::Read) {
+            if (isList)
+                answers << qMakePair(cmd.trimmed(), answer.text);
+            return answer.text;
+        }
+        emit signalCloseMessage();
+        if (answer.outcome == AnalyzerReply::Outcome::Unreadable)
+            messages << QStringLiteral("ATTENTION!|%1|1024").arg(AnalyzerReply::unreadableText(cmd, answer.problem));
+        else if (answer.outcome == AnalyzerReply::Outcome::LinkFailed)
+            ++linkFailures;
+        return QString();
+    }
+
+public:
 signals:
     void signalCloseMessage();
     void rejected();

@@ -1,6 +1,7 @@
 #include "CoreTestBench.h"
 
 #include "Brannock.h"
+#include "ExitRecorder.h"
 #include "Instruction.h"
 #include "InstructionCallLog.h"
 #include "LogCapture.h"
@@ -9,8 +10,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDomDocument>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -51,6 +54,38 @@ VNADeviceInfo analyzerRecord(const QString& model, const QString& serial)
     record.serialNumber = serial;
     return record;
 }
+
+} // namespace
+
+namespace {
+
+// Closes every message window that opens while it exists and keeps "title|text" of each.
+class MessageCloser
+{
+public:
+    MessageCloser()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<VNAMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QStringList labels;
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty())
+                    labels.append(label->text());
+            }
+            shown.append(labels.join('|'));
+            box->done(0);
+        });
+        timer.start();
+    }
+
+    QStringList shown;
+
+private:
+    QTimer timer;
+};
 
 } // namespace
 
@@ -452,10 +487,58 @@ private slots:
 
         events->clear();
         bench->engine()->clearRecordedCalls();
+        MessageCloser messages;
         core->openNewReport("XYZ");
         QCOMPARE(*events, QStringList({"reset", "no devices"}));
         QVERIFY(bench->engine()->recordedCalls().contains("resetCurrentDevice"));
         QVERIFY(!bench->engine()->recordedCalls().contains("LoadTemplate"));
+        QCOMPARE(messages.shown,
+                 QStringList{"Information|\"XYZ\" is no analyzer model Tessara knows: the new report cannot be started."});
+    }
+
+    // A new report from the command line for a model that is not connected, or not known at
+    // all: the operator reads why, and the program ends with an error code; interactively the
+    // start screen stays.
+    void newReportWithoutItsAnalyzer_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("message");
+
+        const QString absent = "Information|No TA200 analyzer is connected: the new report cannot be started.";
+        const QString unknown = "Information|\"ZN9999\" is no analyzer model Tessara knows: the new report cannot be "
+                                "started.";
+        const QString waveguide = "Information|No analyzer for the waveguide WG15 is connected: the new report cannot "
+                                  "be started.";
+        for (int mode : {int(TessaraCore::ModeSingleAction), int(TessaraCore::ModeInteractive)}) {
+            const char* name = mode == TessaraCore::ModeSingleAction ? "single action" : "interactive";
+            QTest::addRow("absent model, %s", name) << "TA200" << mode << absent;
+            QTest::addRow("unknown model, %s", name) << "ZN9999" << mode << unknown;
+            QTest::addRow("waveguide, %s", name) << "WG15" << mode << waveguide;
+        }
+    }
+
+    void newReportWithoutItsAnalyzer()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, mode);
+        QFETCH(QString, message);
+        bench->addAnalyzer("ZN1103", "21000001");
+        bench->writeDevice("ZN1103");
+        bench->writeDevice("TA200");
+        bench->writeDevice("WG15", "waveguide");
+        TessaraCore* core = bench->start();
+        core->setApplicationMode(TessaraCore::ApplicationMode(mode));
+        bench->engine()->setScriptedResult("LoadTemplate", true);
+
+        ExitRecorder exits;
+        MessageCloser messages;
+        core->openNewReport(type);
+        QCOMPARE(messages.shown, QStringList{message});
+        QVERIFY(!bench->engine()->recordedCalls().contains("LoadTemplate"));
+        QCOMPARE(exits.codes, mode == TessaraCore::ModeSingleAction ? QList<int>{TessaraCore::RefusedReportExitCode}
+                                                                     : QList<int>());
+        core->setApplicationMode(TessaraCore::ModeInteractive);
     }
 
     // Success or not, the instruction configuration gives way to the current analyzer's.

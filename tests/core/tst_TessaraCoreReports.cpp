@@ -464,38 +464,46 @@ private slots:
         QCOMPARE(readBytes(report), content);
     }
 
-    // A single action whose file is gone ends too, with the critical line and no message.
-    void badFileNameEndsASingleAction()
-    {
-        TessaraCore* core = startWithAnalyzer("ZN1103", "21000001", true);
-        core->setApplicationMode(TessaraCore::ModeSingleAction);
-        const QString path = bench->home() + "/Documents/Tessara/reports/missing.orf";
-        ExitRecorder exits;
-        ModalResponder responder{QDialogButtonBox::Ok};
-        core->openReport(path);
-        QCOMPARE(responder.boxes, QStringList());
-        QCOMPARE(exits.codes, QList<int>{TessaraCore::RefusedReportExitCode});
-    }
-
+    // A path that is no report file (gone, or a folder named like a report) is refused with its
+    // message and the critical line: the start screen stays in interactive mode, a single action
+    // ends with an error code once the operator has read why.
     void badFileName_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("missing file") << "/Documents/Tessara/reports/missing.orf";
-        QTest::newRow("folder") << "/Documents/Tessara/reports";
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("message");
+
+        const QString missing = "/Documents/Tessara/reports/missing.orf";
+        const QString folder = "/Documents/Tessara/reports/folder.orf";
+        const QString notFound = "File not found.";
+        const QString aFolder = "Incorrect file format. The error is: '%1' is a folder, not a report file.";
+        for (int mode : {int(TessaraCore::ModeInteractive), int(TessaraCore::ModeSingleAction)}) {
+            const char* name = mode == TessaraCore::ModeInteractive ? "interactive" : "single action";
+            QTest::addRow("missing file, %s", name) << missing << mode << notFound;
+            QTest::addRow("folder named like a report, %s", name) << folder << mode << aFolder;
+        }
     }
 
     void badFileName()
     {
         QFETCH(QString, path);
+        QFETCH(int, mode);
+        QFETCH(QString, message);
         path.prepend(bench->home());
+        if (path.endsWith("folder.orf"))
+            QVERIFY(QDir().mkpath(path));
         TessaraCore* core = startWithAnalyzer("ZN1103", "21000001", true);
+        core->setApplicationMode(TessaraCore::ApplicationMode(mode));
 
         LogCapture log;
+        ExitRecorder exits;
         ModalResponder responder{QDialogButtonBox::Ok};
         core->openReport(path);
         QCOMPARE(log.messages(QtCriticalMsg), QStringList{"TessaraCore::openReport: Received bad filename: " + path});
-        QCOMPARE(responder.boxes, QStringList());
+        QCOMPARE(responder.boxes, QStringList{box(message.arg(path))});
         QCOMPARE(bench->engine()->recordedCalls(), QStringList());
+        QCOMPARE(exits.codes, mode == TessaraCore::ModeSingleAction ? QList<int>{TessaraCore::RefusedReportExitCode}
+                                                                     : QList<int>());
     }
 
     // Without a path the operator picks the report in the reports folder of the documents.

@@ -27,6 +27,10 @@ private slots:
         QTest::newRow("trailing comma") << "1,2," << 3 << "item 3 (\"\") is not a finite number";
         QTest::newRow("nan") << "nan" << 1 << "item 1 (\"nan\") is not a finite number";
         QTest::newRow("infinity") << "1,-inf" << 2 << "item 2 (\"-inf\") is not a finite number";
+        QTest::newRow("SCPI not a number") << "1,9.91E+37" << 2 << "item 2 (\"9.91E+37\") is not a number";
+        QTest::newRow("SCPI infinity") << "9.9E37,1" << 2 << "item 1 (\"9.9E37\") is not a number";
+        QTest::newRow("SCPI minus infinity") << "1,-9.9E+37,2" << 3 << "item 2 (\"-9.9E+37\") is not a number";
+        QTest::newRow("largest value below the codes") << "9.89E+37,-9.89e37" << 2 << "";
         QTest::newRow("hexadecimal") << "0x10" << 1 << "item 1 (\"0x10\") is not a finite number";
         QTest::newRow("decimal comma list") << "1,5;2,5" << 2 << "item 2 (\"5;2\") is not a finite number";
         QTest::newRow("long item shown cut") << "1," + QString(100, 'z') << 2
@@ -44,6 +48,37 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, problem);
         QCOMPARE(AnalyzerReply::numberListProblem(text, count), problem);
+    }
+
+    // A switch state is 0 or 1 (ON and OFF too); a text is printable and not empty.
+    void flagAndText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("flagProblem");
+        QTest::addColumn<QString>("textProblem");
+
+        const QString binary = QString::fromUtf8("\x01\x02\xc3\xbf\xef\xbf\xbd");
+        QTest::newRow("1") << "1" << "" << "";
+        QTest::newRow("0 with line end") << "0\r\n" << "" << "";
+        QTest::newRow("ON") << "ON" << "" << "";
+        QTest::newRow("off") << "off" << "" << "";
+        QTest::newRow("word") << "abc" << "\"abc\" is not 0 or 1" << "";
+        QTest::newRow("number") << "2" << "\"2\" is not 0 or 1" << "";
+        QTest::newRow("calibration type") << "SOLT2,1,2" << "\"SOLT2,1,2\" is not 0 or 1" << "";
+        QTest::newRow("empty") << "" << "the answer is empty" << "the answer is empty";
+        QTest::newRow("empty line") << "\n" << "the answer is empty" << "the answer is empty";
+        QTest::newRow("binary") << binary << "it holds bytes that are no text" << "it holds bytes that are no text";
+        QTest::newRow("replacement character") << QString::fromUtf8("SOLT\xef\xbf\xbd") << "it holds bytes that are no text"
+                                               << "it holds bytes that are no text";
+    }
+
+    void flagAndText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, flagProblem);
+        QFETCH(QString, textProblem);
+        QCOMPARE(AnalyzerReply::flagProblem(text), flagProblem);
+        QCOMPARE(AnalyzerReply::textProblem(text), textProblem);
     }
 
     // The largest list: a complex trace of the largest sweep.

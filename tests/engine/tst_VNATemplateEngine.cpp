@@ -339,20 +339,24 @@ void tst_VNATemplateEngine::everyLoadDetachesTheSocketErrorPath()
 
     engine->tuningSocketController(true);
     engine->tuningSocketController(true);
+    // The link reports from inside a page's wait: the failure is handled once the caller returned.
     emit socket.signalShowError("lost");
-    QCOMPARE(engine->recordedCalls().filter("slotShowError"), QStringList{"slotShowError(lost)"});
+    QCOMPARE(engine->recordedCalls().filter("slotShowError"), QStringList());
+    QTRY_COMPARE(engine->recordedCalls().filter("slotShowError"), QStringList{"slotShowError(lost)"});
 
     engine->clearRecordedCalls();
     resets.clear(); // the failure handling ended the wait too
     engine->LoadConfig(device("<report><main/>" + mainItem + "</report>"), VNATemplateEngine::CONNECT);
     QCOMPARE(resets.size(), 1);
     emit socket.signalShowError("lost");
+    QTest::qWait(20);
     QCOMPARE(engine->recordedCalls().filter("slotShowError"), QStringList());
 
     engine->tuningSocketController(true);
     engine->LoadConfigForWaveguideDevice(VNADeviceInfo(), VNATemplateEngine::CONNECT);
     QCOMPARE(resets.size(), 2);
     emit socket.signalShowError("lost");
+    QTest::qWait(20);
     QCOMPARE(engine->recordedCalls().filter("slotShowError"), QStringList());
 }
 

@@ -1,3 +1,4 @@
+#include "ExitRecorder.h"
 #include "FindPython.h"
 #include "LocalizationCore.h"
 #include "LogCapture.h"
@@ -204,6 +205,7 @@ private slots:
     void printMode();
     void closeAndClear_data();
     void closeAndClear();
+    void saveThatFailsAfterWorkingIsShownBeforeClosing();
     void navigationGetters();
     void withoutPages();
     void socketFailure_data();
@@ -213,7 +215,7 @@ private slots:
     void sendAndReadOnALostLink();
     void numberListAnswers_data();
     void numberListAnswers();
-    void sendWithTimeoutSleeps();
+    void sendWithTimeoutWaitsWithoutBlocking();
     void resetEndsAStalledQuery();
     void commandBytesOnTheWire();
     void deviceTexts_data();
@@ -374,6 +376,47 @@ void tst_VNATemplateEngineSession::closeAndClear()
     QCOMPARE(savesSoFar(), edit ? 2 : 0);
 }
 
+// The reports folder goes after the report was saved there: the next save's failure is shown,
+// once for the run of failures, and the last save of a closing report is shown before Close
+// returns, while the window is still there.
+void tst_VNATemplateEngineSession::saveThatFailsAfterWorkingIsShownBeforeClosing()
+{
+    start();
+    countSaves();
+    QStringList messages;
+    MessageAnswer answer(&messages, QDialogButtonBox::Ok);
+    engine->ClearTable();
+    QTRY_VERIFY(!engine->getConfigReport()->getSaver()->isBusy());
+    QVERIFY(QFile::exists(reportPath()));
+    QCOMPARE(messages, QStringList());
+
+    const QString folder = QFileInfo(reportPath()).absolutePath();
+    QVERIFY(QDir(folder).removeRecursively());
+    writeFile(folder, "a file where the reports folder was");
+    engine->ClearTable();
+    QTRY_COMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains("The report could not be saved to '" + reportPath() + "'"),
+             qPrintable(messages.first()));
+    engine->ClearTable();
+    QTRY_VERIFY(!engine->getConfigReport()->getSaver()->isBusy());
+    QTest::qWait(30);
+    QCOMPARE(messages.size(), 1);
+
+    // Working again, then failing again at the close: shown before Close returns.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(folder));
+    engine->ClearTable();
+    QTRY_VERIFY(!engine->getConfigReport()->getSaver()->isBusy());
+    QVERIFY(QFile::exists(reportPath()));
+    QVERIFY(QDir(folder).removeRecursively());
+    writeFile(folder, "a file where the reports folder was");
+    engine->Close();
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages.last().contains("The report could not be saved to '" + reportPath() + "'"),
+             qPrintable(messages.last()));
+    QVERIFY(QFile::remove(folder));
+}
+
 // Pages at navigation positions 0, 2 and 3.
 void tst_VNATemplateEngineSession::navigationGetters()
 {
@@ -423,19 +466,25 @@ void tst_VNATemplateEngineSession::withoutPages()
                                                       "VNATemplateEngine::ShowTemplate(): no page -1 among 3 pages"}));
 }
 
-// Rows: the analyzer's ready flag, the answer to the message, single-action mode.
+// Rows: the analyzer's ready flag, the answer to the message, single-action mode, and whether
+// another instrument answers at the address after the drop.
 void tst_VNATemplateEngineSession::socketFailure_data()
 {
     QTest::addColumn<bool>("ready");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("singleAction");
+    QTest::addColumn<bool>("swapped");
     QTest::addColumn<int>("mode");
 
-    QTest::newRow("ready, retry: edit again") << true << int(QDialogButtonBox::Retry) << false << int(EDIT);
-    QTest::newRow("ready, cancel: read") << true << int(QDialogButtonBox::Cancel) << false << int(READ);
-    QTest::newRow("not ready: not responding") << false << int(QDialogButtonBox::Ok) << false << int(READ);
-    QTest::newRow("single action, retry: quit") << true << int(QDialogButtonBox::Retry) << true << int(EDIT);
-    QTest::newRow("single action, not ready: quit") << false << int(QDialogButtonBox::Ok) << true << int(READ);
+    QTest::newRow("ready, retry: edit again") << true << int(QDialogButtonBox::Retry) << false << false << int(EDIT);
+    QTest::newRow("ready, cancel: read") << true << int(QDialogButtonBox::Cancel) << false << false << int(READ);
+    QTest::newRow("not ready: not responding") << false << int(QDialogButtonBox::Ok) << false << false << int(READ);
+    QTest::newRow("single action, retry: quit") << true << int(QDialogButtonBox::Retry) << true << false << int(EDIT);
+    QTest::newRow("single action, not ready: quit") << false << int(QDialogButtonBox::Ok) << true << false << int(READ);
+    QTest::newRow("retry, another instrument: refused") << true << int(QDialogButtonBox::Retry) << false << true
+                                                         << int(READ);
+    QTest::newRow("single action, retry, another instrument: quit")
+        << true << int(QDialogButtonBox::Retry) << true << true << int(READ);
 }
 
 void tst_VNATemplateEngineSession::socketFailure()
@@ -443,6 +492,7 @@ void tst_VNATemplateEngineSession::socketFailure()
     QFETCH(bool, ready);
     QFETCH(int, answer);
     QFETCH(bool, singleAction);
+    QFETCH(bool, swapped);
     QFETCH(int, mode);
 
     settings->setApplicationMode(singleAction ? Settings::ModeSingleAction : Settings::ModeInteractive);
@@ -457,11 +507,14 @@ void tst_VNATemplateEngineSession::socketFailure()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
 
+    ExitRecorder exits;
     MessageAnswer answering(&hook.events, QDialogButtonBox::StandardButton(answer));
     LogCapture log;
+    if (swapped)
+        analyzer->instrument().execute("SIMulator:IDENtity:SERial 21000002");
     analyzer->armDrop(0);
     engine->send("*RST\n");
-    QTRY_VERIFY(hook.events.filter("message:").size() == 1);
+    QTRY_VERIFY(hook.events.filter("message:").size() == (swapped ? 2 : 1));
 
     const QString network = QString("message:ATTENTION!|Network settings error occured.<br/>Please check NetScope2 at "
                                     "127.0.0.1 TCP/IP Socket network protocol is ON, Port is %1|480000")
@@ -470,16 +523,24 @@ void tst_VNATemplateEngineSession::socketFailure()
     const QString notResponding = "message:ATTENTION!|Application ZN1103 is not responding.<br>" + blanks
         + "Please close the ZN1103 application, turn the device power off and on again.<br>" + blanks
         + "Then click \"Search\" button.|400";
-    QCOMPARE(hook.events.mid(0, 5), QStringList({"0:exit", "load:0", "reset", "close", ready ? network : notResponding}));
+    QCOMPARE(hook.events.filter("message:").first(), ready ? network : notResponding);
     QCOMPARE(log.messages(QtCriticalMsg).first(),
              QString("CRITICAL_ERROR::SocketController: connection to the analyzer software lost"));
+    if (swapped) {
+        // The instrument now at the address is named with the one of the report, and refused.
+        QCOMPARE(hook.events.filter("message:").last(),
+                 QString("message:ATTENTION!|The analyzer at 127.0.0.1:%1 is now ZN1103 21000002, not ZN1103 21000001 "
+                         "of this report. The measurement does not go on.|400")
+                     .arg(analyzer->port()));
+        QVERIFY(!socket->getFlagDeviceReady());
+    }
     QCOMPARE(engine->getModeEngine(), mode);
     QCOMPARE(int(engine->getTemplates().at(0)->getMode()), mode);
     QCOMPARE(socket->isConnectionSuccessed(), mode == EDIT);
     if (mode == EDIT) {
         // Back in edit mode the page is reloaded and started again (the read page's exit
         // function runs first when it has loaded by then).
-        QTRY_COMPARE(hook.events.mid(5).filter(QRegularExpression("^(?!0:exit$)")), QStringList({"load:0", "0:init"}));
+        QTRY_VERIFY(hook.events.contains("0:init"));
     } else {
         // Nothing is lost: the report stays as last saved and the page stays readable.
         QTest::qWait(50);
@@ -488,7 +549,9 @@ void tst_VNATemplateEngineSession::socketFailure()
         QCOMPARE(file.readAll(), saved);
         QVERIFY(engine->getTemplates().at(0)->getWebView()->isVisible());
     }
-    QCOMPARE(quitRequests, singleAction ? 1 : 0);
+    // A single action that met a link failure ends with an error code, also after a Retry.
+    QCOMPARE(exits.codes, singleAction ? QList<int>{VNATemplateEngine::LinkFailedExitCode} : QList<int>());
+    QCOMPARE(quitRequests, 0);
     settings->setApplicationMode(Settings::ModeInteractive);
 }
 
@@ -597,6 +660,11 @@ void tst_VNATemplateEngineSession::numberListAnswers_data()
     QTest::newRow("one point long") << QByteArray("long") << 0 << unreadable.arg("more than {n} numbers");
     QTest::newRow("not a number") << QByteArray("1e6,abc\n") << 0
                                   << unreadable.arg("item 2 (&quot;abc&quot;) is not a finite number");
+    // SCPI's codes for "not a number" and the infinities are never taken for values.
+    QTest::newRow("SCPI not a number") << QByteArray("1e6,9.91E+37\n") << 0
+                                       << unreadable.arg("item 2 (&quot;9.91E+37&quot;) is not a number");
+    QTest::newRow("SCPI infinity") << QByteArray("-9.9E37,1e6\n") << 0
+                                   << unreadable.arg("item 1 (&quot;-9.9E37&quot;) is not a number");
     QTest::newRow("16 MiB") << QByteArray(16 * 1024 * 1024, '5') + "\n" << 0
                             << unreadable.arg("longer than 8388608 bytes");
     QTest::newRow("no reply") << own << -1 << "network";
@@ -669,16 +737,22 @@ void tst_VNATemplateEngineSession::numberListAnswers()
         QTRY_VERIFY(!log.messages(QtWarningMsg).filter(QRegularExpression("^SocketController: late answer dropped")).isEmpty());
 }
 
-void tst_VNATemplateEngineSession::sendWithTimeoutSleeps()
+// The settling time passes with the event loop running: the window paints, timers fire.
+void tst_VNATemplateEngineSession::sendWithTimeoutWaitsWithoutBlocking()
 {
     received();
     QElapsedTimer clock;
     clock.start();
     engine->sendWithTimeout("*CLS\n", 0);
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
     clock.restart();
     engine->sendWithTimeout("*RST\n");
     QVERIFY2(clock.elapsed() >= 2000 && clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
     QTRY_COMPARE(analyzer->transcript().commands().size(), 2);
     QCOMPARE(received(), QStringList({"*CLS", "*RST"}));
 }

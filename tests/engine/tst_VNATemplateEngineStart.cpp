@@ -482,6 +482,9 @@ void tst_VNATemplateEngineStart::loadTemplate()
 
     engine->clearRecordedCalls();
     emit socket.signalShowError("lost");
+    // The failure handling runs after the call in which the link reported it.
+    QCOMPARE(engine->recordedCalls().filter("slotShowError").size(), 0);
+    QCoreApplication::sendPostedEvents(engine.get(), QEvent::MetaCall);
     QCOMPARE(engine->recordedCalls().filter("slotShowError").size(), errorPathCalls);
 }
 

@@ -269,7 +269,8 @@ private slots:
 
         QTest::newRow("ready") << kTa100 << int(Brannock::StatusReady);
         QTest::newRow("no answer") << QByteArray() << int(Brannock::StatusNotResponding);
-        QTest::newRow("garbage") << QByteArray("?\n") << int(Brannock::StatusNotResponding);
+        QTest::newRow("garbage") << QByteArray("?\n") << int(Brannock::StatusUnreadableAnswer);
+        QTest::newRow("binary") << QByteArray("\x01\x02\xff\n", 4) << int(Brannock::StatusUnreadableAnswer);
         QTest::newRow("other model") << QByteArray("Test Maker,TA200,1001,4.1.0\n") << int(Brannock::StatusWrongModel);
         QTest::newRow("other serial") << QByteArray("Test Maker,TA100,1002,4.1.0\n")
                                       << int(Brannock::StatusOtherInstrument);
@@ -300,6 +301,9 @@ private slots:
         QCOMPARE(ready.count(), 1);
         QCOMPARE(ready.at(0).at(0).toBool(), status == 0);
         QCOMPARE(b.getSocketController()->getFlagDeviceReady(), status == 0);
+        // What was wrong with the answer, for the operator's message.
+        QCOMPARE(!result.description.isEmpty() && result.description != record.description,
+                 status == Brannock::StatusUnreadableAnswer);
     }
 
     void connectDeviceWithoutAddress()

@@ -6,6 +6,10 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+namespace {
+const QByteArray identity("Simulated VNA,ZN1103,21000001,23.1.0");
+}
+
 class tst_SocketController : public QObject
 {
     Q_OBJECT
@@ -103,26 +107,70 @@ private slots:
         QCOMPARE(peer.received(), QByteArray("SLOW?\nFAST?\n"));
     }
 
-    // The late answer is still on its way when the next query is asked: the link
-    // is brought back in step first, and the next query gets its own answer.
+    // The late answer is still on its way when the next query is asked: the link is brought
+    // back in step first with "*IDN?", and the next query gets its own answer. No late answer
+    // passes for the identity: a "1" or a number list never does, and a late identity is
+    // followed by the one asked for (the peer answers in order).
+    void lateAnswerDuringTheNextQuery_data()
+    {
+        QTest::addColumn<QByteArray>("slow");
+        QTest::addColumn<QByteArray>("late");
+        QTest::newRow("late 1") << QByteArray("*OPC?") << QByteArray("1");
+        QTest::newRow("late number list") << QByteArray("DATA?") << QByteArray("1,2,3");
+        QTest::newRow("late identity") << QByteArray("*IDN?") << QByteArray(identity);
+    }
+
     void lateAnswerDuringTheNextQuery()
     {
+        QFETCH(QByteArray, slow);
+        QFETCH(QByteArray, late);
         ScriptedPeer peer;
         QVERIFY(peer.listen());
-        peer.setReply("SLOW?", "slow\n");
-        peer.setReplyDelay("SLOW?", 400);
+        peer.setReply(slow, late + "\n");
+        peer.setReplyDelay(slow, 400);
         peer.setReply("FAST?", "fast\n");
-        peer.setReply("*OPC?", "1\n");
+        peer.setReply("*IDN?", identity + "\n");
         SocketController controller;
         QVERIFY(controller.connectToHost(addressOf(peer)));
 
-        QCOMPARE(controller.sendAndRead("SLOW?\n", 100), QString());
-        QTest::ignoreMessage(QtWarningMsg, "SocketController: out of step with the analyzer (1 answers owed), asking '*OPC?'");
-        QTest::ignoreMessage(QtWarningMsg, "SocketController: late answer dropped (4 bytes): slow");
+        QCOMPARE(controller.sendAndRead(slow + "\n", 100), QString());
+        QCOMPARE(controller.getLastReplyStatus(), SocketController::ReplyStatus::TimedOut);
+        QTest::ignoreMessage(QtWarningMsg, "SocketController: out of step with the analyzer (1 answers owed), asking '*IDN?'");
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("SocketController: late answer dropped (%1 bytes): %2")
+                                                          .arg(late.size())
+                                                          .arg(QString::fromLatin1(late))));
         QCOMPARE(controller.sendAndRead("FAST?\n", 2000), QStringLiteral("fast"));
         QCOMPARE(controller.getLastReplyStatus(), SocketController::ReplyStatus::Answered);
-        QCOMPARE(peer.received(), QByteArray("SLOW?\n*OPC?\nFAST?\n"));
+        QCOMPARE(peer.received(), slow + "\n*IDN?\nFAST?\n");
         QVERIFY(controller.isInStep());
+        QCOMPARE(controller.sendAndRead("FAST?\n", 2000), QStringLiteral("fast"));
+    }
+
+    // Once an identity was read, only that identity brings the link back in step: another
+    // instrument's is dropped like any late line.
+    void resynchronisationWantsTheKnownIdentity()
+    {
+        ScriptedPeer peer;
+        QVERIFY(peer.listen());
+        peer.setReply("*IDN?", identity + "\n");
+        peer.setReply("SLOW?", "slow\n");
+        peer.setReplyDelay("SLOW?", 300);
+        SocketController controller;
+        controller.setResyncTimeout(800);
+        QVERIFY(controller.connectToHost(addressOf(peer)));
+        QCOMPARE(controller.sendAndRead("*IDN?\n", 2000), QString::fromLatin1(identity));
+        QCOMPARE(controller.getIdentity(), QString::fromLatin1(identity));
+
+        QCOMPARE(controller.sendAndRead("SLOW?\n", 100), QString());
+        peer.setReply("*IDN?", "Other,ZN1103,99999999,23.1.0\n");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("out of step with the analyzer"));
+        QTest::ignoreMessage(QtWarningMsg, "SocketController: late answer dropped (4 bytes): slow");
+        QTest::ignoreMessage(QtWarningMsg, "SocketController: unasked line dropped (28 bytes): Other,ZN1103,99999999,23.1.0");
+        QTest::ignoreMessage(QtWarningMsg, "SocketController: no answer to '*IDN?' within 800 ms, the link is out of step");
+        QTest::ignoreMessage(QtWarningMsg, "SocketController::sendAndRead: link out of step, not sent: FAST?");
+        QCOMPARE(controller.sendAndRead("FAST?\n", 2000), QString());
+        QCOMPARE(controller.getLastReplyStatus(), SocketController::ReplyStatus::OutOfStep);
+        QVERIFY(!peer.received().contains("FAST?"));
     }
 
     // No answer to the re-synchronisation either: the next query is not sent.
@@ -135,11 +183,11 @@ private slots:
         QVERIFY(controller.connectToHost(addressOf(peer)));
         QCOMPARE(controller.sendAndRead("A?\n", 100), QString());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("out of step with the analyzer"));
-        QTest::ignoreMessage(QtWarningMsg, "SocketController: no answer to '*OPC?' within 200 ms, the link is out of step");
+        QTest::ignoreMessage(QtWarningMsg, "SocketController: no answer to '*IDN?' within 200 ms, the link is out of step");
         QTest::ignoreMessage(QtWarningMsg, "SocketController::sendAndRead: link out of step, not sent: B?");
         QCOMPARE(controller.sendAndRead("B?\n", 2000), QString());
         QCOMPARE(controller.getLastReplyStatus(), SocketController::ReplyStatus::OutOfStep);
-        QCOMPARE(peer.received(), QByteArray("A?\n*OPC?\n"));
+        QCOMPARE(peer.received(), QByteArray("A?\n*IDN?\n"));
         QVERIFY(controller.isConnectionSuccessed());
 
         // A new connection owes nothing.
@@ -179,7 +227,7 @@ private slots:
         if (close)
             peer.setCloseAfterReply("DATA?");
         peer.setReply("NEXT?", "next\n");
-        peer.setReply("*OPC?", "1\n");
+        peer.setReply("*IDN?", identity + "\n");
         SocketController controller;
         if (reply.size() < 1024 * 1024)
             controller.setMaxReplyBytes(1000);
@@ -197,22 +245,89 @@ private slots:
         QVERIFY(controller.isInStep());
     }
 
-    void queryDuringAPendingQueryIsRefused()
+    // Queries asked while one waits (each from a timer that the waits run, as page calls
+    // come) go out in turn, each caller getting its own answer; beyond the queue's bound a
+    // query is refused, and says so.
+    void queriesAskedDuringAWaitAreQueued()
+    {
+        ScriptedPeer peer;
+        QVERIFY(peer.listen());
+        const int queued = SocketController::MaxQueuedQueries;
+        for (int i = 0; i <= queued + 1; ++i)
+            peer.setReply("Q" + QByteArray::number(i) + "?", "a" + QByteArray::number(i) + "\n");
+        peer.setReplyDelay(100);
+        SocketController controller;
+        QVERIFY(controller.connectToHost(addressOf(peer)));
+
+        QVector<QString> answers(queued + 2);
+        QList<int> statuses;
+        QStringList order;
+        for (int i = 1; i <= queued + 1; ++i) {
+            QTimer::singleShot(10 * i, &controller, [&, i] {
+                if (i == queued + 1)
+                    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("SocketController::sendAndRead: %1 "
+                                                                                 "queries already wait for the analyzer, "
+                                                                                 "not sent: Q%2?")
+                                                                      .arg(queued + 1)
+                                                                      .arg(i)));
+                answers[i] = controller.sendAndRead(QStringLiteral("Q%1?\n").arg(i), 5000);
+                statuses << int(controller.getLastReplyStatus());
+                order << QString::number(i);
+            });
+        }
+        answers[0] = controller.sendAndRead("Q0?\n", 5000);
+        order << "0";
+
+        QVector<QString> expected;
+        QByteArray sent;
+        for (int i = 0; i <= queued; ++i) {
+            expected << QStringLiteral("a%1").arg(i);
+            sent += "Q" + QByteArray::number(i) + "?\n";
+        }
+        expected << QString();
+        QCOMPARE(answers, expected);
+        QCOMPARE(peer.received(), sent);
+        QCOMPARE(statuses.first(), int(SocketController::ReplyStatus::QueueFull));
+        QCOMPARE(statuses.size(), queued + 1);
+        QCOMPARE(order.first(), QString::number(queued + 1));
+        QCOMPARE(order.last(), QStringLiteral("0"));
+        QCOMPARE(controller.pendingQueries(), 0);
+    }
+
+    // A queued query's time-out runs from the moment it goes out; a reset ends every wait.
+    void queuedQueryTimesOutOnItsOwnAndResetEndsAll()
     {
         ScriptedPeer peer;
         QVERIFY(peer.listen());
         peer.setReply("A?", "a\n");
-        peer.setReplyDelay(300);
+        peer.setReplyDelay("A?", 300);
+        peer.setReply("*IDN?", identity + "\n");
         SocketController controller;
         QVERIFY(controller.connectToHost(addressOf(peer)));
         QString inner = QStringLiteral("not called");
+        int innerStatus = -1;
         QTimer::singleShot(50, &controller, [&] {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("another query waits for its answer"));
-            inner = controller.sendAndRead("B?\n", 2000);
+            inner = controller.sendAndRead("B?\n", 200); // B? is never answered
+            innerStatus = int(controller.getLastReplyStatus());
         });
         QCOMPARE(controller.sendAndRead("A?\n", 2000), QStringLiteral("a"));
         QCOMPARE(inner, QString());
-        QCOMPARE(peer.received(), QByteArray("A?\n"));
+        QCOMPARE(innerStatus, int(SocketController::ReplyStatus::TimedOut));
+        QCOMPARE(peer.received(), QByteArray("A?\nB?\n"));
+
+        QTimer::singleShot(50, &controller, [&] {
+            inner = controller.sendAndRead("C?\n", 5000);
+            innerStatus = int(controller.getLastReplyStatus());
+        });
+        QTimer::singleShot(150, &controller, [&] { emit controller.signalResetWait(); });
+        QElapsedTimer clock;
+        clock.start();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("out of step with the analyzer"));
+        QCOMPARE(controller.sendAndRead("D?\n", 5000), QString());
+        QCOMPARE(controller.getLastReplyStatus(), SocketController::ReplyStatus::Reset);
+        QCOMPARE(innerStatus, int(SocketController::ReplyStatus::Reset));
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(controller.pendingQueries(), 0);
     }
 
     void lostConnectionIsReportedOnce()

@@ -214,6 +214,7 @@ void tst_FirstScreenDevices::detectionStatus_data()
     QTest::newRow("6 informs") << 6 << 0 << "ATTENTION!" << "Please, check that used ACM characterization is valid"
                                << ok << 0;
     QTest::newRow("8 informs") << 8 << 0 << "ATTENTION!" << "Please check NetScope2 at 127.0.0.1" << ok << 0;
+    QTest::newRow("9 informs") << 9 << 0 << "ATTENTION!" << "to *IDN? cannot be read" << ok << 0;
     QTest::newRow("5 silent") << 5 << 0 << "" << "" << 0 << 0;
     QTest::newRow("unknown code silent") << 11 << 0 << "" << "" << 0 << 0;
 }
