@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// The page prelude's statement that gives MODEL's array calls their two-argument forms
-// (recalculating) on top of the model's three-argument slots, with every other member of
-// MODEL reached as it is. The model has one slot per name: the page's script engine
+// The statement, run each time a page's objects are attached (VNAWebView), that gives
+// MODEL's array calls their two-argument forms (recalculating) on top of the model's
+// three-argument slots, with every other member of MODEL reached as it is. The model has one slot per name: the page's script engine
 // converts a call's arrays once for every slot of the name that could take the call, and a
 // slot with fewer parameters takes a longer call too.
 inline QString modelCallForms()

@@ -7,7 +7,6 @@
 #include "FileTools.h"
 #include "LocalizationCore.h"
 #include "Localizator.h"
-#include "PageCallForms.h"
 #include "PageCallGuard.h"
 #include "Settings.h"
 #include "VNABrannockThread.h"
@@ -399,7 +398,6 @@ QString VNATemplate::buildScriptPrelude(bool printView, int printMode)
             + (shared ? orEmptyObject(shared->toJsonStringFormat()) : QStringLiteral("{}")) + QLatin1Char(';'),
         QStringLiteral("const qt_fDebug = %1;").arg(boolText(debugMode())),
         QStringLiteral("const qt_img_path_suffix = \"%1\";").arg(inverse ? QStringLiteral("_inverse") : QString()),
-        modelCallForms(),
     };
     return QStringLiteral("<script type='text/javascript'>\n\t") + statements.join(QStringLiteral("\n\t"))
         + QStringLiteral("\n</script>");

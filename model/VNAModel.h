@@ -90,8 +90,8 @@ public:
 
     // SetData(name, list, true). Not a slot: a page's script engine converts the list once
     // for every slot of the name that could take a call, so the page has the three-argument
-    // slot alone and its two-argument form from the page's script prelude
-    // (PageCallForms.h).
+    // slot alone and its two-argument form from a script run as the page's objects are
+    // attached (PageCallForms.h).
     void SetData(const QString& name_data, const QVariantList& new_data);
 
 public slots:

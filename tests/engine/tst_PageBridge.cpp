@@ -3,7 +3,6 @@
 // page's script engine more than one candidate of the same arity to convert for.
 #include "MarlowChecker.h"
 #include "MeasurementAccuracyAcm.h"
-#include "PageCallForms.h"
 #include "Settings.h"
 #include "VNABrannockThread.h"
 #include "VNALoadFile.h"
@@ -14,6 +13,7 @@
 #include "VNATemplateEngine.h"
 #include "VNAThreadMeasurementAccuracyAcm.h"
 #include "VNAThreadModel.h"
+#include "VNAWebView.h"
 
 #include <QMutex>
 #include <QWebFrame>
@@ -108,7 +108,7 @@ private slots:
     void modelArrayCallsHaveOneSlot()
     {
         for (const QMetaObject* meta : {&VNAThreadModel::staticMetaObject, &VNAModel::staticMetaObject}) {
-            for (const QByteArray name : {QByteArray("SetData"), QByteArray("SetDataWait")}) {
+            for (const QByteArray& name : {QByteArray("SetData"), QByteArray("SetDataWait")}) {
                 int candidates = 0;
                 for (int i = 0; i < meta->methodCount(); ++i)
                     candidates += meta->method(i).name() == name ? 1 : 0;
@@ -117,8 +117,9 @@ private slots:
         }
     }
 
-    // Both forms of SetData and SetDataWait, called from a page with the prelude's call
-    // forms, reach the model with the page's numbers; the short forms recalculate.
+    // Both forms of SetData and SetDataWait, called from a page with the call forms its
+    // objects are attached with, reach the model with the page's numbers; the short forms
+    // recalculate.
     void setDataFromPageReachesModelOncePerCall()
     {
         // Remove() ends the wrapper's life itself.
@@ -147,11 +148,18 @@ private slots:
             QMutexLocker lock(&seen->mutex);
             return seen->updates;
         };
-        QWebPage page;
-        page.mainFrame()->setHtml(QStringLiteral("<html><body></body></html>"));
-        page.mainFrame()->addToJavaScriptWindowObject(QStringLiteral("MODEL"), model);
-        page.mainFrame()->evaluateJavaScript(modelCallForms());
-        auto js = [&page](const char* script) { return page.mainFrame()->evaluateJavaScript(QLatin1String(script)); };
+        // Attached the way every page gets its objects, on each load.
+        VNAWebView view;
+        VNAJsObjectList objects;
+        objects.addJsObject(QStringLiteral("MODEL"), model);
+        auto js = [&view](const char* script) {
+            return view.page()->mainFrame()->evaluateJavaScript(QLatin1String(script));
+        };
+        for (int load = 0; load < 2; ++load) {
+            view.loadHtml(QStringLiteral("<html><body><script>var loaded = %1;</script></body></html>").arg(load), QUrl(),
+                          &objects, true);
+            QTRY_COMPARE(js("typeof MODEL === 'object' && MODEL.SetData.length === 3 ? loaded : -1").toInt(), load);
+        }
 
         const QVariantList numbers{1.5, -2.0, 1e300, 0.0};
         js("MODEL.SetReCalcForced(false); var a = [1.5, -2, 1e300, 0];"

@@ -48,7 +48,7 @@ private slots:
         QTest::addColumn<QVector<double>>("edges");
         QTest::addColumn<double>("low");
         QTest::addColumn<double>("high");
-        for (const QString set : {QStringLiteral("avx2"), QStringLiteral("sse2")}) {
+        for (const QString& set : {QStringLiteral("avx2"), QStringLiteral("sse2")}) {
             QTest::addRow("log10, %s", qPrintable(set))
                 << set << Vector(VectorMath::log10Scaled) << Scalar(log10Scaled) << 10.0
                 << QVector<double>{0.0, -0.0, Inf, -Inf, NaN, -1.0, 1.0, 10.0, 4.9e-324, 1e-310, 1.7e308}
