@@ -1,6 +1,7 @@
 #include "VNAWebView.h"
 
 #include "HelpersInterface.h"
+#include "PageCallForms.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -149,10 +150,17 @@ void VNAWebView::slotJSWinObjCleared()
     QWebFrame* frame = page()->mainFrame();
     // A page deletes its objects at once and its view later: a load that ends in between must
     // not hand the frame a deleted object.
+    bool model = false;
     for (int i = 0; i < m_jsObjects.count(); ++i) {
-        if (QObject* object = m_jsObjects.objectAt(i))
+        if (QObject* object = m_jsObjects.objectAt(i)) {
             frame->addToJavaScriptWindowObject(m_jsObjects.nameAt(i), object, QWebFrame::QtOwnership);
+            model = model || m_jsObjects.nameAt(i) == QLatin1String("MODEL");
+        }
     }
+    // Here and not in the page's prelude: the objects arrive after the page's inline scripts
+    // have run (this slot is queued), and again on every load.
+    if (model)
+        frame->evaluateJavaScript(modelCallForms());
     emit signalJSWinObjCleared(this);
 }
 

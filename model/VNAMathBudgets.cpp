@@ -3,6 +3,7 @@
 #include "VNAMath.h"
 
 #include "PointRanges.h"
+#include "VectorMath.h"
 
 #include <QDebug>
 
@@ -59,11 +60,62 @@ double reflectionBudget(const char* prefix, double mg, double ed, double es, dou
 
 using Complex = std::complex<double>;
 
-// Applies `value` per point over the shortest of the interleaved arrays
-// [re0, im0, re1, im1, ...], read in place, and writes 20·log10 of each magnitude into
-// `out`, whose storage is reused. Every length is checked before any value is written.
-template <size_t N, typename Value>
-void perPointDb(const std::array<const Numbers*, N>& arrays, Numbers& out, Value value)
+// Squared magnitudes inside these bounds are computed from the parts without losing
+// digits to overflow or to subnormal numbers; outside them a point takes the scalar path.
+constexpr double kTinySquare = 1e-280;
+constexpr double kHugeSquare = 1e280;
+
+bool safeSquare(double m)
+{
+    return m >= kTinySquare && m <= kHugeSquare;
+}
+
+// A point's squared magnitude from its parts, or NaN where the scalar path must give it.
+double squareOrScalar(double re, double im)
+{
+    const double m = re * re + im * im;
+    return safeSquare(m) ? m : std::numeric_limits<double>::quiet_NaN();
+}
+
+// z + 1e-10 for z = d / c, squared magnitude, without a complex division; NaN where the
+// scalar path must give it.
+double offsetQuotientSquare(double dr, double di, double cr, double ci)
+{
+    const double c2 = cr * cr + ci * ci;
+    const double d2 = dr * dr + di * di;
+    if (!safeSquare(c2) || !(d2 <= kHugeSquare))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double re = (dr * cr + di * ci) / c2 + 1e-10;
+    const double im = (di * cr - dr * ci) / c2;
+    return squareOrScalar(re, im);
+}
+
+// |b / a|² without a complex division; NaN where the scalar path must give it.
+double ratioSquare(double ar, double ai, double br, double bi, double minus)
+{
+    const double a2 = ar * ar + ai * ai;
+    if (!safeSquare(a2))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (minus == 0.0) {
+        const double b2 = br * br + bi * bi;
+        const double q = b2 / a2;
+        return safeSquare(b2) && safeSquare(q) ? q : std::numeric_limits<double>::quiet_NaN();
+    }
+    if (!(br * br + bi * bi <= kHugeSquare))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double re = (br * ar + bi * ai) / a2 - minus;
+    const double im = (bi * ar - br * ai) / a2;
+    return squareOrScalar(re, im);
+}
+
+// Per point over the shortest of the interleaved arrays [re0, im0, re1, im1, ...], read in
+// place: 20·log10 of the magnitude of `value`, written into `out`, whose storage is reused.
+// The figure is taken as 10·log10 of the squared magnitude (`square`), in vector loops; a
+// point whose square is NaN (a NaN or infinite part, zero, overflow or subnormal range)
+// takes 20·log10(hypot) of `value` instead, so such points give what they always gave.
+// Every length is checked before any value is written.
+template <size_t N, typename Square, typename Value>
+void perPointDb(const std::array<const Numbers*, N>& arrays, Numbers& out, Square square, Value value)
 {
     size_t n = std::numeric_limits<size_t>::max();
     for (const Numbers* array : arrays) {
@@ -72,13 +124,22 @@ void perPointDb(const std::array<const Numbers*, N>& arrays, Numbers& out, Value
         n = std::min(n, array->size() / 2);
     }
     out.resize(n);
+    std::array<const double*, N> parts;
+    for (size_t k = 0; k < N; ++k)
+        parts[k] = arrays[k]->data();
     PointRanges::forEach(n, [&](size_t begin, size_t end) {
+        double* const o = out.data();
+        for (size_t i = begin; i < end; ++i)
+            o[i] = square(parts, i);
+        VectorMath::log10Scaled(o + begin, o + begin, end - begin, 10.0);
         for (size_t i = begin; i < end; ++i) {
+            if (!std::isnan(o[i]))
+                continue;
             Complex v[N];
             for (size_t k = 0; k < N; ++k)
-                v[k] = Complex((*arrays[k])[2 * i], (*arrays[k])[2 * i + 1]);
+                v[k] = Complex(parts[k][2 * i], parts[k][2 * i + 1]);
             const Complex z = value(v);
-            out[i] = 20.0 * std::log10(std::hypot(z.real(), z.imag()));
+            o[i] = 20.0 * std::log10(std::hypot(z.real(), z.imag()));
         }
     });
 }
@@ -161,27 +222,51 @@ QVariantList differenceDb(const QVariantList& a, const QVariantList& b)
 
 void residualRatioDb(const Numbers& a, const Numbers& b, const Numbers& c, Numbers& out)
 {
-    perPointDb<3>({&a, &b, &c}, out, [](const Complex* v) { return (v[0] - v[1]) / v[2] + kOffset; });
+    perPointDb<3>(
+        {&a, &b, &c}, out,
+        [](const std::array<const double*, 3>& p, size_t i) {
+            return offsetQuotientSquare(p[0][2 * i] - p[1][2 * i], p[0][2 * i + 1] - p[1][2 * i + 1], p[2][2 * i],
+                                        p[2][2 * i + 1]);
+        },
+        [](const Complex* v) { return (v[0] - v[1]) / v[2] + kOffset; });
 }
 
 void ratioDb(const Numbers& a, const Numbers& b, Numbers& out)
 {
-    perPointDb<2>({&a, &b}, out, [](const Complex* v) { return v[1] / v[0]; });
+    perPointDb<2>(
+        {&a, &b}, out,
+        [](const std::array<const double*, 2>& p, size_t i) {
+            return ratioSquare(p[0][2 * i], p[0][2 * i + 1], p[1][2 * i], p[1][2 * i + 1], 0.0);
+        },
+        [](const Complex* v) { return v[1] / v[0]; });
 }
 
 void ratioMinusOneDb(const Numbers& a, const Numbers& b, Numbers& out)
 {
-    perPointDb<2>({&a, &b}, out, [](const Complex* v) { return v[1] / v[0] - 1.0; });
+    perPointDb<2>(
+        {&a, &b}, out,
+        [](const std::array<const double*, 2>& p, size_t i) {
+            return ratioSquare(p[0][2 * i], p[0][2 * i + 1], p[1][2 * i], p[1][2 * i + 1], 1.0);
+        },
+        [](const Complex* v) { return v[1] / v[0] - 1.0; });
 }
 
 void differenceDb(const Numbers& a, const Numbers& b, Numbers& out)
 {
-    perPointDb<2>({&a, &b}, out, [](const Complex* v) { return v[0] - v[1] + kOffset; });
+    perPointDb<2>(
+        {&a, &b}, out,
+        [](const std::array<const double*, 2>& p, size_t i) {
+            return squareOrScalar(p[0][2 * i] - p[1][2 * i] + 1e-10, p[0][2 * i + 1] - p[1][2 * i + 1]);
+        },
+        [](const Complex* v) { return v[0] - v[1] + kOffset; });
 }
 
 void magnitudeDb(const Numbers& a, Numbers& out)
 {
-    perPointDb<1>({&a}, out, [](const Complex* v) { return v[0]; });
+    perPointDb<1>(
+        {&a}, out,
+        [](const std::array<const double*, 1>& p, size_t i) { return squareOrScalar(p[0][2 * i], p[0][2 * i + 1]); },
+        [](const Complex* v) { return v[0]; });
 }
 
 } // namespace VNAMath

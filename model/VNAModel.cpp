@@ -273,7 +273,11 @@ void VNAModel::SetData(const QString& name_data, const QVariantList& new_data, b
     // The one conversion of the page's array, before the lock is taken. From a queued call
     // the array is another thread's: take the hand-over first (see HandOver.h).
     handOverAcquire(this);
-    StoredArray array = StoredArray::fromVariants(new_data);
+    SetArray(name_data, StoredArray::fromVariants(new_data), oneReCalc);
+}
+
+void VNAModel::SetArray(const QString& name_data, StoredArray array, bool oneReCalc)
+{
     Lock lock(mutex, this);
     // An array that reads as the stored one changes nothing the computations see.
     if (!array.isEmpty() && data.array(name_data).sameAs(array))

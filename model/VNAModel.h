@@ -88,6 +88,12 @@ public:
     using Computation = std::function<void(VNAModel& model, const QHash<QString, QVariantList>& store)>;
     void setTestComputation(Computation computation);
 
+    // SetData(name, list, true). Not a slot: a page's script engine converts the list once
+    // for every slot of the name that could take a call, so the page has the three-argument
+    // slot alone and its two-argument form from a script run as the page's objects are
+    // attached (PageCallForms.h).
+    void SetData(const QString& name_data, const QVariantList& new_data);
+
 public slots:
     void Process();
     void Init(int type_test_);
@@ -100,13 +106,12 @@ public slots:
     void RemoveViewers();
     void RemoveData();
     void SetMarker(const QString& name_plot, int num_masker, double frequency_l, double frequency_r = -1);
-    // Page-facing slots that take arrays have one signature per arity and no default
-    // argument: the page's script engine converts the arguments once for every candidate
-    // of the name it tries, and the shorter form is declared first so that a full call
-    // matches at the first try.
-    void SetData(const QString& name_data, const QVariantList& new_data);
+    // Page-facing slots that take arrays have one signature per name and no default
+    // argument (see the two-argument SetData above).
     void SetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc);
     QVariantMap GetNewData(const QString& name);
+    // SetData with the array already converted (by the caller's thread).
+    void SetArray(const QString& name_data, StoredArray array, bool oneReCalc);
     void RegObserver(int type_object, const QString& name_object_js, const QString& name_object_qt);
     void RegObserver(int type_object, const QString& name_object_js, const QString& name_object_qt,
                      const QVariantMap& arg);

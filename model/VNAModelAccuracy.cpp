@@ -8,10 +8,12 @@
 #include "PointRanges.h"
 #include "PortNames.h"
 #include "VNAMath.h"
+#include "VectorMath.h"
 #include "VerdictRow.h"
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -264,9 +266,18 @@ void VNAModel::calcReflectionAccuracy()
             Numbers& score = scores[size_t(p)];
             if (score.empty()) {
                 score.resize(frequency.size());
+                // The score only picks the worst point: the curves use the terms there as they are.
                 PointRanges::forEach(frequency.size(), [&](size_t begin, size_t end) {
-                    for (size_t j = begin; j < end; ++j)
-                        score[j] = fromDb(eD[j]) + fromDb(eS[j]) + std::abs(fromDb(eR[j]));
+                    constexpr size_t kBlock = 1024;
+                    double d[kBlock], s[kBlock], r[kBlock];
+                    for (size_t first = begin; first < end; first += kBlock) {
+                        const size_t count = std::min(kBlock, end - first);
+                        VectorMath::exp10Divided(eD.data() + first, d, count, 20.0);
+                        VectorMath::exp10Divided(eS.data() + first, s, count, 20.0);
+                        VectorMath::exp10Divided(eR.data() + first, r, count, 20.0);
+                        for (size_t k = 0; k < count; ++k)
+                            score[first + k] = d[k] + s[k] + std::abs(r[k]);
+                    }
                 });
             }
             const int w = worstPoint(points, [&score](int j) { return score[size_t(j)]; });

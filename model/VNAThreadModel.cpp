@@ -27,8 +27,6 @@ VNAThreadModel::VNAThreadModel(const QString& deviceText, QObject* parent)
             emit signalUpdateModel(name, description);
     });
 
-    connect(this, &VNAThreadModel::signalSetData, model,
-            qOverload<const QString&, const QVariantList&, bool>(&VNAModel::SetData));
     connect(this, &VNAThreadModel::signalSetReCalc, model, &VNAModel::SetReCalc);
     connect(this, &VNAThreadModel::signalSetReCalcForced, model, &VNAModel::SetReCalcForced);
     connect(this, &VNAThreadModel::signalClear, model, &VNAModel::Clear);
@@ -98,8 +96,21 @@ void VNAThreadModel::SetData(const QString& name_data, const QVariantList& new_d
 
 void VNAThreadModel::SetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc)
 {
-    if (queueing())
-        emit signalSetData(name_data, new_data, oneReCalc);
+    if (removed)
+        return;
+    // Converted here, on the page's thread, and the page's list freed here as the call
+    // returns: the worker, which may have to answer a forced update within 100 ms, only
+    // stores the numbers.
+    StoredArray array = StoredArray::fromVariants(new_data);
+    if (!queueing())
+        return;
+    VNAModel* const target = model;
+    QMetaObject::invokeMethod(
+        model,
+        [target, name_data, array = std::move(array), oneReCalc]() mutable {
+            target->SetArray(name_data, std::move(array), oneReCalc);
+        },
+        Qt::QueuedConnection);
 }
 
 void VNAThreadModel::SetDataWait(const QString& name_data, const QVariantList& new_data)

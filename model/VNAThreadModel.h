@@ -34,12 +34,14 @@ public:
     // Test-only: see VNAModel::setTestComputation.
     void setTestComputation(VNAModel::Computation computation);
 
-public slots:
-    // Slots that take arrays: one signature per arity, no default argument (see VNAModel).
-    void Init(int type_test);
+    // The two-argument forms (recalculating), not slots: see VNAModel::SetData.
     void SetData(const QString& name_data, const QVariantList& new_data);
-    void SetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc);
     void SetDataWait(const QString& name_data, const QVariantList& new_data);
+
+public slots:
+    // Slots that take arrays: one signature per name, no default argument (see VNAModel).
+    void Init(int type_test);
+    void SetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc);
     void SetDataWait(const QString& name_data, const QVariantList& new_data, bool oneReCalc);
     void SetReCalc(bool f);
     void SetReCalcForced(bool f);
@@ -56,7 +58,6 @@ public slots:
 
 signals:
     void signalUpdateModel(const QString& name_qt, const QString& plot_description);
-    void signalSetData(const QString& name_data, const QVariantList& new_data, bool oneReCalc);
     void signalSetReCalc(bool f);
     void signalSetReCalcForced(bool f);
     void signalClear();

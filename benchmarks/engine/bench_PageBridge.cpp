@@ -2,6 +2,7 @@
 // array into MODEL, and fetching a plot of four series. Goals: SetData of 2·16,001 numbers
 // under 15 ms a call, GetNewData of four series at 1,601 points under 10 ms.
 #include "BenchMain.h"
+#include "PageCallForms.h"
 #include "VNAThreadModel.h"
 
 #include <QFile>
@@ -9,14 +10,15 @@
 #include <QWebPage>
 #include <QtTest>
 
-// The peer of a model call: a slot that takes the array and does nothing with it.
+// The peer of a model call: a slot that takes the array and does nothing with it, so that
+// the page's script engine converts the array once.
 class BareSlot : public QObject
 {
     Q_OBJECT
 
 public slots:
     void take(const QString&, const QVariantList& list, bool) { size = list.size(); }
-    // The same with a two-argument overload beside it, as MODEL.SetData has: QtWebKit
+    // The same with a two-argument overload beside it: QtWebKit
     // converts the array for every overload that accepts the call, and a two-parameter slot
     // accepts three arguments, so a three-argument call pays the conversion twice.
     void overloaded(const QString&, const QVariantList& list) { size = list.size(); }
@@ -43,6 +45,8 @@ private slots:
         page.mainFrame()->setHtml(QStringLiteral("<html><body></body></html>"));
         page.mainFrame()->addToJavaScriptWindowObject(QStringLiteral("MODEL"), model);
         page.mainFrame()->addToJavaScriptWindowObject(QStringLiteral("BARE"), &bare);
+        // The two-argument forms of MODEL's calls, as the pages' prelude gives them.
+        js(modelCallForms());
         QFile library(QStringLiteral(TESSARA_SOURCE_DIR "/data/javascript/convert.js"));
         QVERIFY(library.open(QIODevice::ReadOnly));
         js(QString::fromUtf8(library.readAll()));

@@ -36,8 +36,25 @@ inline QVariantList bandRows(double start, double stop, int count)
 // uncorrected terms): uncorrected terms, both
 // calibrations of both port pairs, limits, and reflection and transmission bands with grids
 // of 100 levels.
+// The compared calibration of the first port pair (set 2), as a new calibration brings it:
+// ten arrays, their phase turned by `turn` so that every new calibration differs.
+inline QVector<QPair<QString, QVariantList>> newCalibration(int n, double turn)
+{
+    QVector<QPair<QString, QVariantList>> arrays;
+    for (const char* direction : {"F", "R"}) {
+        for (const char* term : {"ED", "ES", "EL", "ER", "ET"}) {
+            const double scale = term[1] == 'R' || term[1] == 'T' ? 1.0 : 0.02;
+            arrays.append({QLatin1String(term) + QLatin1String(direction) + QLatin1String("2"),
+                           interleaved(n, scale * 1.01, 0.1 + turn)});
+        }
+    }
+    return arrays;
+}
+
+// Without `update`, the inputs are left pushed and not yet computed.
 template <typename Model>
-void fillAccuracyMeasurement(Model& model, int n, int bands, int type = VNAModel::AccuracyMeasurement)
+void fillAccuracyMeasurement(Model& model, int n, int bands, int type = VNAModel::AccuracyMeasurement,
+                             bool update = true)
 {
     model.Init(type);
     for (int b = 0; b < bands; ++b) {
@@ -96,7 +113,8 @@ void fillAccuracyMeasurement(Model& model, int n, int bands, int type = VNAModel
         for (const char* s : {"S21", "S12", "S43", "S34"})
             model.SetData(band + "k_transmission_Ex_" + QLatin1String(s) + "_meas", {-115});
     }
-    model.SetReCalcForced(true);
+    if (update)
+        model.SetReCalcForced(true);
 }
 
 #endif // ACCURACYINPUTS_H

@@ -3,8 +3,11 @@
 terms, or without them) computed with numpy on float arrays, from the inputs the C++
 benchmark pushes (benchmarks/model/AccuracyInputs.h), with the same formulas.
 
-Usage: accuracy_peer.py TYPE POINTS [ROUNDS]
-Prints one line per round: the milliseconds of one whole update, inputs already in arrays.
+Usage: accuracy_peer.py TYPE POINTS [RUNS]
+Prints one line per run: the wall and CPU milliseconds of one whole update, inputs already
+in arrays. The first run of the process is the cold one; before each later run a new
+calibration (the compared set of the first port pair) replaces the old one, as in the C++
+benchmark.
 """
 import sys
 import time
@@ -36,6 +39,13 @@ def inputs(n):
     edges = [F0 + b * (F1 - F0) / BANDS for b in range(BANDS + 1)]
     d["bands"] = [(edges[b], edges[b + 1]) for b in range(BANDS)]
     return d
+
+
+def new_calibration(d, n, turn):
+    for direction in "FR":
+        for term in ("ED", "ES", "EL", "ER", "ET"):
+            scale = 1.0 if term in ("ER", "ET") else 0.02
+            d[term + direction + "2"] = interleaved(n, scale * 1.01, 0.1 + turn)
 
 
 def db(z):
@@ -123,12 +133,15 @@ def update(d, with_uncorrected):
 
 def main():
     kind, n = int(sys.argv[1]), int(sys.argv[2])
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 1
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 1
     d = inputs(n)
-    for _ in range(rounds):
+    for run in range(runs):
+        if run > 0:
+            new_calibration(d, n, 0.001 * run)
+        cpu = time.process_time()
         start = time.perf_counter()
         update(d, kind == 4)
-        print("%.3f" % ((time.perf_counter() - start) * 1e3))
+        print("%.3f %.3f" % ((time.perf_counter() - start) * 1e3, (time.process_time() - cpu) * 1e3), flush=True)
 
 
 if __name__ == "__main__":

@@ -13,9 +13,9 @@
 #include "VNATemplateEngine.h"
 #include "VNAThreadMeasurementAccuracyAcm.h"
 #include "VNAThreadModel.h"
+#include "VNAWebView.h"
 
 #include <QMutex>
-#include <QSignalSpy>
 #include <QWebFrame>
 #include <QWebPage>
 #include <QtTest>
@@ -103,42 +103,85 @@ private slots:
         QVERIFY2(costly.isEmpty(), qPrintable(costly.join(QStringLiteral("; "))));
     }
 
-    // Both forms of SetData, called from a page, reach the model once each with the
-    // page's numbers, the short form recalculating.
+    // MODEL's array calls have one slot each: a slot with fewer parameters takes a full
+    // call too, and the page's script engine would convert the array once more for it.
+    void modelArrayCallsHaveOneSlot()
+    {
+        for (const QMetaObject* meta : {&VNAThreadModel::staticMetaObject, &VNAModel::staticMetaObject}) {
+            for (const QByteArray& name : {QByteArray("SetData"), QByteArray("SetDataWait")}) {
+                int candidates = 0;
+                for (int i = 0; i < meta->methodCount(); ++i)
+                    candidates += meta->method(i).name() == name ? 1 : 0;
+                QVERIFY2(candidates <= 1, meta->className());
+            }
+        }
+    }
+
+    // Both forms of SetData and SetDataWait, called from a page with the call forms its
+    // objects are attached with, reach the model with the page's numbers; the short forms
+    // recalculate.
     void setDataFromPageReachesModelOncePerCall()
     {
         // Remove() ends the wrapper's life itself.
         auto* model = new VNAThreadModel(QStringLiteral("M5065"));
-        QSignalSpy toModel(model, &VNAThreadModel::signalSetData);
-        QWebPage page;
-        page.mainFrame()->setHtml(QStringLiteral("<html><body></body></html>"));
-        page.mainFrame()->addToJavaScriptWindowObject(QStringLiteral("MODEL"), model);
-
-        page.mainFrame()->evaluateJavaScript(QStringLiteral(
-            "var a = [1.5, -2, 1e300, 0]; MODEL.SetData('a', a, false); MODEL.SetData('b', a);"));
-        QCOMPARE(toModel.count(), 2);
-        const QVariantList numbers{1.5, -2.0, 1e300, 0.0};
-        QCOMPARE(toModel.at(0), (QVariantList{QStringLiteral("a"), QVariant(numbers), false}));
-        QCOMPARE(toModel.at(1), (QVariantList{QStringLiteral("b"), QVariant(numbers), true}));
-
-        // The wait form stores at once, through the same single call. The computation also
-        // runs on the model's thread for the queued calls: what it saw is shared and locked.
+        // The computation runs on the model's thread for the queued calls: what it saw is
+        // shared and locked.
         struct Seen
         {
             QMutex mutex;
-            QVariantList c;
+            QVariantList a, b, c;
+            int updates = 0;
         };
         const auto seen = std::make_shared<Seen>();
         model->setTestComputation([seen](VNAModel&, const QHash<QString, QVariantList>& store) {
             QMutexLocker lock(&seen->mutex);
+            seen->a = store.value(QStringLiteral("a"));
+            seen->b = store.value(QStringLiteral("b"));
             seen->c = store.value(QStringLiteral("c"));
+            ++seen->updates;
         });
-        page.mainFrame()->evaluateJavaScript(QStringLiteral("MODEL.SetDataWait('c', a);"));
-        {
+        auto check = [&seen](const QVariantList& a, const QVariantList& b, const QVariantList& c) {
             QMutexLocker lock(&seen->mutex);
-            QCOMPARE(seen->c, numbers);
+            return seen->a == a && seen->b == b && seen->c == c;
+        };
+        auto updates = [&seen] {
+            QMutexLocker lock(&seen->mutex);
+            return seen->updates;
+        };
+        // Attached the way every page gets its objects, on each load.
+        VNAWebView view;
+        VNAJsObjectList objects;
+        objects.addJsObject(QStringLiteral("MODEL"), model);
+        auto js = [&view](const char* script) {
+            return view.page()->mainFrame()->evaluateJavaScript(QLatin1String(script));
+        };
+        for (int load = 0; load < 2; ++load) {
+            view.loadHtml(QStringLiteral("<html><body><script>var loaded = %1;</script></body></html>").arg(load), QUrl(),
+                          &objects, true);
+            QTRY_COMPARE(js("typeof MODEL === 'object' && MODEL.SetData.length === 3 ? loaded : -1").toInt(), load);
         }
-        QCOMPARE(toModel.count(), 2);
+
+        const QVariantList numbers{1.5, -2.0, 1e300, 0.0};
+        js("MODEL.SetReCalcForced(false); var a = [1.5, -2, 1e300, 0];"
+           "MODEL.SetData('a', a, false); MODEL.SetData('b', a); MODEL.SetReCalcForced(true);");
+        QTRY_VERIFY(check(numbers, numbers, {}));
+        QCOMPARE(updates(), 1);
+        js("MODEL.SetReCalc(true);");
+        QTRY_COMPARE(updates(), 2);
+        // Each short form recalculates, the full form with false does not.
+        js("MODEL.SetData('b', [7]); MODEL.SetData('a', [8], false); MODEL.SetData('b', [9]);");
+        QTRY_VERIFY(check({8.0}, {9.0}, {}));
+        QCOMPARE(updates(), 4);
+
+        // The wait forms store at once, on the page's thread.
+        js("MODEL.SetDataWait('c', a);");
+        QVERIFY(check({8.0}, {9.0}, numbers));
+        QCOMPARE(updates(), 5);
+        js("MODEL.SetDataWait('c', [5], false);");
+        QCOMPARE(updates(), 5);
+        model->ReCalcForcedWait();
+        QVERIFY(check({8.0}, {9.0}, {5.0}));
+        QCOMPARE(js("typeof MODEL.GetNewData").toString(), QStringLiteral("function"));
         model->Remove();
     }
 };

@@ -11,7 +11,8 @@
 #include <string>
 
 // Long sweeps are split into ranges worked on at the same time: every point is worked on
-// exactly once, failures reach the caller, and the dB arrays equal those of one plain loop.
+// exactly once, failures reach the caller, and a point's dB figure does not depend on the range
+// it falls in.
 class tst_PointRanges : public QObject
 {
     Q_OBJECT
@@ -70,6 +71,9 @@ void tst_PointRanges::failureReachesTheCaller()
     QCOMPARE(ended.load() + 1, std::min(QThread::idealThreadCount(), int(100001 / PointRanges::kMinimumRange)));
 }
 
+// Each point's figure is the same bit for bit wherever the point falls: in a range of its
+// own (a one-point sweep, the shortest tail of the vector loops) or anywhere in a long
+// sweep split into ranges; and it is the complex quotient's 20·log10|z| to the last digits.
 void tst_PointRanges::sameBitsAsOneLoop()
 {
     const size_t n = 100001;
@@ -82,12 +86,20 @@ void tst_PointRanges::sameBitsAsOneLoop()
     Numbers residual;
     VNAMath::residualRatioDb(a, b, c, residual);
     QCOMPARE(residual.size(), n);
+    Numbers one;
     for (size_t i = 0; i < n; ++i) {
+        const auto point = [i](const Numbers& v) { return Numbers{v[2 * i], v[2 * i + 1]}; };
+        VNAMath::residualRatioDb(point(a), point(b), point(c), one);
+        if (one.size() != 1 || residual[i] != one[0])
+            QFAIL(qPrintable(QString("point %1: %2 in the sweep, %3 alone")
+                                 .arg(i)
+                                 .arg(residual[i], 0, 'g', 17)
+                                 .arg(one.empty() ? qQNaN() : one[0], 0, 'g', 17)));
         const std::complex<double> z = (std::complex<double>(a[2 * i], a[2 * i + 1]) - std::complex<double>(b[2 * i], b[2 * i + 1]))
                 / std::complex<double>(c[2 * i], c[2 * i + 1])
             + std::complex<double>(1e-10, 0.0);
         const double expected = 20.0 * std::log10(std::hypot(z.real(), z.imag()));
-        if (residual[i] != expected)
+        if (!(std::abs(residual[i] - expected) <= 1e-12 * std::abs(expected)))
             QFAIL(qPrintable(QString("point %1: %2 instead of %3").arg(i).arg(residual[i], 0, 'g', 17).arg(expected, 0, 'g', 17)));
     }
 }

@@ -2,10 +2,12 @@
 #include "LogCapture.h"
 #include "NumberLists.h"
 #include "VNAMath.h"
+#include "VectorMath.h"
 
 #include <QtTest>
 
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <limits>
 
@@ -89,32 +91,65 @@ private slots:
         COMPARE_VECTORS(r, json(f["out"]), 1e-12);
     }
 
+    // Every row through the vector loops of each instruction set the processor has; the
+    // edge rows (parts that are not finite, zero, or whose squares leave the range of
+    // doubles) give what 20·log10 of the complex result's magnitude gives.
     void ratios_data()
     {
+        QTest::addColumn<QString>("set");
         QTest::addColumn<Ratio>("ratio");
         QTest::addColumn<QVector<double>>("expected");
 
+        using C = std::complex<double>;
+        const auto db = [](C z) { return 20 * std::log10(std::abs(z)); };
+        const double nan = std::numeric_limits<double>::quiet_NaN();
         const QVariantList a = list({0.3, -0.4, 1, 2});
-        QTest::newRow("difference of equal lists") << Ratio([=] { return differenceDb(a, a); })
-                                                   << QVector<double>{-200, -200};
-        QTest::newRow("ratio minus one of equal lists") << Ratio([=] { return ratioMinusOneDb(a, a); })
-                                                        << QVector<double>{-Inf, -Inf};
-        QTest::newRow("ratio of equal lists") << Ratio([=] { return ratioDb(a, a); }) << QVector<double>{0, 0};
-        QTest::newRow("residual ratio") << Ratio([] { return residualRatioDb(list({1, 0}), list({0, 0}), list({0.1, 0})); })
-                                        << QVector<double>{20 * std::log10(10 + 1e-10)};
-        QTest::newRow("shortest argument")
-            << Ratio([] { return residualRatioDb(list({1, 0, 1, 0, 1, 0}), list({0, 0, 0, 0}), list({1, 0, 1, 0})); })
-            << QVector<double>{20 * std::log10(1 + 1e-10), 20 * std::log10(1 + 1e-10)};
-        QTest::newRow("zero denominator") << Ratio([] { return ratioDb(list({0, 0}), list({1, 0})); })
-                                          << QVector<double>{Inf};
-        QTest::newRow("ratio of 2j over 1") << Ratio([] { return ratioDb(list({1, 0}), list({0, 2})); })
-                                            << QVector<double>{20 * std::log10(2.0)};
+        for (const QString set : {QStringLiteral("avx2"), QStringLiteral("sse2")}) {
+            auto row = [&set](const char* name) -> QTestData& { return QTest::addRow("%s, %s", name, qPrintable(set)) << set; };
+            row("difference of equal lists") << Ratio([=] { return differenceDb(a, a); }) << QVector<double>{-200, -200};
+            row("ratio minus one of equal lists") << Ratio([=] { return ratioMinusOneDb(a, a); })
+                                                  << QVector<double>{-Inf, -Inf};
+            row("ratio of equal lists") << Ratio([=] { return ratioDb(a, a); }) << QVector<double>{0, 0};
+            row("residual ratio") << Ratio([] { return residualRatioDb(list({1, 0}), list({0, 0}), list({0.1, 0})); })
+                                  << QVector<double>{20 * std::log10(10 + 1e-10)};
+            row("shortest argument")
+                << Ratio([] { return residualRatioDb(list({1, 0, 1, 0, 1, 0}), list({0, 0, 0, 0}), list({1, 0, 1, 0})); })
+                << QVector<double>{20 * std::log10(1 + 1e-10), 20 * std::log10(1 + 1e-10)};
+            row("zero denominator") << Ratio([] { return ratioDb(list({0, 0}), list({1, 0})); }) << QVector<double>{Inf};
+            row("ratio of 2j over 1") << Ratio([] { return ratioDb(list({1, 0}), list({0, 2})); })
+                                      << QVector<double>{20 * std::log10(2.0)};
+            // Five points, so that the edge points sit in the vector body and in its tail.
+            row("ratio, edge parts")
+                << Ratio([=] { return ratioDb(list({1, 0, Inf, 0, 1e-200, 0, 1e200, 1e200, 0, 0}),
+                                              list({nan, 0, 1, 0, 1e-200, 1e-200, 1e200, 0, 0, 0})); })
+                << QVector<double>{nan, db(C(1, 0) / C(Inf, 0)), db(C(1e-200, 1e-200) / C(1e-200, 0)),
+                                   db(C(1e200, 0) / C(1e200, 1e200)), db(C(0, 0) / C(0, 0))};
+            row("ratio minus one, edge parts")
+                << Ratio([=] { return ratioMinusOneDb(list({1e-160, 0, 3, 4, 1e170, 0, 1, Inf, 2, 0}),
+                                                      list({1e-160, 1e-160, 3, 4.5, 1e170, 1e170, 1, 0, 2, 0})); })
+                << QVector<double>{db(C(1e-160, 1e-160) / C(1e-160, 0) - 1.0), db(C(3, 4.5) / C(3, 4) - 1.0),
+                                   db(C(1e170, 1e170) / C(1e170, 0) - 1.0), db(C(1, 0) / C(1, Inf) - 1.0), -Inf};
+            row("residual ratio, edge parts")
+                << Ratio([=] { return residualRatioDb(list({1, 0, 1e-150, 0, 1e300, 0, nan, 0, 1, 1}),
+                                                      list({0, 0, 0, 0, -1e300, 0, 0, 0, 1, 1}),
+                                                      list({1e-170, 0, 1e-150, 1e-150, 1, 0, 1, 0, Inf, 0})); })
+                << QVector<double>{db(C(1, 0) / C(1e-170, 0) + C(1e-10, 0)),
+                                   db(C(1e-150, 0) / C(1e-150, 1e-150) + C(1e-10, 0)),
+                                   db(C(2e300, 0) / C(1, 0) + C(1e-10, 0)), nan, db(C(0, 0) / C(Inf, 0) + C(1e-10, 0))};
+            row("difference, edge parts")
+                << Ratio([=] { return differenceDb(list({1e-300, 0, 1e160, 1e160, -Inf, 0, 0.5, nan, -1e-10, 0}),
+                                                   list({0, 0, 0, 0, 0, 0, 0, 0, 0, 0})); })
+                << QVector<double>{db(C(1e-300 + 1e-10, 0)), db(C(1e160, 1e160)), Inf, nan, -Inf};
+        }
     }
 
     void ratios()
     {
+        QFETCH(QString, set);
         QFETCH(Ratio, ratio);
         QFETCH(QVector<double>, expected);
+        if (!VectorMath::selectInstructionSet(qPrintable(set)))
+            QSKIP("the processor lacks this instruction set");
         COMPARE_VECTORS(VariantListToVector(ratio()), expected, 1e-12);
     }
 
